@@ -1,0 +1,18 @@
+// The one clock the engine reads: milliseconds of the application's frame time,
+// read once at the start of each frame. The application object advances it from
+// SDL; tests set it by hand, so every animation, fade and delay can be stepped.
+#pragma once
+
+#include <cstdint>
+
+class CFrameClock
+{
+public:
+    // Milliseconds of the current frame.
+    static int64_t GetTicks() { return s_ticks; }
+    static void SetTicks(int64_t ms) { s_ticks = ms; }
+    static void Advance(int64_t ms) { s_ticks += ms; }
+
+private:
+    static inline int64_t s_ticks = 0;
+};
