@@ -1,0 +1,56 @@
+// Where the game's files live: the install directory, the data root under it
+// and the preferences file; the resolution of document names to files by
+// location code; and the small path and directory helpers the loaders share.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/Singleton.h"
+
+#include <string>
+
+class CFileSystem : public CBase, public CSingleton<CFileSystem>
+{
+public:
+    // Location codes: where a document named N is looked for (a load also
+    // tries N itself last) and where it is saved.
+    enum
+    {
+        kLocData = 0,            // data root + "/" + N + ".xml"
+        kLocInstall = 1,         // install directory + N + ".xml"
+        kLocInstallThenData = 2, // load: install directory, then data root; save: refused
+        kLocAsIs = 3,            // N unchanged, no extension added
+    };
+
+    CBase* Init() override;
+
+    const std::string& GetDataRoot() const { return m_dataRoot; }
+    std::string InstallPath() const;
+    bool InstallPathExists() const { return true; }
+
+    // The first existing file for a load of `name`, or empty when none exists.
+    std::string ResolveLoadPath(const std::string& name, int code) const;
+    // The one file a save of `name` writes, or empty when the code refuses.
+    std::string ResolveSavePath(const std::string& name, int code) const;
+
+    // True when the path can be opened for reading.
+    static bool Exists(const std::string& path);
+    // The part behind the last "/" or "\", or the whole path.
+    static std::string FileName(const std::string& path);
+    // The absolute directory of the path with its trailing separator; the last
+    // component need not exist. Empty when nothing could be resolved.
+    static std::string DirectoryOf(const std::string& path);
+    // The file after the path's file in its directory, in byte-wise name order
+    // (regular files and symbolic links whose names do not begin with ".").
+    // A path naming no entry gives the first one; after the last entry the
+    // result is empty, or the first entry when `wrap` is 1.
+    static std::string NextFile(const std::string& path, int wrap);
+    // "\" becomes "/", "." segments go, ".." removes the segment before it.
+    static std::string NormalisePath(const std::string& path);
+
+    // Copies `from` to `to` through a temporary file beside `to`, renamed into
+    // place only once every byte is written; on failure nothing is left.
+    static bool CopyFileSafely(const std::string& from, const std::string& to);
+
+private:
+    std::string m_dataRoot = ".";
+};

@@ -1,0 +1,106 @@
+// One element of an XML document tree, and the document operations: load,
+// parse, write and save. Elements have a name, string attributes and ordered
+// children; text is kept as children named "__content" (attributes "content"
+// and "type", which is "content" or "cdata"). Lookups take paths of element
+// names separated by "/", ending in an attribute name for attribute lookups.
+#pragma once
+
+#include "Core/LinkList.h"
+#include "Core/WeakPtr.h"
+#include "Core/XmlHandle.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+class CStream;
+
+class CXmlNode : public CWatched
+{
+public:
+    // Ordered byte-wise by name, which is the order the writer uses.
+    using AttributeMap = std::map<std::string, std::string, std::less<>>;
+
+    explicit CXmlNode(const std::string& name = std::string());
+    // Leaves the parent's children and deletes the subtree; weak pointers to
+    // any deleted node read null afterwards.
+    ~CXmlNode();
+    CXmlNode(const CXmlNode&) = delete;
+    CXmlNode& operator=(const CXmlNode&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    const AttributeMap& Attributes() const { return m_attributes; }
+
+    // Navigation.
+    CXmlNode* Parent() const { return m_parent.Get(); }
+    CXmlNode* Root();
+    CXmlNode* FirstChild() const;
+    CXmlNode* NextSibling() const;
+    // The first following sibling with exactly this name, or null.
+    CXmlNode* FindNextSibling(const std::string& name) const;
+    // The first child, also stored as the cursor.
+    CXmlNode* CursorToFirstChild();
+    // Where the last path lookup from this node ended (null when it failed).
+    CXmlNode* Cursor() const { return m_cursor.Get(); }
+
+    // The element named by a path: "a/b" is the first child b of the first
+    // child a; a leading "/" (or an empty segment) starts again at the root.
+    // Stores the result as the cursor.
+    CXmlNode* FindPath(const std::string& path);
+
+    // Appends a new last child.
+    CXmlNode* AddChild(const std::string& name);
+
+    // The attribute named by a path whose last segment is the attribute name;
+    // a shared empty string when there is none.
+    const std::string& GetAttribute(const std::string& path);
+    // True when GetAttribute gives a non-empty value.
+    bool HasAttribute(const std::string& path);
+    // Stores a value, creating missing elements on the way. A leading "/"
+    // starts at the root, as it does for GetAttribute.
+    void SetAttribute(const std::string& path, const std::string& value);
+
+    // A handle loaded with LoadFile (which may have failed; see there).
+    static CXmlHandle Load(const std::string& name, int code);
+
+    // Loads the document `name` found by the location code (CFileSystem).
+    // A missing file leaves an empty root named `name` and gives false. A file
+    // that does not parse into exactly one top-level element (cut short,
+    // elements left open, an over-long token, several top-level nodes) gives
+    // false and leaves the handle as it was.
+    static bool LoadFile(CXmlHandle& handle, const std::string& name, int code);
+
+    // Parses markup held in `text`, exactly as the same bytes in a file. With
+    // `keepDocument` the unnamed document node (holding every top-level node)
+    // becomes the root; otherwise the one top-level element does. A failure
+    // leaves the handle as it was.
+    static bool ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument);
+
+    // Writes the handle's tree to the file named by the location code (code
+    // kLocAsIs writes to `name` itself, e.g. a temporary file). False when
+    // there is no tree, the code refuses to save, or any write fails.
+    static bool Save(const CXmlHandle& handle, const std::string& name, int code);
+
+    // Writes a node and its subtree, indented by `indent` spaces, two more per
+    // level; attributes in name order, each on a line of its own from 8 on.
+    // False when the stream refuses the bytes.
+    static bool Write(const CXmlNode& node, CStream& stream, int indent);
+
+private:
+    // Puts a parsed document node (owned by the caller until then) into the
+    // handle when it is acceptable; see LoadFile and ParseText.
+    static bool Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument);
+
+    CXmlNode* FindChild(std::string_view name) const;
+    CXmlNode* FindPathView(std::string_view path);
+    const std::string& GetAttributeView(std::string_view path);
+    void SetAttributeView(std::string_view path, const std::string& value);
+
+    CWeakPtr<CXmlNode> m_parent;
+    std::string m_name;
+    CLinkList m_children;
+    CLink m_sibling;  // in the parent's m_children
+    AttributeMap m_attributes;
+    CWeakPtr<CXmlNode> m_cursor;
+};

@@ -1,0 +1,377 @@
+// The XML tree: parsing rules, paths and attributes, the writer's layout,
+// loads that fail without losing the previous document, and fuzzed input.
+#include "Core/FileSystem.h"
+#include "Core/MemoryStream.h"
+#include "Core/XmlNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+// The whole tree as text, independent of the writer: name, attributes in
+// order, children in brackets.
+std::string Dump(const CXmlNode* node)
+{
+    if (!node)
+        return "(null)";
+    std::string out = node->Name() + "{";
+    for (const auto& [key, value] : node->Attributes())
+        out += key + "=" + value + ";";
+    out += "}";
+    if (const CXmlNode* child = node->FirstChild())
+    {
+        out += "[";
+        for (; child; child = child->NextSibling())
+            out += Dump(child);
+        out += "]";
+    }
+    return out;
+}
+
+// False when some name or value holds a character the writer cannot carry.
+bool WritableTree(const CXmlNode* node)
+{
+    const char* const nameBreakers = " \t\r\n=\"<>/";
+    if (node->Name().find_first_of(nameBreakers) != std::string::npos)
+        return false;
+    for (const auto& [key, value] : node->Attributes())
+        if (key.empty() || key.find_first_of(nameBreakers) != std::string::npos ||
+            value.find_first_of("\">") != std::string::npos)
+            return false;
+    for (const CXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        if (!WritableTree(child))
+            return false;
+    return true;
+}
+
+std::string Written(const CXmlNode& node, int indent = 0)
+{
+    CMemoryStream stream;
+    EXPECT_TRUE(CXmlNode::Write(node, stream, indent));
+    return stream.Text();
+}
+
+class XmlNodeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/xmlnodetest.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Parses from text, and from a file holding the same bytes; both must agree.
+    bool ParseBoth(const std::string& text, CXmlHandle& handle)
+    {
+        CXmlHandle fromFile;
+        const bool fileOk = CXmlNode::LoadFile(fromFile, WriteFile("doc.xml", text), CFileSystem::kLocAsIs);
+        const bool textOk = CXmlNode::ParseText(handle, text, false);
+        EXPECT_EQ(fileOk, textOk) << text;
+        if (fileOk && textOk)
+        {
+            EXPECT_EQ(Dump(fromFile.Root()), Dump(handle.Root())) << text;
+        }
+        return textOk;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(XmlNodeTest, ParsesElementsTextAndAttributePaths)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(ParseBoth("<?xml version=\"1.0\"?>\n<!-- a comment -->\n"
+                          "<a x=\"1\" y=\"two words\"><b/>hi<c z=\"3\"></c></a>\n",
+                          doc));
+    CXmlNode* a = doc.Root();
+    EXPECT_EQ(Dump(a), "a{x=1;y=two words;}[b{}__content{content=hi;type=content;}c{z=3;}]");
+    EXPECT_EQ(a->GetAttribute("c/z"), "3");
+    CXmlNode* b = a->FindPath("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->Cursor(), b);
+    EXPECT_EQ(b->GetAttribute("/c/z"), "3"); // a leading "/" starts at the root
+    EXPECT_EQ(b->GetAttribute("c/z"), "");
+    EXPECT_EQ(a->FindPath("nothing"), nullptr);
+    EXPECT_EQ(a->Cursor(), nullptr);
+    EXPECT_EQ(a->GetAttribute("nothing/z"), "");
+    EXPECT_EQ(b->FindNextSibling("c"), a->FindPath("c"));
+    EXPECT_EQ(a->CursorToFirstChild(), b);
+    EXPECT_EQ(b->Root(), a);
+    EXPECT_EQ(doc.FindPath("c"), a->FindPath("c"));
+    EXPECT_TRUE(doc.HasAttribute("c/z"));
+    EXPECT_FALSE(CXmlHandle().HasAttribute("c/z"));
+    EXPECT_EQ(CXmlHandle().FindPath("c"), nullptr);
+}
+
+TEST_F(XmlNodeTest, AttributeAndTextForms)
+{
+    struct Case
+    {
+        const char* text;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"<a x='1'/>", "a{x='1';}"},
+        {"<a x=1 y = \"2\"/>", "a{x=1;y=2;}"},
+        {"<a x></a>", "a{x=;}"}, // a name with no value takes what follows: here nothing
+        {"<a x y=\"1\"></a>", "a{1=;x=y;}"},
+        {"<a><b x/></b></a>", "a{}[b{x=/;}]"}, // even a "/", which leaves b open
+        {"<a x=\"1\" x=\"2\"></a>", "a{x=2;}"},
+        {"<a>&amp; &lt;</a>", "a{}[__content{content=&amp; &lt;;type=content;}]"},
+        {"<a>\n  <b/>\n</a>", "a{}[b{}]"},
+        {"<a> x <b/></a>", "a{}[__content{content= x ;type=content;}b{}]"},
+        {"<a><![CDATA[1 > 0 <b>]]></a>", "a{}[__content{content=1 > 0 <b>;type=cdata;}]"},
+        {"<a><![cdata[]]></a>", "a{}[__content{content=;type=cdata;}]"},
+        {"<a><!-- x > y --><b/></a>", "a{}[b{}]"},
+        {"<a><b></a></b>", "a{}[b{}]"}, // closing tags climb whatever their names
+        {"<a/></x><y/>", "a{}"},        // climbing above the document ends the input
+        {"<a v=\"x<b/y z\"/>", "a{v=x<b/y z;}"},
+    };
+    for (const Case& c : cases)
+    {
+        CXmlHandle doc;
+        ASSERT_TRUE(ParseBoth(c.text, doc)) << c.text;
+        EXPECT_EQ(Dump(doc.Root()), c.tree) << c.text;
+    }
+}
+
+TEST_F(XmlNodeTest, BrokenDocumentsFailAndKeepThePreviousTree)
+{
+    const std::string cases[] = {
+        "<a><b/",                        // cut off inside a tag
+        "<a x=\"1",                      // cut off inside a value
+        "<a><b/>",                       // element left open
+        "<a><!-- never closed",          // comment running to the end
+        "<a><!-- x > y",                 // the same across a ">"
+        "<a><![CDATA[never > closed",    // CDATA running to the end
+        "<a><![CDATA[x]]",               // ... even when its text ends in "]]"
+        "<a/><b/>",                      // two top-level elements
+        "just text",                     // no element at all
+        "",                              // empty
+        "<a/>text<",                     // a "<" at the very end
+        "<a>" + std::string(CStream::kMaxToken + 1, 'x') + "</a>", // over-long token
+    };
+    for (const std::string& text : cases)
+    {
+        CXmlHandle doc;
+        ASSERT_TRUE(CXmlNode::ParseText(doc, "<previous keep=\"yes\"/>", false));
+        EXPECT_FALSE(CXmlNode::ParseText(doc, text, false)) << text;
+        EXPECT_EQ(Dump(doc.Root()), "previous{keep=yes;}") << text;
+
+        ASSERT_TRUE(CXmlNode::LoadFile(doc, WriteFile("ok.xml", "<previous keep=\"yes\"/>"), CFileSystem::kLocAsIs));
+        EXPECT_FALSE(CXmlNode::LoadFile(doc, WriteFile("bad.xml", text), CFileSystem::kLocAsIs)) << text;
+        EXPECT_EQ(Dump(doc.Root()), "previous{keep=yes;}") << text;
+    }
+
+    // A token exactly at the limit is still fine.
+    CXmlHandle doc;
+    const std::string value(CStream::kMaxToken - 10, 'v');
+    ASSERT_TRUE(ParseBoth("<a v=\"" + value + "\"/>", doc));
+    EXPECT_EQ(doc.Root()->GetAttribute("v"), value);
+}
+
+TEST_F(XmlNodeTest, MissingFileGivesAnEmptyRootNamedAfterTheDocument)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<old/>", false));
+    const std::string name = m_dir + "/preferences";
+    EXPECT_FALSE(CXmlNode::LoadFile(doc, name, CFileSystem::kLocAsIs));
+    ASSERT_NE(doc.Root(), nullptr);
+    EXPECT_EQ(Dump(doc.Root()), CFileSystem::FileName(name).insert(0, m_dir + "/") + "{}");
+    EXPECT_EQ(doc.Name(), name);
+
+    CXmlHandle loaded = CXmlNode::Load(name, CFileSystem::kLocAsIs);
+    EXPECT_EQ(loaded.Root()->Name(), name);
+}
+
+TEST_F(XmlNodeTest, KeepDocumentHoldsEveryTopLevelNode)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<a/>text<b/>", true));
+    EXPECT_EQ(Dump(doc.Root()), "{}[a{}__content{content=text;type=content;}b{}]");
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "", true));
+    EXPECT_EQ(Dump(doc.Root()), "{}");
+    EXPECT_FALSE(CXmlNode::ParseText(doc, "<a>", true));
+}
+
+TEST_F(XmlNodeTest, SetAttributeCreatesElementsOnce)
+{
+    CXmlNode root("rules");
+    root.SetAttribute("ui/startpane", "main");
+    root.SetAttribute("ui/other", "1");
+    root.SetAttribute("top", "");
+    EXPECT_EQ(Dump(&root), "rules{top=;}[ui{other=1;startpane=main;}]");
+    EXPECT_FALSE(root.HasAttribute("top")); // empty counts as absent
+    EXPECT_TRUE(root.HasAttribute("ui/startpane"));
+    root.FindPath("ui")->SetAttribute("/ui/startpane", "other");
+    EXPECT_EQ(root.GetAttribute("ui/startpane"), "other");
+}
+
+TEST_F(XmlNodeTest, DeletingNodesNullsWeakPointers)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<a><b><c/></b><d/></a>", false));
+    CXmlNode* a = doc.Root();
+    CWeakPtr<CXmlNode> c = a->FindPath("b/c");
+    CWeakPtr<CXmlNode> d = a->FindPath("d");
+    ASSERT_TRUE(c);
+    delete a->FindPath("b");
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(d);
+    EXPECT_EQ(a->Cursor(), nullptr); // the cursor pointed into the deleted part
+    EXPECT_EQ(Dump(a), "a{}[d{}]");
+    doc.Release();
+    EXPECT_FALSE(d);
+}
+
+TEST_F(XmlNodeTest, WriterLayout)
+{
+    CXmlNode root("root");
+    CXmlNode* seven = root.AddChild("seven");
+    CXmlNode* eight = root.AddChild("eight");
+    for (int i = 0; i < 7; ++i)
+        seven->SetAttribute(std::string(1, static_cast<char>('g' - i)), std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        eight->SetAttribute(std::string(1, static_cast<char>('a' + i)), std::to_string(i));
+    eight->AddChild("leaf");
+
+    EXPECT_EQ(Written(root, 2),
+              "  <root>\n"
+              "    <seven a=\"6\" b=\"5\" c=\"4\" d=\"3\" e=\"2\" f=\"1\" g=\"0\" />\n"
+              "    <eight\n"
+              "        a=\"0\"\n        b=\"1\"\n        c=\"2\"\n        d=\"3\"\n"
+              "        e=\"4\"\n        f=\"5\"\n        g=\"6\"\n        h=\"7\">\n"
+              "      <leaf />\n"
+              "    </eight>\n"
+              "  </root>\n");
+}
+
+TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
+{
+    const std::string text =
+        "<prefs a=\"1\" b=\"\" c=\"x y\"><p1 score=\"3\" moves=\"12\"/>"
+        "  text with  spaces\n<inner><![CDATA[a <b/ c]]><deep><deeper k=\"v\"/></deep></inner>"
+        "<many a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/></prefs>";
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, text, false));
+
+    CXmlHandle again;
+    ASSERT_TRUE(CXmlNode::ParseText(again, Written(*doc.Root()), false));
+    EXPECT_EQ(Dump(again.Root()), Dump(doc.Root()));
+
+    // Through a file, saved and loaded by location code.
+    const std::string path = m_dir + "/saved";
+    ASSERT_TRUE(CXmlNode::Save(doc, path, CFileSystem::kLocAsIs));
+    CXmlHandle loaded;
+    ASSERT_TRUE(CXmlNode::LoadFile(loaded, path, CFileSystem::kLocAsIs));
+    EXPECT_EQ(Dump(loaded.Root()), Dump(doc.Root()));
+    EXPECT_EQ(loaded.Name(), path);
+}
+
+TEST_F(XmlNodeTest, SaveReportsFailures)
+{
+    CXmlHandle doc;
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/empty", CFileSystem::kLocAsIs)); // no tree
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<a/>", false));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/x", CFileSystem::kLocInstallThenData));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/x", 7));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/no/such/dir", CFileSystem::kLocAsIs));
+    if (std::filesystem::exists("/dev/full"))
+    {
+        EXPECT_FALSE(CXmlNode::Save(doc, "/dev/full", CFileSystem::kLocAsIs));
+    }
+}
+
+TEST_F(XmlNodeTest, DeepNestingOverflowsNeitherParserNorDestructor)
+{
+    const int depth = 200000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<n>";
+    for (int i = 0; i < depth; ++i)
+        text += "</n>";
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, text, false));
+    doc.Release();
+}
+
+// Every prefix of a small document and a few hundred random mutations of it:
+// none may crash or hang, a failure keeps the previous tree, and whatever
+// parses writes back to the same tree.
+TEST_F(XmlNodeTest, FuzzedDocumentsNeverCrash)
+{
+    const std::string seed =
+        "<?xml version=\"1.0\"?><!-- c > d --><root a=\"1\" b='2' c=3 d>"
+        "<x/>text<![CDATA[ <x> ]]><y k=\"v\"><z/></y></root>";
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const char alphabet[] = "<>/=\"'!-?[]CDATA xyz\n";
+
+    std::vector<std::string> inputs;
+    for (size_t n = 0; n <= seed.size(); ++n)
+        inputs.push_back(seed.substr(0, n));
+    for (int i = 0; i < 400; ++i)
+    {
+        std::string s = seed;
+        const int edits = 1 + next() % 4;
+        for (int e = 0; e < edits && !s.empty(); ++e)
+        {
+            const size_t at = next() % s.size();
+            switch (next() % 4)
+            {
+            case 0: s[at] = alphabet[next() % (sizeof alphabet - 1)]; break;
+            case 1: s.erase(at, 1 + next() % 8); break;
+            case 2: s.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]); break;
+            default: s[at] = static_cast<char>(next()); break;
+            }
+        }
+        if (next() % 3 == 0)
+            s.resize(next() % (s.size() + 1));
+        inputs.push_back(s);
+    }
+
+    for (const std::string& input : inputs)
+    {
+        for (bool keep : {false, true})
+        {
+            CXmlHandle doc;
+            ASSERT_TRUE(CXmlNode::ParseText(doc, "<prev/>", false));
+            if (!CXmlNode::ParseText(doc, input, keep))
+            {
+                EXPECT_EQ(Dump(doc.Root()), "prev{}") << input;
+                continue;
+            }
+            ASSERT_NE(doc.Root(), nullptr);
+            if (keep)
+                continue; // an unnamed document node has no markup of its own
+            CXmlHandle again;
+            const std::string written = Written(*doc.Root());
+            // Values holding a double quote or ">" cannot be written faithfully.
+            if (!WritableTree(doc.Root()))
+                continue;
+            if (CXmlNode::ParseText(again, written, false))
+            {
+                EXPECT_EQ(Dump(again.Root()), Dump(doc.Root())) << input;
+            }
+        }
+    }
+}
+} // namespace
