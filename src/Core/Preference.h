@@ -1,0 +1,57 @@
+// A persisted user setting of type float or bool, named by its attribute key in
+// the preferences document. It holds the code's default until the document is
+// loaded; when the document lacks the key, the default is written into it, so a
+// saved file lists every setting the game has asked for.
+#pragma once
+
+#include "Core/LinkList.h"
+
+#include <string>
+
+class CPreferenceBase
+{
+public:
+    // Joins the preferences' list (making CPreferences when missing); reads
+    // nothing yet.
+    explicit CPreferenceBase(const char* key);
+    virtual ~CPreferenceBase() = default;
+    CPreferenceBase(const CPreferenceBase&) = delete;
+    CPreferenceBase& operator=(const CPreferenceBase&) = delete;
+
+    // Reads the value from the document, or writes the current value there
+    // when the key is absent.
+    virtual void Load() = 0;
+
+    const std::string& GetKey() const { return m_key; }
+
+protected:
+    // The key's text, or null when no document is loaded.
+    const std::string* ReadText() const;
+    // Stores `text` under the key, has every object of this key read it back
+    // and marks the preferences dirty.
+    void WriteText(const std::string& text) const;
+
+private:
+    friend class CPreferences;
+    CLink m_link;
+    std::string m_key;
+};
+
+template <class T>
+class CPreference : public CPreferenceBase
+{
+public:
+    CPreference(const char* key, T defaultValue) : CPreferenceBase(key), value(defaultValue) {}
+
+    void Load() override;
+
+    operator T() const { return value; }
+
+    // Read directly by the code that declares the preference.
+    T value;
+};
+
+template <>
+void CPreference<float>::Load();
+template <>
+void CPreference<bool>::Load();

@@ -1,0 +1,315 @@
+// The preferences store and its typed objects; see Preferences.h and
+// Preference.h.
+#include "Core/Preferences.h"
+
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/MemoryStream.h"
+#include "Core/Preference.h"
+#include "Core/Rule.h"
+#include "Core/XmlNode.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+REGISTER_SINGLETON(CPreferences, "global", 50)
+
+namespace
+{
+const char* const kDocument = "preferences";
+
+// The writer escapes nothing, so a key must be a plain attribute name and a
+// value must not end its quotes or the tag; anything else would make the
+// saved file unreadable, and an unreadable file costs the player everything.
+bool IsStorableKey(const std::string& key)
+{
+    if (key.empty())
+        return false;
+    for (const char c : key)
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '<' || c == '>' || c == '=' ||
+            c == '/')
+            return false;
+    return true;
+}
+
+bool IsStorableText(const std::string& text)
+{
+    return text.find_first_of("\"<>") == std::string::npos;
+}
+
+const char* BoolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// Writes all of `bytes` to `path` and makes sure they reached the disk.
+bool WriteWholeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok)
+        std::remove(path.c_str());
+    return ok;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Preference objects
+
+CPreferenceBase::CPreferenceBase(const char* key) : m_key(key ? key : "")
+{
+    m_link.SetTarget(this);
+    CPreferences::Get()->m_preferences.PushBack(&m_link);
+}
+
+const std::string* CPreferenceBase::ReadText() const
+{
+    CXmlNode* root = CPreferences::Get()->GetRoot();
+    if (!root)
+        return nullptr;
+    return &root->GetAttribute(m_key);
+}
+
+void CPreferenceBase::WriteText(const std::string& text) const
+{
+    if (IsStorableKey(m_key))
+        CPreferences::Get()->Write(m_key, text);
+}
+
+template <>
+void CPreference<float>::Load()
+{
+    const std::string* text = ReadText();
+    if (!text)
+        return; // nothing loaded yet: keep the default
+    if (!text->empty())
+        value = ParseDecimalFloat(text->c_str());
+    else
+        WriteText(FormatDecimal(value));
+}
+
+template <>
+void CPreference<bool>::Load()
+{
+    const std::string* text = ReadText();
+    if (!text)
+        return;
+    if (!text->empty())
+        value = ParseBoolText(text->c_str());
+    else
+        WriteText(BoolText(value));
+}
+
+// ---------------------------------------------------------------------------
+// The store
+
+CPreferences::CPreferences()
+{
+    ScheduleInScope("global", kCheckIntervalMs);
+}
+
+CPreferences::~CPreferences()
+{
+    // Preference objects are mostly static and outlive the store.
+    m_preferences.Clear();
+}
+
+CXmlNode* CPreferences::GetRoot() const
+{
+    return m_document.Root();
+}
+
+std::string CPreferences::SavePath()
+{
+    return CFileSystem::Get()->ResolveSavePath(kDocument, CFileSystem::kLocInstall);
+}
+
+bool CPreferences::KeepUnreadableFile(const std::string& path)
+{
+    const std::string kept = path + ".bad";
+    if (std::rename(path.c_str(), kept.c_str()) == 0)
+        return true;
+    return CFileSystem::CopyFileSafely(path, kept);
+}
+
+bool CPreferences::Load()
+{
+    CFileSystem* files = CFileSystem::Get();
+    const std::string found = files->ResolveLoadPath(kDocument, CFileSystem::kLocInstallThenData);
+
+    CXmlHandle fresh;
+    bool readable = true;
+    m_saveRefused = false;
+    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData))
+    {
+        if (!found.empty())
+        {
+            readable = false;
+            // Only the install directory's file is ever overwritten; set it
+            // aside first so the player's data can still be recovered.
+            if (found == SavePath())
+                m_saveRefused = !KeepUnreadableFile(found);
+        }
+        // Missing or unreadable: start from the defaults under the root the
+        // writer and reader expect.
+        fresh.Reset(new CXmlNode(kDocument), kDocument);
+    }
+    m_document = std::move(fresh);
+
+    for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
+        static_cast<CPreferenceBase*>(link->Target())->Load();
+    m_dirty = false;
+    return readable;
+}
+
+bool CPreferences::Save()
+{
+    CXmlNode* root = GetRoot();
+    if (!root || m_saveRefused)
+        return false;
+
+    // Objects reread first, so a default written now is saved too.
+    for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
+        static_cast<CPreferenceBase*>(link->Target())->Load();
+
+    CMemoryStream text;
+    if (!CXmlNode::Write(*root, text, 0))
+        return false;
+
+    // The old file is replaced only by a complete new one: a full disk or a
+    // crash mid-write leaves it as it was.
+    const std::string path = SavePath();
+    if (path.empty())
+        return false;
+    const std::string temporary = path + ".tmp";
+    if (!WriteWholeFile(temporary, text.Text()))
+        return false;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+bool CPreferences::Refresh()
+{
+    if (m_dirty && !Save())
+        return false;
+    return Load();
+}
+
+void CPreferences::MarkDirty()
+{
+    // Only the first unsaved change sets the deadline, so a stream of changes
+    // cannot put the save off indefinitely.
+    if (!m_dirty)
+        m_deadline = CFrameClock::GetTicks() + kSaveDelayMs;
+    m_dirty = true;
+}
+
+void CPreferences::Tick(float)
+{
+    if (m_dirty && CFrameClock::GetTicks() > m_deadline)
+        Save();
+}
+
+void CPreferences::OnFinalRelease()
+{
+    if (m_dirty)
+        Save();
+}
+
+void CPreferences::RefreshKey(const std::string& key)
+{
+    for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
+    {
+        CPreferenceBase* preference = static_cast<CPreferenceBase*>(link->Target());
+        if (preference->m_key == key)
+            preference->Load();
+    }
+}
+
+void CPreferences::Write(const std::string& key, const std::string& text)
+{
+    CXmlNode* root = GetRoot();
+    if (!root)
+        return; // nothing loaded: nothing to change or save
+    root->SetAttribute(key, text);
+    // The key now has a text (or is empty on purpose), so objects that
+    // reread it take the text and never write back: no recursion.
+    RefreshKey(key);
+    MarkDirty();
+}
+
+bool CPreferences::GetBool(const std::string& key, bool defaultValue)
+{
+    CXmlNode* root = GetRoot();
+    if (root && IsStorableKey(key))
+    {
+        const std::string& text = root->GetAttribute(key);
+        if (!text.empty())
+            return ParseBoolText(text.c_str());
+        Write(key, BoolText(defaultValue));
+    }
+    return defaultValue;
+}
+
+float CPreferences::GetFloat(const std::string& key, float defaultValue)
+{
+    CXmlNode* root = GetRoot();
+    if (root && IsStorableKey(key))
+    {
+        const std::string& text = root->GetAttribute(key);
+        if (!text.empty())
+            return ParseDecimalFloat(text.c_str());
+        Write(key, FormatDecimal(defaultValue));
+    }
+    return defaultValue;
+}
+
+std::string CPreferences::GetText(const std::string& key, const std::string& defaultValue)
+{
+    CXmlNode* root = GetRoot();
+    if (root && IsStorableKey(key))
+    {
+        const std::string& text = root->GetAttribute(key);
+        if (!text.empty())
+            return text;
+        if (IsStorableText(defaultValue))
+            Write(key, defaultValue);
+    }
+    return defaultValue;
+}
+
+std::string CPreferences::GetText(const std::string& key) const
+{
+    CXmlNode* root = GetRoot();
+    if (!root || !IsStorableKey(key))
+        return std::string();
+    return root->GetAttribute(key);
+}
+
+bool CPreferences::SetBool(const std::string& key, bool value)
+{
+    return SetText(key, BoolText(value));
+}
+
+bool CPreferences::SetFloat(const std::string& key, float value)
+{
+    return SetText(key, FormatDecimal(value));
+}
+
+bool CPreferences::SetText(const std::string& key, const std::string& text)
+{
+    if (!IsStorableKey(key) || !IsStorableText(text))
+        return false;
+    Write(key, text);
+    return true;
+}

@@ -1,0 +1,97 @@
+// The player's settings and progress: one XML document, "preferences", whose
+// root element holds every setting as an attribute. Changes are saved a short
+// while after the first unsaved one (checked once a second on the "global"
+// clock) and at the final release, through a temporary file that replaces the
+// old one only once it is completely written.
+#pragma once
+
+#include "Core/LinkList.h"
+#include "Core/Scheduled.h"
+#include "Core/Singleton.h"
+#include "Core/XmlHandle.h"
+
+#include <cstdint>
+#include <string>
+
+class CXmlNode;
+
+class CPreferences : public CScheduled, public CSingleton<CPreferences>
+{
+public:
+    static constexpr int kCheckIntervalMs = 1000;
+    static constexpr int64_t kSaveDelayMs = 2000;
+
+    CPreferences();
+    ~CPreferences() override;
+
+    // Reads "preferences" (install directory, then data directory) and has
+    // every preference object read its value; leaves the preferences clean.
+    // A missing file starts from an empty document. A file that exists but
+    // cannot be read is kept beside it as "preferences.xml.bad" before
+    // anything can overwrite it, and the game goes on from the defaults; the
+    // result is then false.
+    bool Load();
+
+    // Writes the document into the install directory now. False (and still
+    // dirty, so the next check tries again) when it could not be written
+    // completely; the previous file is then untouched.
+    bool Save();
+
+    // Saves pending changes, then loads the document anew. When the save
+    // fails nothing is reloaded, so no change is lost, and the result is false.
+    bool Refresh();
+
+    // Flags unsaved changes; the first one since the last save or load sets
+    // the save deadline to now + 2000 ms of frame time.
+    void MarkDirty();
+    bool IsDirty() const { return m_dirty; }
+
+    // Typed reads. A key that is absent (or empty) gets the default written
+    // under it (the objects of that key reread, the preferences marked dirty)
+    // and returns the default.
+    bool GetBool(const std::string& key, bool defaultValue);
+    float GetFloat(const std::string& key, float defaultValue);
+    std::string GetText(const std::string& key, const std::string& defaultValue);
+    // The stored text, empty when absent; writes nothing.
+    std::string GetText(const std::string& key) const;
+
+    // Writes under the key ("true"/"false", six decimals, or the text as is),
+    // has every object of that key reread and marks the preferences dirty.
+    // A key or text the document cannot hold (an empty key, a key with blanks
+    // or markup characters, a text with a double quote, "<" or ">") would
+    // corrupt the saved file: it is refused and false returned.
+    bool SetBool(const std::string& key, bool value);
+    bool SetFloat(const std::string& key, float value);
+    bool SetText(const std::string& key, const std::string& text);
+    bool SetValue(const std::string& key, const std::string& text) { return SetText(key, text); }
+
+    // The document and its root (null before the first load), for callers
+    // that read attributes themselves; after writing one they MarkDirty.
+    const CXmlHandle& GetDocument() const { return m_document; }
+    CXmlNode* GetRoot() const;
+
+    // The file a save writes.
+    static std::string SavePath();
+
+    // Saves when dirty and the deadline has passed.
+    void Tick(float seconds) override;
+    // The last release saves pending changes.
+    void OnFinalRelease() override;
+
+private:
+    friend class CPreferenceBase;
+
+    // Has every preference object of the key read its value again.
+    void RefreshKey(const std::string& key);
+    // Stores the text under the key without checks; see SetText.
+    void Write(const std::string& key, const std::string& text);
+    bool KeepUnreadableFile(const std::string& path);
+
+    CLinkList m_preferences;
+    CXmlHandle m_document;
+    bool m_dirty = false;
+    int64_t m_deadline = 0;
+    // Set when an unreadable file could not be set aside: saving would
+    // destroy it, so nothing is saved until a later load succeeds.
+    bool m_saveRefused = false;
+};

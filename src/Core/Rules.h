@@ -1,0 +1,65 @@
+// The store of tunable values: owns the "rules" document, knows every live
+// CRule and refreshes them all whenever the document is loaded, and keeps a
+// cache of floats looked up by key for code that declares no rule.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/LinkList.h"
+#include "Core/Singleton.h"
+#include "Core/XmlHandle.h"
+
+#include <map>
+#include <string>
+
+class CXmlNode;
+
+// Told after every successful load of the rules document, for code that keeps
+// values derived from rules.
+class CRuleChange
+{
+public:
+    CRuleChange();
+    virtual ~CRuleChange() = default;
+    CRuleChange(const CRuleChange&) = delete;
+    CRuleChange& operator=(const CRuleChange&) = delete;
+
+    virtual void OnRulesChanged() = 0;
+
+private:
+    friend class CRules;
+    CLink m_link;
+};
+
+class CRules : public CBase, public CSingleton<CRules>
+{
+public:
+    CRules();
+    ~CRules() override;
+
+    // Reads "rules" from the data directory. On success the new document
+    // replaces the old one and every rule, listener and cached float is
+    // refreshed, in that order. On failure nothing changes and the previous
+    // document stays in force (with none yet, rules keep their zero values
+    // and no further load is tried by readers).
+    bool Load();
+
+    // A stable reference to the float of a key, read from the document on
+    // first use (0 when absent) and refreshed by every successful Load.
+    float& FindFloat(const std::string& key);
+
+    // The document's root element, loading the document first when no load
+    // was tried yet; null when there is none.
+    CXmlNode* GetRoot();
+
+private:
+    friend class CRuleBase;
+    friend class CRuleChange;
+
+    void EnsureLoaded();
+
+    CLinkList m_rules;
+    CLinkList m_listeners;
+    CXmlHandle m_document;
+    bool m_tried = false; // a load was attempted: readers do not retry
+    std::map<std::string, float> m_floatCache;
+};

@@ -1,0 +1,335 @@
+// The preferences store: defaults written into a fresh document, the save
+// timeline on the frame clock, saves that fail and are retried, unreadable
+// files kept aside, locale-independent numbers and the reload that keeps
+// pending changes.
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Game.h"
+#include "Core/Preference.h"
+#include "Core/Preferences.h"
+#include "Core/Rules.h"
+#include "Core/ScopeContext.h"
+#include "Core/Scheduler.h"
+#include "Core/XmlNode.h"
+#include "Platform/InstallDir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Whatever an earlier test left saves into its own directory, not ours.
+        ReleaseAll();
+        char tmpl[] = "/tmp/preferencestest.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        std::filesystem::create_directories(m_dir + "/data");
+        PlatformSetInstallDir(m_dir + "/");
+        CFrameClock::SetTicks(100000);
+    }
+    void TearDown() override
+    {
+        ReleaseAll();
+        PlatformSetInstallDir("");
+        std::setlocale(LC_ALL, "C");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    static void ReleaseAll()
+    {
+        CPreferences::Factory(false);
+        CRules::Factory(false);
+        CFileSystem::Factory(false);
+    }
+
+    // Start-up as the game does it: the file system loads the preferences.
+    CPreferences* Start()
+    {
+        CFileSystem::Get();
+        return CPreferences::Get();
+    }
+
+    // The preferences' last release (the end of the "global" scope).
+    void Shutdown() { CPreferences::Factory(false); }
+
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+
+    std::string Slurp(const std::string& name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+
+    // An attribute of the saved file, read back through the document loader.
+    std::string Saved(const std::string& key) const
+    {
+        CXmlHandle handle;
+        if (!CXmlNode::LoadFile(handle, Path("preferences.xml"), CFileSystem::kLocAsIs))
+            return "<unreadable>";
+        EXPECT_EQ(handle.Root()->Name(), "preferences");
+        return handle.Root()->GetAttribute(key);
+    }
+
+    // One check of the preferences at frame time `ms` after the start.
+    void TickAt(CPreferences* preferences, int64_t ms)
+    {
+        CFrameClock::SetTicks(100000 + ms);
+        preferences->Tick(1.0f);
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(PreferencesTest, FreshStartPutsDefaultsIntoTheDocumentButStaysClean)
+{
+    CPreference<float> sound("soundvolume", 0.8f);
+    CPreference<float> music("musicvolume", 0.8f);
+    CPreference<bool> blobs("textblobs", true);
+    CPreference<bool> compress("compresstextures", false);
+
+    CPreferences* preferences = Start();
+    EXPECT_EQ(preferences->GetRoot()->Name(), "preferences");
+    EXPECT_EQ(preferences->GetText("soundvolume"), "0.800000");
+    EXPECT_EQ(preferences->GetText("musicvolume"), "0.800000");
+    EXPECT_EQ(preferences->GetText("textblobs"), "true");
+    EXPECT_EQ(preferences->GetText("compresstextures"), "false");
+    EXPECT_FALSE(preferences->IsDirty());
+    EXPECT_FLOAT_EQ(sound.value, 0.8f);
+    EXPECT_TRUE(blobs.value);
+
+    // Checked once a second on the "global" clock.
+    CScheduler* global = CGame::Get()->GetGlobalContext()->GetOrCreateScheduler();
+    EXPECT_TRUE(global->Contains(preferences));
+
+    // Reading an absent key writes its default; the save then writes them all.
+    EXPECT_FALSE(preferences->GetBool("fullscreen", false));
+    EXPECT_TRUE(preferences->IsDirty());
+    EXPECT_FALSE(Exists("preferences.xml"));
+    TickAt(preferences, 3000);
+    EXPECT_EQ(Saved("fullscreen"), "false");
+    EXPECT_EQ(Saved("soundvolume"), "0.800000");
+    EXPECT_EQ(Saved("textblobs"), "true");
+}
+
+TEST_F(PreferencesTest, AChangeIsSavedTwoSecondsLaterAndAtTheFinalRelease)
+{
+    CPreferences* preferences = Start();
+    ASSERT_TRUE(preferences->SetFloat("musicvolume", 0.5f));
+    TickAt(preferences, 1000);
+    // Later changes, the last one past the first deadline, do not put it off.
+    preferences->SetText("currentpuzzle", "puzzle1003");
+    TickAt(preferences, 2000);
+    EXPECT_FALSE(Exists("preferences.xml"));
+    CFrameClock::SetTicks(100000 + 2500);
+    preferences->SetBool("fullscreen", true);
+    TickAt(preferences, 2600);
+    ASSERT_TRUE(Exists("preferences.xml"));
+    EXPECT_FALSE(preferences->IsDirty());
+    EXPECT_EQ(Saved("musicvolume"), "0.500000");
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
+    EXPECT_EQ(Saved("fullscreen"), "true");
+    EXPECT_FALSE(Exists("preferences.xml.tmp"));
+
+    // A change after the save waits for its own deadline...
+    CFrameClock::SetTicks(100000 + 3000);
+    preferences->SetText("currentpuzzle", "puzzle1004");
+    TickAt(preferences, 4000);
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
+    // ...unless the preferences go away first.
+    Shutdown();
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1004");
+
+    // The next start reads what was saved.
+    CPreference<float> music("musicvolume", 0.8f);
+    EXPECT_FLOAT_EQ(music.value, 0.8f);
+    CPreferences::Get()->Load();
+    EXPECT_FLOAT_EQ(music.value, 0.5f);
+}
+
+TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
+{
+    CPreferences* preferences = Start();
+    preferences->SetText("currentpuzzle", "puzzle1000");
+    ASSERT_TRUE(preferences->Save());
+    const std::string before = Slurp("preferences.xml");
+
+    // A directory where the temporary file goes makes every write fail.
+    std::filesystem::create_directories(Path("preferences.xml.tmp/inside"));
+    preferences->SetText("currentpuzzle", "puzzle1001");
+    TickAt(preferences, 3000);
+    EXPECT_TRUE(preferences->IsDirty());
+    EXPECT_EQ(Slurp("preferences.xml"), before);
+    EXPECT_FALSE(preferences->Save());
+    EXPECT_TRUE(std::filesystem::is_directory(Path("preferences.xml.tmp")));
+
+    // The next check after the obstacle is gone writes the change.
+    std::filesystem::remove_all(Path("preferences.xml.tmp"));
+    TickAt(preferences, 4000);
+    EXPECT_FALSE(preferences->IsDirty());
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
+{
+    const char* const broken[] = {
+        "<preferences soundvolume=\"0.1\"/><second/>", // two top-level elements
+        "<preferences soundvolume=\"0.1\"",            // cut short
+        "not a document at all",                      // no element
+        "",                                           // empty
+    };
+    for (const char* bytes : broken)
+    {
+        SCOPED_TRACE(bytes);
+        ReleaseAll();
+        std::filesystem::remove(Path("preferences.xml.bad"));
+        Write("preferences.xml", bytes);
+        CPreference<float> sound("soundvolume", 0.8f);
+
+        CPreferences* preferences = Start();
+        EXPECT_TRUE(Exists("preferences.xml.bad"));
+        EXPECT_EQ(Slurp("preferences.xml.bad"), bytes);
+        EXPECT_FALSE(Exists("preferences.xml"));
+        EXPECT_FLOAT_EQ(sound.value, 0.8f);
+        ASSERT_NE(preferences->GetRoot(), nullptr);
+        EXPECT_EQ(preferences->GetRoot()->Name(), "preferences");
+        EXPECT_FALSE(preferences->IsDirty());
+
+        // Play goes on and saves a readable file; the kept one stays.
+        preferences->SetText("currentpuzzle", "puzzle1000");
+        ASSERT_TRUE(preferences->Save());
+        EXPECT_EQ(Saved("currentpuzzle"), "puzzle1000");
+        EXPECT_EQ(Saved("soundvolume"), "0.800000");
+        EXPECT_EQ(Slurp("preferences.xml.bad"), bytes);
+    }
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptIsNeverOverwritten)
+{
+    Write("preferences.xml", "<preferences");
+    std::filesystem::create_directories(Path("preferences.xml.bad/inside"));
+    CPreferences* preferences = Start();
+    preferences->SetText("currentpuzzle", "puzzle1000");
+    EXPECT_FALSE(preferences->Save());
+    Shutdown();
+    EXPECT_EQ(Slurp("preferences.xml"), "<preferences");
+}
+
+TEST_F(PreferencesTest, RefreshWritesPendingChangesBeforeItReloads)
+{
+    CPreferences* preferences = Start();
+    preferences->SetText("currentpuzzle", "puzzle1002");
+    preferences->SetFloat("soundvolume", 0.25f);
+    ASSERT_TRUE(preferences->Refresh());
+    EXPECT_EQ(preferences->GetText("currentpuzzle"), "puzzle1002");
+    EXPECT_EQ(preferences->GetText("soundvolume"), "0.250000");
+    EXPECT_FALSE(preferences->IsDirty());
+
+    // When the save fails nothing is reloaded, so the change survives.
+    std::filesystem::create_directories(Path("preferences.xml.tmp/inside"));
+    preferences->SetText("currentpuzzle", "puzzle1003");
+    EXPECT_FALSE(preferences->Refresh());
+    EXPECT_EQ(preferences->GetText("currentpuzzle"), "puzzle1003");
+    EXPECT_TRUE(preferences->IsDirty());
+
+    // A plain Load, by contrast, drops unsaved changes and leaves it clean.
+    preferences->Load();
+    EXPECT_EQ(preferences->GetText("currentpuzzle"), "puzzle1002");
+    EXPECT_FALSE(preferences->IsDirty());
+}
+
+TEST_F(PreferencesTest, TypedReadsWritesAndObjectsAgree)
+{
+    CPreference<float> music("musicvolume", 0.8f);
+    CPreference<float> musicElsewhere("musicvolume", 0.3f); // same key, another module
+    CPreference<bool> fonts("fonttransitions", true);
+    CPreferences* preferences = Start();
+    EXPECT_FLOAT_EQ(musicElsewhere.value, 0.8f); // the first object wrote the key
+
+    preferences->SetFloat("musicvolume", 0.25f);
+    EXPECT_FLOAT_EQ(music.value, 0.25f);
+    EXPECT_FLOAT_EQ(musicElsewhere.value, 0.25f);
+
+    const std::pair<const char*, bool> bools[] = {
+        {"true", true}, {"TRUE", true}, {"True", true}, {"1", true}, {"2", true},
+        {"-1", true},   {"0", false},   {"false", false}, {"yes", false}, {"on", false},
+    };
+    for (const auto& [text, expected] : bools)
+    {
+        preferences->SetText("fonttransitions", text);
+        EXPECT_EQ(fonts.value, expected) << text;
+        EXPECT_EQ(preferences->GetBool("fonttransitions", !expected), expected) << text;
+    }
+
+    // Defaults are written when absent and returned.
+    EXPECT_FLOAT_EQ(preferences->GetFloat("shadowquality", 0.75f), 0.75f);
+    EXPECT_EQ(preferences->GetText("shadowquality"), "0.750000");
+    EXPECT_EQ(preferences->GetText("currentpuzzle", "puzzle1000"), "puzzle1000");
+    EXPECT_EQ(preferences->GetText("currentpuzzle", "other"), "puzzle1000");
+    preferences->SetText("currenthistory", "junk");
+    EXPECT_FLOAT_EQ(preferences->GetFloat("currenthistory", 1.0f), 0.0f);
+
+    // Keys and texts the file could not hold are refused, the file stays readable.
+    EXPECT_FALSE(preferences->SetText("note", "say \"hi\""));
+    EXPECT_FALSE(preferences->SetText("note", "a>b"));
+    EXPECT_FALSE(preferences->SetText("", "x"));
+    EXPECT_FALSE(preferences->SetText("two words", "x"));
+    EXPECT_FALSE(preferences->SetBool("a/b", true));
+    EXPECT_EQ(preferences->GetText("note"), "");
+    ASSERT_TRUE(preferences->Save());
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1000");
+}
+
+TEST_F(PreferencesTest, ObjectsReadBeforeAnyLoadKeepTheirDefault)
+{
+    // No document yet: the object neither reads nor writes, and must not
+    // recurse through the refresh of its own key.
+    CPreference<bool> uploads("uploadcompressed", true);
+    CPreference<float> shadows("shadowquality", 0.75f);
+    uploads.Load();
+    shadows.Load();
+    EXPECT_TRUE(uploads.value);
+    EXPECT_FLOAT_EQ(shadows.value, 0.75f);
+    EXPECT_TRUE(CPreferences::Get()->GetBool("fullscreen", true));
+    EXPECT_FALSE(CPreferences::Get()->IsDirty());
+    EXPECT_FALSE(CPreferences::Get()->Save());
+}
+
+TEST_F(PreferencesTest, NumbersUseAPointWhateverTheLocale)
+{
+    Write("preferences.xml", "<preferences soundvolume=\"0.25\" />");
+    CPreference<float> sound("soundvolume", 0.8f);
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
+                       std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    if (comma)
+    {
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+
+    CPreferences* preferences = Start();
+    EXPECT_FLOAT_EQ(sound.value, 0.25f);
+    preferences->SetFloat("musicvolume", 0.8f);
+    EXPECT_EQ(preferences->GetText("musicvolume"), "0.800000");
+    preferences->SetFloat("shadowquality", -1234.5f);
+    EXPECT_EQ(preferences->GetText("shadowquality"), "-1234.500000");
+    EXPECT_FLOAT_EQ(preferences->GetFloat("shadowquality", 0.0f), -1234.5f);
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
+}
+} // namespace

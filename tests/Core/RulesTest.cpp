@@ -1,0 +1,235 @@
+// Rules: the parse of each rule type, zero values without a document, and
+// reloads that refresh rules, listeners and cached floats or change nothing.
+#include "Core/FileSystem.h"
+#include "Core/Preferences.h"
+#include "Core/Rule.h"
+#include "Core/Rules.h"
+#include "Core/XmlNode.h"
+#include "Platform/InstallDir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+const char* const kRules = R"(<rules>
+  <t i1="42" i2="-7" i3="12abc" i4="abc" i5=" +8" i6="99999999999" i7="-99999999999"
+     f1="2.5" f2="1e3" f3="-0.125x" f4="word" f5="1e999"
+     b1="true" b2="TRUE" b3="TrUe" b4="2" b5="0" b6="false" b7="yes" b8="-3"
+     s1="hello world"
+     v2i1="3" v2i2="1,2" v2i3="4,x" v2i4=",5"
+     v2f1="5" v2f2="1.5,-2"
+     v3f1="1,2" v3f2="7" v3f3="1,2,3"
+     v4f1="#ff000080" v4f2="0.5" v4f3="1,2" v4f4="#00ff00" v4f5="1,2,3,4" />
+  <puzzle snapdistance="12.5" closeenough="3" />
+</rules>
+)";
+
+class RulesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReleaseAll();
+        char tmpl[] = "/tmp/rulestest.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        std::filesystem::create_directories(m_dir + "/data");
+        PlatformSetInstallDir(m_dir + "/");
+    }
+    void TearDown() override
+    {
+        ReleaseAll();
+        PlatformSetInstallDir("");
+        std::setlocale(LC_ALL, "C");
+        std::filesystem::remove_all(m_dir);
+    }
+
+    static void ReleaseAll()
+    {
+        CPreferences::Factory(false);
+        CRules::Factory(false);
+        CFileSystem::Factory(false);
+    }
+
+    void WriteRules(const std::string& bytes) const
+    {
+        std::ofstream(m_dir + "/data/rules.xml", std::ios::binary) << bytes;
+    }
+
+    // Start-up as the game does it: the file system loads the rules.
+    static CRules* Start()
+    {
+        CFileSystem::Get();
+        return CRules::Get();
+    }
+
+    template <class T>
+    static T Read(const char* key)
+    {
+        CRule<T> rule(key);
+        rule.Load();
+        return rule.value;
+    }
+
+    std::string m_dir;
+};
+
+struct Listener : CRuleChange
+{
+    int calls = 0;
+    void OnRulesChanged() override { ++calls; }
+};
+
+TEST_F(RulesTest, EachTypeParsesItsText)
+{
+    WriteRules(kRules);
+    Start();
+
+    const std::pair<const char*, int> ints[] = {
+        {"t/i1", 42}, {"t/i2", -7}, {"t/i3", 12}, {"t/i4", 0}, {"t/i5", 8},
+        {"t/i6", 2147483647}, {"t/i7", -2147483647 - 1},
+    };
+    for (const auto& [key, expected] : ints)
+        EXPECT_EQ(Read<int>(key), expected) << key;
+
+    const std::pair<const char*, float> floats[] = {
+        {"t/f1", 2.5f}, {"t/f2", 1000.0f}, {"t/f3", -0.125f}, {"t/f4", 0.0f},
+    };
+    for (const auto& [key, expected] : floats)
+        EXPECT_FLOAT_EQ(Read<float>(key), expected) << key;
+    EXPECT_TRUE(std::isinf(Read<float>("t/f5")));
+
+    const std::pair<const char*, bool> bools[] = {
+        {"t/b1", true}, {"t/b2", true}, {"t/b3", true}, {"t/b4", true},
+        {"t/b5", false}, {"t/b6", false}, {"t/b7", false}, {"t/b8", true},
+    };
+    for (const auto& [key, expected] : bools)
+        EXPECT_EQ(Read<bool>(key), expected) << key;
+
+    EXPECT_EQ(std::string(Read<CString>("t/s1")), "hello world");
+
+    const std::pair<const char*, Vector2<int>> cells[] = {
+        {"t/v2i1", {3, 3}}, {"t/v2i2", {1, 2}}, {"t/v2i3", {4, 0}}, {"t/v2i4", {0, 5}},
+    };
+    for (const auto& [key, expected] : cells)
+    {
+        const Vector2<int> v = Read<Vector2<int>>(key);
+        EXPECT_EQ(v.x, expected.x) << key;
+        EXPECT_EQ(v.y, expected.y) << key;
+    }
+
+    const std::pair<const char*, Vector2<float>> points[] = {{"t/v2f1", {5, 5}}, {"t/v2f2", {1.5f, -2}}};
+    for (const auto& [key, expected] : points)
+    {
+        const Vector2<float> v = Read<Vector2<float>>(key);
+        EXPECT_FLOAT_EQ(v.x, expected.x) << key;
+        EXPECT_FLOAT_EQ(v.y, expected.y) << key;
+    }
+
+    const std::pair<const char*, Vector3<float>> triples[] = {
+        {"t/v3f1", {1, 2, 2}}, {"t/v3f2", {7, 7, 7}}, {"t/v3f3", {1, 2, 3}},
+    };
+    for (const auto& [key, expected] : triples)
+    {
+        const Vector3<float> v = Read<Vector3<float>>(key);
+        EXPECT_FLOAT_EQ(v.x, expected.x) << key;
+        EXPECT_FLOAT_EQ(v.y, expected.y) << key;
+        EXPECT_FLOAT_EQ(v.z, expected.z) << key;
+    }
+
+    const std::pair<const char*, Vector4<float>> colours[] = {
+        {"t/v4f1", {1, 0, 0, 128 / 255.0f}}, {"t/v4f2", {0.5f, 0.5f, 0.5f, 0.5f}},
+        {"t/v4f3", {1, 2, 2, 2}},            {"t/v4f4", {0, 1, 0, 1}},
+        {"t/v4f5", {1, 2, 3, 4}},
+    };
+    for (const auto& [key, expected] : colours)
+    {
+        const Vector4<float> v = Read<Vector4<float>>(key);
+        EXPECT_FLOAT_EQ(v.x, expected.x) << key;
+        EXPECT_FLOAT_EQ(v.y, expected.y) << key;
+        EXPECT_FLOAT_EQ(v.z, expected.z) << key;
+        EXPECT_FLOAT_EQ(v.w, expected.w) << key;
+    }
+}
+
+TEST_F(RulesTest, WithoutADocumentEverythingReadsZero)
+{
+    CRule<int> count("entice/count");
+    CRule<float> snap("puzzle/snapdistance");
+    CRule<bool> hints("hints/enabled");
+    CRule<CString> face("default/fontface");
+    CRule<Vector4<float>> colour("ui/floatercolour");
+    CRules* rules = Start(); // no rules.xml anywhere
+    EXPECT_FALSE(rules->Load());
+    count.Load();
+    snap.Load();
+    hints.Load();
+    face.Load();
+    colour.Load();
+    EXPECT_EQ(count.value, 0);
+    EXPECT_EQ(snap.value, 0.0f);
+    EXPECT_FALSE(hints.value);
+    EXPECT_TRUE(face.value.empty());
+    EXPECT_EQ(colour.value.x + colour.value.y + colour.value.z + colour.value.w, 0.0f);
+    EXPECT_EQ(rules->FindFloat("puzzle/closeenough"), 0.0f);
+    EXPECT_EQ(rules->FindFloat(""), 0.0f);
+}
+
+TEST_F(RulesTest, ReloadsRefreshRulesListenersAndCachedFloats)
+{
+    WriteRules(kRules);
+    // Declared before the first load, as static rules are.
+    CRule<float> snap("puzzle/snapdistance");
+    CRule<float> snapElsewhere("puzzle/snapdistance");
+    CRule<float> close("puzzle/closeenough");
+    Listener listener;
+
+    // A float asked for before any load triggers it.
+    float& cached = CRules::Get()->FindFloat("puzzle/snapdistance");
+    EXPECT_FLOAT_EQ(cached, 12.5f);
+    EXPECT_FLOAT_EQ(snap.value, 12.5f);
+    EXPECT_FLOAT_EQ(snapElsewhere.value, 12.5f);
+    EXPECT_GE(listener.calls, 1);
+    const int calls = listener.calls;
+
+    // A document without a key keeps that rule's old value.
+    WriteRules("<rules><puzzle snapdistance=\"20\" /></rules>");
+    ASSERT_TRUE(CRules::Get()->Load());
+    EXPECT_FLOAT_EQ(snap.value, 20.0f);
+    EXPECT_FLOAT_EQ(snapElsewhere.value, 20.0f);
+    EXPECT_FLOAT_EQ(close.value, 3.0f);
+    EXPECT_FLOAT_EQ(cached, 20.0f);
+    EXPECT_EQ(listener.calls, calls + 1);
+
+    // A broken document changes nothing and tells nobody.
+    WriteRules("<rules><puzzle snapdistance=\"30\" /></rules><more/>");
+    EXPECT_FALSE(CRules::Get()->Load());
+    EXPECT_FLOAT_EQ(snap.value, 20.0f);
+    EXPECT_FLOAT_EQ(cached, 20.0f);
+    EXPECT_EQ(listener.calls, calls + 1);
+    ASSERT_NE(CRules::Get()->GetRoot(), nullptr);
+    EXPECT_EQ(CRules::Get()->GetRoot()->GetAttribute("puzzle/snapdistance"), "20");
+}
+
+TEST_F(RulesTest, NumbersUseAPointWhateverTheLocale)
+{
+    WriteRules(kRules);
+    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
+                       std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    Start();
+    EXPECT_FLOAT_EQ(Read<float>("t/f1"), 2.5f);
+    const Vector2<float> v = Read<Vector2<float>>("t/v2f2");
+    EXPECT_FLOAT_EQ(v.x, 1.5f);
+    EXPECT_EQ(FormatDecimal(0.8), "0.800000");
+    EXPECT_DOUBLE_EQ(ParseDecimalDouble("0.5"), 0.5);
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
+}
+} // namespace
