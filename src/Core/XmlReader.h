@@ -1,0 +1,82 @@
+// Reads a large XML document tag by tag without building a tree: the move
+// table's document holds thousands of elements of which each is needed once,
+// so only the current tag (its text, name and, on request, its attributes) is
+// ever held.
+//
+// Positions: the reader stands on an opening tag (an element, possibly
+// self-closing), on a closing tag (the end of an element's content: the walk
+// continues among that element's siblings), or at the end of the input.
+// Declarations, comments, CDATA and loose text are passed over.
+#pragma once
+
+#include "Core/FileStream.h"
+
+#include <map>
+#include <string>
+
+class CXmlReader
+{
+public:
+    using Attributes = std::map<std::string, std::string>;
+
+    // Opens the document and reads its first tag.
+    explicit CXmlReader(const std::string& name);
+    ~CXmlReader();
+    CXmlReader(const CXmlReader&) = delete;
+    CXmlReader& operator=(const CXmlReader&) = delete;
+
+    // Finds the document as every document is found (data root + "/" + name +
+    // ".xml", else the name itself) and reads its first tag. A missing
+    // document leaves the reader at its end.
+    void Open(const std::string& name);
+    // True when the document's file was opened.
+    bool IsOpen() const { return m_opened; }
+
+    // Reads the next tag of any kind; false at the end of the input.
+    bool ReadTag();
+    // Steps into the current element; true when now on its first child.
+    bool Enter();
+    // Steps into the current element and on to its first child of that name.
+    bool FindChild(const std::string& name);
+    // Passes over the current element and its content; true when now on the
+    // next sibling. False when the siblings end: the reader then stands on the
+    // parent's closing tag, so a further NextSibling or FindTag continues among
+    // the parent's own siblings.
+    bool NextSibling();
+    // Moves through the following siblings to the next one of that name.
+    bool FindTag(const std::string& name);
+
+    // The current tag's attribute, or the empty text; valid until the next
+    // tag is read.
+    const std::string& GetAttribute(const std::string& name);
+    // All attributes of the current tag (parsed once per tag).
+    const Attributes& ParseAttributes();
+
+    // The current tag's name; a closing tag's keeps its leading "/"; empty at
+    // the end.
+    const std::string& GetName() const { return m_name; }
+    bool AtEnd() const { return m_end; }
+    bool IsSelfClosing() const { return !m_tag.empty() && m_tag.back() == '/'; }
+    bool IsClosing() const { return !m_name.empty() && m_name[0] == '/'; }
+
+private:
+    // Reads one chunk up to ">". False at the end, on an error and for a chunk
+    // cut off by the end of the input (a truncated tag is no tag).
+    bool ReadChunk(std::string& out);
+    // Reads on until a chunk ends with `tail` (the rest of a comment,
+    // declaration or CDATA section); `first` is already read.
+    bool SkipUntil(const std::string& first, size_t from, const char* tail);
+    void ParseInto(Attributes& out) const;
+    void SetEnd();
+
+    CFileStream m_stream;
+    std::string m_tag;       // raw text up to ">", any text before "<" included
+    std::string m_name;
+    std::string m_skipName;  // the element NextSibling is passing over
+    std::string m_chunk;     // scratch for skipped chunks
+    size_t m_nameEnd = 0;    // where the name ends in m_tag
+    bool m_opened = false;
+    bool m_end = true;
+    bool m_parsed = false;
+    Attributes m_attributes;
+};

@@ -1,0 +1,185 @@
+// Tests of the tag-by-tag XML reader: navigation, attributes, skipped items,
+// and documents that are missing, unbalanced or cut off.
+#include "Core/XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+class XmlReaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/xmlreader-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::remove(Path().c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    std::string Path() const { return m_dir + "/doc.xml"; }
+
+    // Writes the document; the reader finds it by its path.
+    std::string Write(const std::string& text)
+    {
+        FILE* f = std::fopen(Path().c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        return Path();
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(XmlReaderTest, FindsChildrenAndSiblingsByName)
+{
+    CXmlReader reader(Write("<movemap>\n"
+                            "  <reach from=\"10203040\" foot0=\"a,b\" rest=\"1,2\"/>\n"
+                            "  <reach from=\"11223344\"/>\n"
+                            "  <other from=\"x\"/>\n"
+                            "</movemap>\n"));
+    EXPECT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetName(), "movemap");
+    ASSERT_TRUE(reader.FindChild("reach"));
+    EXPECT_EQ(reader.GetAttribute("from"), "10203040");
+    EXPECT_EQ(reader.GetAttribute("foot0"), "a,b");
+    EXPECT_EQ(reader.GetAttribute("foot1"), "");
+    EXPECT_EQ(reader.GetAttribute("foot1"), ""); // asking twice adds nothing
+    EXPECT_EQ(reader.ParseAttributes().size(), 3u);
+    ASSERT_TRUE(reader.FindTag("reach"));
+    EXPECT_EQ(reader.GetAttribute("from"), "11223344");
+    EXPECT_FALSE(reader.FindTag("reach"));
+    EXPECT_FALSE(reader.FindTag("reach"));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(reader.GetAttribute("from"), "");
+}
+
+TEST_F(XmlReaderTest, EnterOnSelfClosingReadsNothing)
+{
+    CXmlReader reader(Write("<root><a/><b><c/></b><d/></root>"));
+    ASSERT_TRUE(reader.Enter());
+    EXPECT_EQ(reader.GetName(), "a");
+    EXPECT_FALSE(reader.Enter());
+    EXPECT_EQ(reader.GetName(), "a");
+    ASSERT_TRUE(reader.NextSibling());
+    EXPECT_EQ(reader.GetName(), "b");
+    ASSERT_TRUE(reader.NextSibling());
+    EXPECT_EQ(reader.GetName(), "d");
+    EXPECT_FALSE(reader.FindChild("x"));
+}
+
+TEST_F(XmlReaderTest, SkipsWholeElementsWithNestedNamesakes)
+{
+    // The inner <a> must not close the outer one; a self-closing <a/> inside
+    // opens nothing that would need closing.
+    CXmlReader reader(Write("<root><a><a><b/></a><a/><b/></a><b id=\"after\"/></root>"));
+    ASSERT_TRUE(reader.FindChild("a"));
+    ASSERT_TRUE(reader.FindTag("b"));
+    EXPECT_EQ(reader.GetAttribute("id"), "after");
+}
+
+TEST_F(XmlReaderTest, WalkContinuesAfterTheChildrenEnd)
+{
+    // Counting the children of "hint" must not lose "frog" right behind it.
+    CXmlReader reader(Write("<puzzle><hint><step/><step/><step/></hint><frog species=\"tree\"/></puzzle>"));
+    ASSERT_TRUE(reader.FindChild("hint"));
+    int steps = 0;
+    if (reader.Enter())
+        for (++steps; reader.NextSibling(); ++steps)
+        {
+        }
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(reader.GetName(), "/hint");
+    ASSERT_TRUE(reader.FindTag("frog"));
+    EXPECT_EQ(reader.GetAttribute("species"), "tree");
+    EXPECT_FALSE(reader.NextSibling());
+    EXPECT_EQ(reader.GetName(), "/puzzle");
+
+    // An element entered with no children leaves the walk at its own level.
+    CXmlReader empty(Write("<r><e></e><f/></r>"));
+    ASSERT_TRUE(empty.FindChild("e"));
+    EXPECT_FALSE(empty.Enter());
+    EXPECT_TRUE(empty.FindTag("f"));
+}
+
+TEST_F(XmlReaderTest, ParsesAttributeForms)
+{
+    CXmlReader reader(Write("<root>\n<e a=\"1\"\tb = \"two words\"\r\n c=bare d=\"\" a=\"3\" last=tail>"
+                            "</e></root>"));
+    ASSERT_TRUE(reader.Enter());
+    const CXmlReader::Attributes expected = {
+        {"a", "3"}, {"b", "two words"}, {"c", "bare"}, {"d", ""}, {"last", "tail"}};
+    EXPECT_EQ(reader.ParseAttributes(), expected);
+
+    // Attribute parsing starts behind the tag's own name, not at an earlier
+    // occurrence of it in text before the tag.
+    CXmlReader text(Write("<root>e x=\"no\" <e x=\"yes\"/></root>"));
+    ASSERT_TRUE(text.FindChild("e"));
+    EXPECT_EQ(text.GetAttribute("x"), "yes");
+}
+
+TEST_F(XmlReaderTest, PassesOverDeclarationsCommentsAndText)
+{
+    CXmlReader reader(Write("<?xml version=\"1.0\"?>\n<!DOCTYPE m>\n"
+                            "<!-- a > b -- c -->\n<m>text > more<!----><![CDATA[ x > y ]]>"
+                            "<reach from=\"1\"/><?pi a > b?><reach from=\"2\"/></m>"));
+    EXPECT_EQ(reader.GetName(), "m");
+    ASSERT_TRUE(reader.FindChild("reach"));
+    EXPECT_EQ(reader.GetAttribute("from"), "1");
+    ASSERT_TRUE(reader.FindTag("reach"));
+    EXPECT_EQ(reader.GetAttribute("from"), "2");
+}
+
+TEST_F(XmlReaderTest, MissingDocumentIsAtItsEnd)
+{
+    CXmlReader reader(m_dir + "/absent");
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.Enter());
+    EXPECT_FALSE(reader.FindChild("reach"));
+    EXPECT_FALSE(reader.NextSibling());
+    EXPECT_FALSE(reader.FindTag("reach"));
+    EXPECT_EQ(reader.GetAttribute("from"), "");
+}
+
+TEST_F(XmlReaderTest, CutOffAndUnbalancedDocumentsEndWithFalse)
+{
+    // Every prefix of a document, and a few broken ones, must end the walk
+    // with false in a bounded number of steps; a tag cut off by the end of
+    // the input is no tag.
+    const std::string whole = "<m><reach from=\"1\" foot0=\"2\"/><g><reach/></g>"
+                              "<!-- c --><reach from=\"3\"></reach></m>";
+    std::vector<std::string> documents = {"<m><a><b></m>", "<m><reach", "<m></x></y>", "<<<>>>", ""};
+    for (size_t n = 0; n <= whole.size(); ++n)
+        documents.push_back(whole.substr(0, n));
+    for (const std::string& document : documents)
+    {
+        SCOPED_TRACE(document);
+        CXmlReader reader(Write(document));
+        int steps = 0;
+        if (reader.FindChild("reach"))
+            while (reader.FindTag("reach") && steps < 100)
+                ++steps;
+        EXPECT_LT(steps, 100);
+        EXPECT_FALSE(reader.FindTag("reach"));
+    }
+
+    CXmlReader cut(Write("<m><reach from=\"1\"/><reach from=\"2\""));
+    ASSERT_TRUE(cut.FindChild("reach"));
+    EXPECT_FALSE(cut.FindTag("reach"));
+    EXPECT_TRUE(cut.AtEnd());
+}
+
+} // namespace
