@@ -1,0 +1,422 @@
+// The GL state cache.
+#include "Graphics/Graphics.h"
+
+#include "Core/Preferences.h"
+#include "Core/Rule.h"
+#include "Graphics/OpenGL.h"
+#include "Platform/GlEntryPoints.h"
+
+#include <GLES/glext.h>
+
+#include <cstring>
+
+REGISTER_SINGLETON(CGraphics, "hanging", 50)
+
+namespace
+{
+// Markers that no real object has: the next request always reaches GL.
+CGraphicsMaterial* const kUnknownMaterial = reinterpret_cast<CGraphicsMaterial*>(uintptr_t(0xfafafafa));
+CGraphicsTexture* const kUnknownTexture = reinterpret_cast<CGraphicsTexture*>(uintptr_t(0xfafafafa));
+constexpr GLenum kUnknownEnum = 0xffff;
+constexpr uint8_t kUnknownMask = 0xaa;
+// 2^31: never the first element of a texture matrix anyone loads.
+constexpr float kUnknownMatrixElement = 2147483648.0f;
+
+// Every GL call below comes after the capabilities are known.
+void EnsureOpenGL()
+{
+    COpenGL::Get();
+}
+}
+
+CBase* CGraphics::Init()
+{
+    m_ready = true;
+    ResetStateCache();
+
+    CPreferences* preferences = CPreferences::Get();
+    const std::string text = preferences->GetText("fullscreen");
+    if (text.empty())
+    {
+        preferences->SetText("fullscreen", "false");
+        m_fullscreen = false;
+    }
+    else
+    {
+        m_fullscreen = ParseFullscreen(text);
+    }
+    return this;
+}
+
+COpenGL* CGraphics::GetOpenGL() const
+{
+    return COpenGL::Get();
+}
+
+bool CGraphics::ParseFullscreen(const std::string& text)
+{
+    return ParseBoolText(text.c_str());
+}
+
+void CGraphics::ResetStateCache()
+{
+    EnsureOpenGL();
+    m_material = kUnknownMaterial;
+    m_blendSource = m_blendDestination = kUnknownEnum;
+    m_depthFunc = kUnknownEnum;
+    m_alphaFunc = kUnknownEnum;
+    m_alphaReference = -1.0f;
+    m_depthMask = kUnknownMask;
+    for (int& component : m_colourMask)
+        component = kUnknownMask;
+    m_framebuffer = 0xffffffffu;
+    for (CTextureUnitState& unit : m_units)
+    {
+        unit.texture = kUnknownTexture;
+        unit.minFilter = kUnknownEnum;
+        unit.matrix[0] = kUnknownMatrixElement;
+        for (float& component : unit.colour)
+            component = -1.0f;
+        unit.rgbScale = unit.alphaScale = -1.0f;
+        unit.wrap = unit.envMode = 0;
+        unit.combineRgb = unit.combineAlpha = 0;
+        for (int i = 0; i < 3; ++i)
+            unit.sourceRgb[i] = unit.sourceAlpha[i] = 0;
+        for (int i = 0; i < 2; ++i)
+            unit.operandRgb[i] = unit.operandAlpha[i] = 0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    m_activeUnit = 0;
+}
+
+void CGraphics::InitTextureUnits()
+{
+    EnsureOpenGL();
+    GLint count = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &count);
+    if (count < 1)
+        count = 1;
+    m_units.resize(static_cast<size_t>(count));
+    for (GLint unit = count - 1; unit >= 0; --unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    ResetStateCache();
+}
+
+void CGraphics::SetBlendFunc(GLenum source, GLenum destination)
+{
+    if (source == m_blendSource && destination == m_blendDestination)
+        return;
+    EnsureOpenGL();
+    if (source == GL_ONE && destination == GL_ZERO)
+    {
+        glDisable(GL_BLEND);
+    }
+    else
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(source, destination);
+    }
+    ++m_stateCalls;
+    m_blendSource = source;
+    m_blendDestination = destination;
+}
+
+void CGraphics::SetAlphaFunc(GLenum function, float reference)
+{
+    if (function == m_alphaFunc && reference == m_alphaReference)
+        return;
+    EnsureOpenGL();
+    if (function == GL_ALWAYS)
+    {
+        glDisable(GL_ALPHA_TEST);
+    }
+    else
+    {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(function, reference);
+    }
+    ++m_stateCalls;
+    m_alphaFunc = function;
+    m_alphaReference = reference;
+}
+
+void CGraphics::SendColourMask(int red, int green, int blue, int alpha)
+{
+    // The screen's alpha channel stays untouched: only render targets, whose
+    // alpha is later blended as coverage, get it written.
+    glColorMask(red, green, blue, m_alphaWrites ? alpha : 0);
+}
+
+void CGraphics::SetColourMask(int red, int green, int blue, int alpha)
+{
+    if (red == m_colourMask[0] && green == m_colourMask[1] && blue == m_colourMask[2] && alpha == m_colourMask[3])
+        return;
+    EnsureOpenGL();
+    SendColourMask(red, green, blue, alpha);
+    ++m_stateCalls;
+    m_colourMask[0] = red;
+    m_colourMask[1] = green;
+    m_colourMask[2] = blue;
+    m_colourMask[3] = alpha;
+}
+
+void CGraphics::SetDepthMask(bool on)
+{
+    if (m_depthMask == static_cast<uint8_t>(on))
+        return;
+    EnsureOpenGL();
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    ++m_stateCalls;
+    m_depthMask = static_cast<uint8_t>(on);
+}
+
+void CGraphics::SetDepthFunc(GLenum function)
+{
+    if (function == m_depthFunc)
+        return;
+    EnsureOpenGL();
+    glDepthFunc(function);
+    ++m_stateCalls;
+    m_depthFunc = function;
+}
+
+void CGraphics::SelectTextureUnit(int unit)
+{
+    if (unit == m_activeUnit)
+        return;
+    EnsureOpenGL();
+    glActiveTexture(GL_TEXTURE0 + unit);
+    ++m_stateCalls;
+    m_activeUnit = unit;
+}
+
+void CGraphics::MakeUnitActive(int unit)
+{
+    SelectTextureUnit(unit);
+}
+
+void CGraphics::BindFramebuffer(GLuint framebuffer)
+{
+    if (framebuffer == m_framebuffer)
+        return;
+    ResetStateCache();
+    if (auto bind = CGlEntryPoints::Get().bindFramebuffer)
+        bind(GL_FRAMEBUFFER_OES, framebuffer);
+    ++m_stateCalls;
+    m_framebuffer = framebuffer;
+    m_alphaWrites = framebuffer;
+}
+
+void CGraphics::SetViewport(int x, int y, int width, int height)
+{
+    EnsureOpenGL();
+    m_viewport[0] = x;
+    m_viewport[1] = y;
+    m_viewport[2] = width;
+    m_viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+void CGraphics::SetMaterial(CGraphicsMaterial* material)
+{
+    if (!m_ready || material == m_material)
+        return;
+    if (material)
+    {
+        material->Apply();
+    }
+    else if (s_defaultMaterial)
+    {
+        if (CGraphicsMaterial* fallback = s_defaultMaterial())
+            fallback->Apply();
+    }
+    m_material = material;
+}
+
+void CGraphics::ForgetMaterial(const CGraphicsMaterial* material)
+{
+    if (material == m_material)
+        m_material = kUnknownMaterial;
+}
+
+void CGraphics::ForgetTexture(const CGraphicsTexture* texture)
+{
+    for (CTextureUnitState& unit : m_units)
+    {
+        if (unit.texture == texture)
+        {
+            unit.texture = kUnknownTexture;
+            break;
+        }
+    }
+    m_material = kUnknownMaterial;
+}
+
+void CGraphics::BindTexture(int unit, CGraphicsTexture* texture)
+{
+    if (!HasUnit(unit) || m_units[unit].texture == texture)
+        return;
+    EnsureOpenGL();
+    MakeUnitActive(unit);
+    if (texture)
+        texture->BindOnActiveUnit();
+    else
+        glBindTexture(GL_TEXTURE_2D, 0);
+    ++m_stateCalls;
+    m_units[unit].texture = texture;
+    m_material = kUnknownMaterial;
+}
+
+void CGraphics::ApplyTextureUnit(int unit, const CTextureStage* stage)
+{
+    if (!HasUnit(unit))
+        return;
+    EnsureOpenGL();
+    Matrix4 matrix;
+    if (!stage)
+    {
+        BindTexture(unit, nullptr);
+        if (m_units[unit].envMode != GL_MODULATE)
+        {
+            MakeUnitActive(unit);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            ++m_stateCalls;
+            m_units[unit].envMode = GL_MODULATE;
+        }
+    }
+    else
+    {
+        BindTexture(unit, stage->texture);
+        CTextureUnitState& state = m_units[unit];
+        if (stage->texture)
+        {
+            const bool mipmapped = stage->texture->IsMipmapped();
+            GLenum filter = GL_NEAREST;
+            if (stage->filter == 2)
+                filter = mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            else if (stage->filter == 3)
+                filter = mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            else if (stage->filter == 1 && mipmapped)
+                filter = GL_NEAREST_MIPMAP_NEAREST;
+            // The filter belongs to the texture object, not to the unit, so
+            // another texture bound here since may have left its own.
+            MakeUnitActive(unit);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+            state.minFilter = filter;
+            if (stage->wrap != state.wrap)
+            {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(stage->wrap));
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(stage->wrap));
+                ++m_stateCalls;
+                state.wrap = stage->wrap;
+            }
+        }
+
+        // Coordinates go through the stage's sub-rectangle first, then into
+        // the texture's padded storage.
+        matrix = stage->matrix;
+        if (stage->texture)
+            matrix.Multiply(stage->texture->GetTextureMatrix());
+
+        if (stage->envMode != state.envMode)
+        {
+            MakeUnitActive(unit);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(stage->envMode));
+            ++m_stateCalls;
+            state.envMode = stage->envMode;
+        }
+        if (stage->envMode == GL_COMBINE)
+        {
+            MakeUnitActive(unit);
+            const float colour[4] = {stage->colour.x, stage->colour.y, stage->colour.z, stage->colour.w};
+            if (std::memcmp(colour, state.colour, sizeof colour) != 0)
+            {
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+                ++m_stateCalls;
+                std::memcpy(state.colour, colour, sizeof colour);
+            }
+            auto sendEnum = [this](GLenum name, GLenum value, GLenum& cached) {
+                if (value == cached)
+                    return;
+                glTexEnvi(GL_TEXTURE_ENV, name, static_cast<GLint>(value));
+                ++m_stateCalls;
+                cached = value;
+            };
+            auto sendFloat = [this](GLenum name, float value, float& cached) {
+                if (value == cached)
+                    return;
+                glTexEnvf(GL_TEXTURE_ENV, name, value);
+                ++m_stateCalls;
+                cached = value;
+            };
+            sendEnum(GL_COMBINE_RGB, stage->combineRgb, state.combineRgb);
+            sendEnum(GL_SRC0_RGB, stage->sourceRgb[0], state.sourceRgb[0]);
+            sendEnum(GL_SRC1_RGB, stage->sourceRgb[1], state.sourceRgb[1]);
+            sendEnum(GL_SRC2_RGB, stage->sourceRgb[2], state.sourceRgb[2]);
+            sendEnum(GL_OPERAND0_RGB, stage->operandRgb[0], state.operandRgb[0]);
+            sendEnum(GL_OPERAND1_RGB, stage->operandRgb[1], state.operandRgb[1]);
+            sendFloat(GL_RGB_SCALE, stage->rgbScale, state.rgbScale);
+            sendEnum(GL_COMBINE_ALPHA, stage->combineAlpha, state.combineAlpha);
+            sendEnum(GL_SRC0_ALPHA, stage->sourceAlpha[0], state.sourceAlpha[0]);
+            sendEnum(GL_SRC1_ALPHA, stage->sourceAlpha[1], state.sourceAlpha[1]);
+            sendEnum(GL_SRC2_ALPHA, stage->sourceAlpha[2], state.sourceAlpha[2]);
+            sendEnum(GL_OPERAND0_ALPHA, stage->operandAlpha[0], state.operandAlpha[0]);
+            sendEnum(GL_OPERAND1_ALPHA, stage->operandAlpha[1], state.operandAlpha[1]);
+            sendFloat(GL_ALPHA_SCALE, stage->alphaScale, state.alphaScale);
+        }
+    }
+
+    CTextureUnitState& state = m_units[unit];
+    if (std::memcmp(matrix.m, state.matrix, sizeof state.matrix) != 0)
+    {
+        MakeUnitActive(unit);
+        glMatrixMode(GL_TEXTURE);
+        glLoadMatrixf(matrix.m);
+        glMatrixMode(GL_MODELVIEW);
+        ++m_stateCalls;
+        std::memcpy(state.matrix, matrix.m, sizeof state.matrix);
+    }
+}
+
+void CGraphics::BindSingleTexture(CGraphicsTexture* texture)
+{
+    for (int unit = static_cast<int>(m_units.size()) - 1; unit >= 1; --unit)
+        BindTexture(unit, nullptr);
+    BindTexture(0, texture);
+    SelectTextureUnit(0);
+}
+
+void CGraphics::ClearDepth(float depth)
+{
+    EnsureOpenGL();
+    SetDepthMask(true);
+    glClearDepthf(depth);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CGraphics::ClearColour(const Vector4<float>& colour)
+{
+    EnsureOpenGL();
+    glColorMask(1, 1, 1, 1);
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_colourMask[0] = m_colourMask[1] = m_colourMask[2] = m_colourMask[3] = 1;
+    SendColourMask(1, 1, 1, 1);
+}
+
+void CGraphics::Clear(const Vector4<float>& colour, float depth)
+{
+    EnsureOpenGL();
+    SetDepthMask(true);
+    glColorMask(1, 1, 1, 1);
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glClearDepthf(depth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_colourMask[0] = m_colourMask[1] = m_colourMask[2] = m_colourMask[3] = 1;
+    SendColourMask(1, 1, 1, 1);
+}

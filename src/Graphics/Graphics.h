@@ -1,0 +1,193 @@
+// The one object through which the game changes OpenGL ES fixed-function
+// state. It keeps a copy of the state it last set (material, per-unit texture
+// bindings, environments and matrices, blending, alpha test, depth, colour
+// mask, bound framebuffer) and skips every GL call whose value is already in
+// effect. The cache is reset to values no request can match at the start of
+// every frame and whenever another framebuffer is bound.
+//
+// Also here, the two small interfaces through which the cache reaches
+// textures and materials, and the record of one texture stage it applies.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/Matrix.h"
+#include "Core/Singleton.h"
+#include "Core/Vector.h"
+
+#include <GLES/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class COpenGL;
+
+// What the cache needs of a texture; the texture class implements it.
+class CGraphicsTexture
+{
+public:
+    // Realises the texture when needed and binds it on the active unit.
+    virtual void BindOnActiveUnit() = 0;
+    // Whether the texture has a mip chain (chooses the minification filter).
+    virtual bool IsMipmapped() const = 0;
+    // Maps 0..1 onto the used part of the texture's storage.
+    virtual const Matrix4& GetTextureMatrix() const = 0;
+
+protected:
+    ~CGraphicsTexture() = default;
+};
+
+// What the cache needs of a material: applying all of its state, which it
+// does through this cache.
+class CGraphicsMaterial
+{
+public:
+    virtual void Apply() = 0;
+
+protected:
+    ~CGraphicsMaterial() = default;
+};
+
+// One fixed-function texture stage as a material uses it. The texture is not
+// owned: whoever holds the stage keeps it alive.
+struct CTextureStage
+{
+    CGraphicsTexture* texture = nullptr;
+    GLenum wrap = GL_REPEAT;
+    int filter = 2; // 1 point, 2 linear, 3 trilinear
+    Matrix4 matrix;
+    GLenum envMode = GL_MODULATE;
+    Vector4<float> colour;
+    GLenum combineRgb = GL_MODULATE;
+    GLenum sourceRgb[3] = {GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    GLenum operandRgb[2] = {GL_SRC_COLOR, GL_SRC_COLOR};
+    float rgbScale = 1.0f;
+    GLenum combineAlpha = GL_MODULATE;
+    GLenum sourceAlpha[3] = {GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    GLenum operandAlpha[2] = {GL_SRC_ALPHA, GL_SRC_ALPHA};
+    float alphaScale = 1.0f;
+};
+
+// Cached state of one texture unit.
+struct CTextureUnitState
+{
+    CGraphicsTexture* texture = nullptr;
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    GLenum minFilter = 0;
+    GLenum wrap = 0;
+    GLenum envMode = 0;
+    float colour[4] = {0, 0, 0, 0};
+    GLenum combineRgb = 0;
+    GLenum sourceRgb[3] = {0, 0, 0};
+    GLenum operandRgb[2] = {0, 0};
+    float rgbScale = 0.0f;
+    GLenum combineAlpha = 0;
+    GLenum sourceAlpha[3] = {0, 0, 0};
+    GLenum operandAlpha[2] = {0, 0};
+    float alphaScale = 0.0f;
+};
+
+class CGraphics : public CBase, public CSingleton<CGraphics>
+{
+public:
+    CGraphics() = default;
+
+    // Marks the cache ready, resets it and reads the "fullscreen" preference
+    // (writing "false" when it is absent or empty).
+    CBase* Init() override;
+    bool IsReady() const { return m_ready; }
+    // The "fullscreen" preference as Init read it, for the application
+    // object's video mode.
+    bool WantsFullscreen() const { return m_fullscreen; }
+    // "true" in any case, or a decimal number other than 0.
+    static bool ParseFullscreen(const std::string& text);
+    // The capabilities singleton, made on first use.
+    COpenGL* GetOpenGL() const;
+
+    // Re-reads the number of texture units and sets their fixed state; after
+    // every new video mode.
+    void InitTextureUnits();
+    size_t GetUnitCount() const { return m_units.size(); }
+
+    // Invalidates every cached value; the next request of each reaches GL.
+    void ResetStateCache();
+
+    void SetBlendFunc(GLenum source, GLenum destination);
+    void SetAlphaFunc(GLenum function, float reference);
+    void SetColourMask(int red, int green, int blue, int alpha);
+    void SetDepthMask(bool on);
+    void SetDepthFunc(GLenum function);
+    void SelectTextureUnit(int unit);
+    // Binds a framebuffer object (0 = the screen); resets the cache first, as
+    // the new target's state is unknown.
+    void BindFramebuffer(GLuint framebuffer);
+    // Never cached: always reaches GL.
+    void SetViewport(int x, int y, int width, int height);
+
+    // Null applies the default material (see SetDefaultMaterialSource).
+    void SetMaterial(CGraphicsMaterial* material);
+    // Makes the next SetMaterial of this material apply it again.
+    void ForgetMaterial(const CGraphicsMaterial* material);
+    // Makes the next bind of this texture reach it again.
+    void ForgetTexture(const CGraphicsTexture* texture);
+    // The material registry tells the cache where its default material is.
+    using DefaultMaterialSource = CGraphicsMaterial* (*)();
+    static void SetDefaultMaterialSource(DefaultMaterialSource source) { s_defaultMaterial = source; }
+
+    void BindTexture(int unit, CGraphicsTexture* texture);
+    // Null clears the unit: no texture, modulate, identity matrix.
+    void ApplyTextureUnit(int unit, const CTextureStage* stage);
+    // A material's stages, stage i on unit i. Units beyond the stages are
+    // cleared. With more stages than units the base stages are kept and the
+    // surplus stages on top are dropped. Leaves unit 0 active.
+    template <class Stage>
+    void ApplyTextureStages(const std::vector<Stage>& stages)
+    {
+        const size_t count = stages.size() < m_units.size() ? stages.size() : m_units.size();
+        for (size_t unit = m_units.size(); unit-- > count;)
+            ApplyTextureUnit(static_cast<int>(unit), nullptr);
+        for (size_t unit = count; unit-- > 0;)
+            ApplyTextureUnit(static_cast<int>(unit), &stages[unit]);
+        SelectTextureUnit(0);
+    }
+    // Unit 0 only: every other unit unbound.
+    void BindSingleTexture(CGraphicsTexture* texture);
+
+    void ClearDepth(float depth);
+    void ClearColour(const Vector4<float>& colour);
+    void Clear(const Vector4<float>& colour, float depth);
+
+    // Read-only views of the cache, for the code that must know what is bound.
+    GLuint GetFramebuffer() const { return m_framebuffer; }
+    int GetActiveUnit() const { return m_activeUnit; }
+    const int* GetViewport() const { return m_viewport; }
+
+    // Number of state changes that reached GL (not the clears or the
+    // viewport); lets callers see what the cache saved.
+    uint64_t GetStateCallCount() const { return m_stateCalls; }
+
+private:
+    bool HasUnit(int unit) const { return m_ready && unit >= 0 && static_cast<size_t>(unit) < m_units.size(); }
+    void MakeUnitActive(int unit);
+    void SendColourMask(int red, int green, int blue, int alpha);
+
+    bool m_ready = false;
+    bool m_fullscreen = false;
+    int m_activeUnit = 0;
+    CGraphicsMaterial* m_material = nullptr;
+    std::vector<CTextureUnitState> m_units;
+    int m_viewport[4] = {0, 0, 0, 0};
+    GLenum m_blendSource = 0;
+    GLenum m_blendDestination = 0;
+    GLenum m_depthFunc = 0;
+    uint8_t m_depthMask = 0;
+    int m_colourMask[4] = {0, 0, 0, 0};
+    GLenum m_alphaFunc = 0;
+    float m_alphaReference = 0.0f;
+    GLuint m_framebuffer = 0;
+    // The framebuffer last bound; the screen (0) never gets its alpha written.
+    GLuint m_alphaWrites = 0;
+    uint64_t m_stateCalls = 0;
+
+    static inline DefaultMaterialSource s_defaultMaterial = nullptr;
+};

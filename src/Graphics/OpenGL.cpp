@@ -1,0 +1,107 @@
+// GL version, extensions, capability words and the level-of-detail bias.
+#include "Graphics/OpenGL.h"
+
+#include "Graphics/Graphics.h"
+
+#include <GLES/glext.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+REGISTER_SINGLETON(COpenGL, "global", 50)
+
+CBase* COpenGL::Init()
+{
+    if (const GLubyte* version = glGetString(GL_VERSION))
+    {
+        // "OpenGL ES-CM 1.1 Mesa ...": the numbers follow the profile name.
+        const char* text = reinterpret_cast<const char*>(version);
+        const char* digits = text;
+        while (*digits && (*digits < '0' || *digits > '9'))
+            ++digits;
+        int major = 0, minor = 0;
+        if (std::sscanf(digits, "%d.%d", &major, &minor) == 2)
+        {
+            m_majorVersion = major;
+            m_minorVersion = minor;
+        }
+    }
+    m_clampMode = GL_CLAMP_TO_EDGE;
+    s_hasS3tc = HasExtension("GL_EXT_texture_compression_s3tc");
+    s_hasPvrtc = HasExtension("GL_IMG_texture_compression_pvrtc");
+    return this;
+}
+
+bool COpenGL::HasExtension(const char* name)
+{
+    return ListHasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
+}
+
+bool COpenGL::ListHasExtension(const char* list, const char* name)
+{
+    if (!list || !name || !*name)
+        return false;
+    // A hit must be a whole word: "GL_EXT_foo" is not "GL_EXT_foo_bar", nor
+    // part of "XGL_EXT_foo".
+    const size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name))
+    {
+        const bool startsWord = p == list || p[-1] == ' ';
+        const bool endsWord = p[length] == ' ' || p[length] == '\0';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+bool COpenGL::TestCapability(const char* word) const
+{
+    if (!word || !*word)
+        return false;
+    if (word[0] == '!')
+        return !TestCapability(word + 1);
+    if (word[0] == 'm' && word[1] == 't')
+    {
+        const long wanted = std::strtol(word + 2, nullptr, 10);
+        if (wanted < 0)
+            return false;
+        const long needed = wanted < 2 ? 2 : wanted;
+        return static_cast<long>(CGraphics::Get()->GetUnitCount()) >= needed;
+    }
+    if (std::strcmp(word, "rtt") == 0)
+        return m_renderToTexture;
+    return false;
+}
+
+std::optional<float> COpenGL::SetLodBias(float bias)
+{
+    if (bias == s_lodBias)
+        return std::nullopt;
+    const float previous = s_lodBias;
+    glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, bias);
+    s_lodBias = bias;
+    return previous;
+}
+
+void COpenGL::RestoreLodBias(std::optional<float> saved)
+{
+    // Any bias, negative ones included, goes back: only "nothing changed"
+    // leaves the bias alone.
+    if (!saved)
+        return;
+    glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, *saved);
+    s_lodBias = *saved;
+}
+
+bool COpenGL::CheckError()
+{
+    bool any = false;
+    GLenum last = GL_NO_ERROR;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR && error != last; error = glGetError())
+    {
+        any = true;
+        last = error;
+    }
+    return any;
+}

@@ -1,0 +1,31 @@
+// OpenGL ES 1.1 extension entry points that the platform's GL library does not
+// export by name: the OES framebuffer-object calls and mipmap generation. They
+// are looked up through EGL once a context exists; an entry stays null when the
+// implementation lacks it, so callers test before use.
+#pragma once
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+struct CGlEntryPoints
+{
+    PFNGLGENFRAMEBUFFERSOESPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSOESPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFEROESPROC bindFramebuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSOESPROC checkFramebufferStatus = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DOESPROC framebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFEROESPROC framebufferRenderbuffer = nullptr;
+    PFNGLGENRENDERBUFFERSOESPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSOESPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFEROESPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
+    PFNGLGENERATEMIPMAPOESPROC generateMipmap = nullptr;
+
+    // Looks every entry up again; returns true when all framebuffer entries
+    // were found (render targets need the whole set).
+    bool Load();
+    bool HasFramebuffers() const;
+
+    // The process-wide table, filled by the context code when a context is made.
+    static CGlEntryPoints& Get();
+};
