@@ -1,0 +1,244 @@
+// The audio object; see Audio.h.
+#include "Audio/Audio.h"
+
+#include "Core/FileSystem.h"
+#include "Core/Preference.h"
+#include "Core/Preferences.h"
+#include "Core/XmlNode.h"
+#include "Markup/InterfaceValues.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+REGISTER_SINGLETON(CAudio, "hanging", 50)
+
+namespace
+{
+CPreference<float> s_soundVolume("soundvolume", CAudio::kDefaultVolume);
+CPreference<float> s_musicVolume("musicvolume", CAudio::kDefaultVolume);
+
+// A volume of 0..1 as the mixer's 0..128, truncated. Out-of-range values are
+// clamped: the mixer would read a negative volume as a query and keep the old one.
+int MixerVolume(float volume)
+{
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
+
+// A positive base-10 integer attribute, or the default.
+int ReadPositive(CXmlNode* element, const char* name, int fallback)
+{
+    if (!element)
+        return fallback;
+    const int value = std::atoi(element->GetAttribute(name).c_str());
+    return value > 0 ? value : fallback;
+}
+
+// Element children only: character data is kept as "__content" children.
+bool IsElement(const CXmlNode* node)
+{
+    return node->Name().compare(0, 2, "__") != 0;
+}
+} // namespace
+
+std::atomic<bool> CAudio::s_musicFinished{false};
+
+CAudio::CSettings CAudio::ReadSettings(CXmlNode* root)
+{
+    CXmlNode* properties = root ? root->FindPath("properties") : nullptr;
+    CSettings settings;
+    settings.frequency = ReadPositive(properties, "frequency", kDefaultFrequency);
+    settings.channels = ReadPositive(properties, "channels", kDefaultChannels);
+    settings.chunkSize = ReadPositive(properties, "chunksize", kDefaultChunkSize);
+    settings.mixes = ReadPositive(properties, "mixes", kDefaultMixes);
+    return settings;
+}
+
+CAudio::CAudio()
+{
+    ScheduleInScope("global", 100);
+}
+
+CAudio::~CAudio()
+{
+    Close();
+}
+
+CBase* CAudio::Init()
+{
+    const bool disabled = CPreferences::Get()->GetBool("disableaudio", false);
+    m_soundOn = !disabled;
+    m_musicOn = !disabled;
+    if (disabled)
+    {
+        SetMuteValues(0, 0);
+        return this;
+    }
+
+    // A missing or broken document still opens the mixer with working
+    // defaults; it then simply has no sounds to play.
+    CXmlHandle document = CXmlNode::Load("sounds/audio", CFileSystem::kLocData);
+    const CSettings settings = ReadSettings(document.Root());
+    m_format = AUDIO_S16LSB;
+    if (Mix_OpenAudio(settings.frequency, m_format, settings.channels, settings.chunkSize) != 0)
+    {
+        m_soundOn = false;
+        m_musicOn = false;
+        SetMuteValues(0, 0);
+        return this;
+    }
+    m_mixerOpen = true;
+    // Record what the device actually gave.
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels))
+    {
+        m_frequency = frequency;
+        m_format = format;
+        m_channels = channels;
+    }
+    m_chunkSize = settings.chunkSize;
+
+    if (m_soundOn)
+    {
+        m_mixingChannels = Mix_AllocateChannels(settings.mixes);
+        Mix_ChannelFinished(&CAudio::OnChannelFinished);
+        if (CXmlNode* sounds = document.FindPath("sounds"))
+            for (CXmlNode* child = sounds->FirstChild(); child; child = child->NextSibling())
+                if (IsElement(child))
+                    m_sounds[child->Name()] = CSound::Create(child);
+    }
+    if (m_musicOn)
+    {
+        s_musicFinished = false;
+        Mix_HookMusicFinished(&CAudio::OnMusicFinished);
+        if (CXmlNode* musics = document.FindPath("musics"))
+            for (CXmlNode* child = musics->FirstChild(); child; child = child->NextSibling())
+                if (IsElement(child))
+                    m_musics[child->Name()] = CMusic::Create(child);
+    }
+
+    // A missing key takes the default volume: a lost setting must not mute
+    // the music for good.
+    const bool muted = CPreferences::Get()->GetFloat("musicvolume", kDefaultVolume) <= 0.0f;
+    SetMuteValues(muted ? 1 : 0, muted ? 0 : 1);
+    return this;
+}
+
+void CAudio::SetMuteValues(int muteOn, int muteOff)
+{
+    CInterfaceValues::Set("muteon", muteOn);
+    CInterfaceValues::Set("muteoff", muteOff);
+}
+
+void CAudio::Close()
+{
+    if (!m_mixerOpen)
+        return;
+    // Callbacks first, so nothing runs into the objects being freed; chunks
+    // and tracks are freed while the mixer that made them is still open.
+    Mix_HookMusicFinished(nullptr);
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltMusic();
+    Mix_AllocateChannels(0);
+    for (auto& entry : m_sounds)
+        if (entry.second)
+            entry.second->Unload();
+    for (auto& entry : m_musics)
+        if (entry.second)
+            entry.second->Unload();
+    m_sounds.clear();
+    m_musics.clear();
+    m_currentMusic.Reset();
+    m_queuedMusic.Reset();
+    Mix_CloseAudio();
+    m_mixerOpen = false;
+    m_soundOn = false;
+    m_musicOn = false;
+    m_mixingChannels = 0;
+    s_musicFinished = false;
+}
+
+void CAudio::OnShutdown()
+{
+    Close();
+}
+
+void CAudio::PlaySound(const std::string& name)
+{
+    if (!m_soundOn || s_soundVolume.value <= 0.0f)
+        return;
+    if (CSound* sound = m_sounds[name].Get())
+        sound->Play();
+}
+
+void CAudio::PlayMusic(const std::string& name)
+{
+    if (!m_musicOn)
+        return;
+    CollectFinishedMusic();
+    m_queuedMusic.Reset();
+    if (!name.empty())
+        m_queuedMusic = m_musics[name];
+    if (m_queuedMusic.Get() != m_currentMusic.Get() && m_currentMusic && m_currentMusic->IsPlaying())
+        m_currentMusic->Stop(kMusicFadeMs);
+}
+
+void CAudio::Tick(float)
+{
+    CollectFinishedMusic();
+    if (m_soundOn)
+        Mix_Volume(-1, MixerVolume(s_soundVolume.value));
+    if (!m_musicOn)
+        return;
+    Mix_VolumeMusic(MixerVolume(s_musicVolume.value));
+    if (s_musicVolume.value > 0.0f)
+    {
+        if (m_queuedMusic && (!m_currentMusic || !m_currentMusic->IsPlaying()))
+        {
+            m_currentMusic = m_queuedMusic;
+            m_queuedMusic.Reset();
+            m_currentMusic->Play(0);
+        }
+    }
+    else if (m_currentMusic)
+    {
+        // Muted: stop now and remember the track, so raising the volume
+        // starts it again from its beginning.
+        if (m_currentMusic->IsPlaying())
+        {
+            m_currentMusic->Stop(0);
+            CollectFinishedMusic();
+        }
+        if (!m_queuedMusic)
+            m_queuedMusic = m_currentMusic;
+        m_currentMusic.Reset();
+    }
+}
+
+void CAudio::CollectFinishedMusic()
+{
+    if (s_musicFinished.exchange(false) && m_currentMusic)
+        m_currentMusic->OnFinished();
+}
+
+void CAudio::OnMusicFinished()
+{
+    s_musicFinished = true;
+}
+
+void CAudio::OnChannelFinished(int)
+{
+}
+
+CSound* CAudio::FindSound(const std::string& name) const
+{
+    const auto found = m_sounds.find(name);
+    return found == m_sounds.end() ? nullptr : found->second.Get();
+}
+
+CMusic* CAudio::FindMusic(const std::string& name) const
+{
+    const auto found = m_musics.find(name);
+    return found == m_musics.end() ? nullptr : found->second.Get();
+}

@@ -1,0 +1,52 @@
+// Music tracks streamed by the mixer; see Music.h.
+#include "Audio/Music.h"
+
+#include "Core/FileSystem.h"
+#include "Core/XmlNode.h"
+
+CRefPtr<CMusic> CMusic::Create(CXmlNode* element)
+{
+    CRefPtr<CMusic> music = CRefPtr<CMusic>::Adopt(new CMusic);
+    if (element)
+        music->ReadTrack(element);
+    return music;
+}
+
+CMusic::~CMusic()
+{
+    Unload();
+}
+
+void CMusic::ReadTrack(CXmlNode* element)
+{
+    m_track = element->GetAttribute("track");
+}
+
+void CMusic::Play(int fadeInMs)
+{
+    if (!m_music)
+    {
+        const std::string path = CFileSystem::Get()->GetDataRoot() + "/sounds/" + m_track + ".wav";
+        m_music = Mix_LoadMUS(path.c_str());
+        if (!m_music)
+            return;
+    }
+    const int result = fadeInMs >= 1 ? Mix_FadeInMusic(m_music, -1, fadeInMs) : Mix_PlayMusic(m_music, -1);
+    m_playing = result == 0;
+}
+
+void CMusic::Stop(int fadeOutMs)
+{
+    if (fadeOutMs >= 1)
+        Mix_FadeOutMusic(fadeOutMs);
+    else
+        Mix_HaltMusic();
+}
+
+void CMusic::Unload()
+{
+    if (m_music)
+        Mix_FreeMusic(m_music);
+    m_music = nullptr;
+    m_playing = false;
+}

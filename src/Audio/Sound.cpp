@@ -1,0 +1,156 @@
+// Sound effects with weighted variants and choke times; see Sound.h.
+#include "Audio/Sound.h"
+
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/MersenneTwister.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+// Seconds as whole milliseconds, rounded; a negative time means no wait.
+int SecondsToMs(double seconds)
+{
+    const int ms = static_cast<int>(seconds * 1000.0 + 0.5);
+    return std::max(ms, 0);
+}
+
+// An empty attribute counts as absent and gives the default.
+float ReadFloat(CXmlNode* element, const char* name, float fallback)
+{
+    const std::string& text = element->GetAttribute(name);
+    return text.empty() ? fallback : static_cast<float>(std::atof(text.c_str()));
+}
+} // namespace
+
+CRefPtr<CSound> CSound::Create(CXmlNode* element)
+{
+    CRefPtr<CSound> sound = CRefPtr<CSound>::Adopt(new CSound);
+    if (element)
+        sound->Parse(element);
+    return sound;
+}
+
+CSound::~CSound()
+{
+    Unload();
+}
+
+bool CSound::Parse(CXmlNode* element)
+{
+    const std::string choke = element->GetAttribute("choke");
+    m_chokeMin = 0;
+    m_chokeMax = 0;
+    if (!choke.empty())
+    {
+        const char* first = StringGetField(choke, 0);
+        const double minimum = first ? std::atof(first) : 0.0;
+        const char* second = StringGetField(choke, 1);
+        const double maximum = second ? std::atof(second) : minimum;
+        m_chokeMin = SecondsToMs(minimum);
+        m_chokeMax = SecondsToMs(maximum);
+    }
+
+    for (CXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
+    {
+        if (child->Name() != "variant")
+            continue;
+        Variant variant;
+        variant.sample = child->GetAttribute("sample");
+        variant.weight = ReadFloat(child, "weight", 1.0f);
+        variant.level = ReadFloat(child, "level", 1.0f);
+        m_variants.push_back(variant);
+    }
+
+    const std::string& preload = element->GetAttribute("preload");
+    if (preload.empty() || StringEqualNoCase(preload, "true") || std::atoi(preload.c_str()) != 0)
+        return Load();
+    return false;
+}
+
+bool CSound::Load()
+{
+    if (m_loaded)
+        return true;
+    const std::string directory = CFileSystem::Get()->GetDataRoot() + "/sounds/";
+    for (size_t i = 0; i < m_variants.size();)
+    {
+        Variant& variant = m_variants[i];
+        const std::string path = directory + variant.sample + ".wav";
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        // The loader frees the stream whatever happens.
+        Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        if (!chunk)
+        {
+            // A missing or unreadable sample is dropped quietly; the sound
+            // plays whatever variants remain.
+            m_variants.erase(m_variants.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        variant.chunk = chunk;
+        const float level = std::clamp(variant.level, 0.0f, 1.0f);
+        Mix_VolumeChunk(chunk, static_cast<int>(level * MIX_MAX_VOLUME));
+        m_loaded = true;
+        ++i;
+    }
+    return m_loaded;
+}
+
+void CSound::Unload()
+{
+    for (Variant& variant : m_variants)
+    {
+        if (variant.chunk)
+            Mix_FreeChunk(variant.chunk);
+        variant.chunk = nullptr;
+    }
+    m_loaded = false;
+}
+
+int CSound::PickVariant() const
+{
+    // One pass, one draw per variant: the variant seen so far is replaced by
+    // the current one with the chance of its weight over the running total,
+    // which leaves each chosen in proportion to its weight.
+    int chosen = -1;
+    float total = 0.0f;
+    for (size_t i = 0; i < m_variants.size(); ++i)
+    {
+        const float weight = m_variants[i].weight;
+        total += weight;
+        float r = 0.0f;
+        if (total > 0.0f)
+            r = total * (static_cast<float>(GlobalRandom().Next()) / 4294967296.0f);
+        if (r <= weight)
+            chosen = static_cast<int>(i);
+    }
+    return chosen;
+}
+
+int CSound::Play()
+{
+    if (!Load())
+        return -1;
+
+    if (m_chokeMin != 0 || m_chokeMax != 0)
+    {
+        const int64_t now = CFrameClock::GetTicks();
+        if (now < m_nextAllowed)
+            return -1;
+        // The wait is taken before a channel is sought, so a play that finds
+        // no free channel still chokes the next ones.
+        int64_t wait = m_chokeMin;
+        if (m_chokeMax > m_chokeMin)
+            wait += GlobalRandom().Next() % static_cast<uint32_t>(m_chokeMax + 1 - m_chokeMin);
+        m_nextAllowed = now + wait;
+    }
+
+    const int index = PickVariant();
+    if (index < 0 || !m_variants[index].chunk)
+        return -1;
+    return Mix_PlayChannelTimed(-1, m_variants[index].chunk, 0, -1);
+}

@@ -1,0 +1,269 @@
+// The audio object: mixer settings, the disable and volume preferences, music
+// queueing with its fade, shutdown order, and what actually reaches the mix.
+#include "Audio/Audio.h"
+
+#include "Core/Broadcasts.h"
+#include "Core/XmlNode.h"
+#include "Markup/InterfaceValues.h"
+#include "MixerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingDefaults)
+{
+    struct Case
+    {
+        const char* markup;  // null: no document at all
+        CAudio::CSettings expected;
+    };
+    const CAudio::CSettings defaults;
+    const Case cases[] = {
+        {nullptr, defaults},
+        {"<audio/>", defaults},
+        {"<audio><properties/></audio>", defaults},
+        {"<audio><properties frequency=\"0\" channels=\"-2\" chunksize=\"abc\" mixes=\"\"/></audio>", defaults},
+        {"<audio><properties frequency=\"44100x\" channels=\"1\" chunksize=\"512\" mixes=\"16\"/></audio>",
+         {44100, 1, 512, 16}},
+    };
+    for (const Case& c : cases)
+    {
+        CXmlHandle handle;
+        if (c.markup)
+        {
+            ASSERT_TRUE(CXmlNode::ParseText(handle, c.markup, false));
+        }
+        const CAudio::CSettings read = CAudio::ReadSettings(handle.Root());
+        const char* name = c.markup ? c.markup : "(none)";
+        EXPECT_EQ(read.frequency, c.expected.frequency) << name;
+        EXPECT_EQ(read.channels, c.expected.channels) << name;
+        EXPECT_EQ(read.chunkSize, c.expected.chunkSize) << name;
+        EXPECT_EQ(read.mixes, c.expected.mixes) << name;
+    }
+    EXPECT_EQ(defaults.frequency, 22050);
+    EXPECT_EQ(defaults.channels, 2);
+    EXPECT_EQ(defaults.chunkSize, 4096);
+    EXPECT_EQ(defaults.mixes, 8);
+}
+
+class AudioTest : public MixerFixture
+{
+protected:
+    void TearDown() override
+    {
+        CSingleton<CAudio>::Factory(false);
+        MixerFixture::TearDown();
+    }
+
+    static CPreferences* Preferences() { return CPreferences::Get(); }
+
+    // Ticks the audio object (as its 100 ms schedule would) until `done`
+    // holds, letting the mixer thread run in between; bounded.
+    template <class Done>
+    static bool TickUntil(CAudio* audio, Done done)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            audio->Tick(0.1f);
+            if (done())
+                return true;
+            SDL_Delay(2);
+        }
+        return false;
+    }
+};
+
+TEST_F(AudioTest, OpensTheMixerWithTheDataDocument)
+{
+    CAudio* audio = CAudio::Get();
+    ASSERT_TRUE(audio->IsSoundOn());
+    EXPECT_TRUE(audio->IsMusicOn());
+    EXPECT_EQ(audio->GetFrequency(), 22050);
+    EXPECT_EQ(audio->GetMixingChannels(), 8);
+    ASSERT_NE(audio->FindSound("stick"), nullptr);
+    EXPECT_EQ(audio->FindSound("stick")->GetVariants().size(), 2u);
+    for (const char* name : {"unstick", "swipeleft", "swiperight", "swipeup", "swipedown", "button-hover",
+                             "button-press", "slurp", "gnom", "petal-gun", "petal-waft", "ribbit", "grow-in"})
+    {
+        ASSERT_NE(audio->FindSound(name), nullptr) << name;
+        EXPECT_TRUE(audio->FindSound(name)->IsLoaded()) << name;
+    }
+    EXPECT_NE(audio->FindMusic("menu"), nullptr);
+    EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 0);
+    EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
+
+    // Names are case-sensitive; an unknown name plays nothing.
+    audio->PlaySound("Stick");
+    audio->PlaySound("no-such-sound");
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio->PlaySound("stick");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(AudioTest, DisableAudioTurnsEverythingOff)
+{
+    struct Case
+    {
+        const char* text;
+        bool disabled;
+    };
+    const Case cases[] = {{"TRUE", true}, {"1", true}, {"yes", false}, {"0", false}, {"false", false}};
+    for (const Case& c : cases)
+    {
+        Preferences()->SetText("disableaudio", c.text);
+        CInterfaceValues::Set("muteon", -1);
+        CInterfaceValues::Set("muteoff", -1);
+        CAudio* audio = CAudio::Get();
+        EXPECT_EQ(audio->IsSoundOn(), !c.disabled) << c.text;
+        EXPECT_EQ(audio->IsMusicOn(), !c.disabled) << c.text;
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0, !c.disabled) << c.text;
+        EXPECT_EQ(CInterfaceValues::Get("muteon"), 0) << c.text;
+        EXPECT_EQ(CInterfaceValues::Get("muteoff"), c.disabled ? 0 : 1) << c.text;
+        audio->PlaySound("stick");
+        audio->PlayMusic("menu");
+        audio->Tick(0.1f);
+        EXPECT_EQ(audio->GetCurrentMusic() != nullptr, !c.disabled) << c.text;
+        CSingleton<CAudio>::Factory(false);
+    }
+}
+
+TEST_F(AudioTest, AbsentMusicVolumeTakesItsDefault)
+{
+    Preferences()->SetText("musicvolume", "");
+    CAudio* audio = CAudio::Get();
+    EXPECT_FLOAT_EQ(std::strtof(Preferences()->GetText("musicvolume").c_str(), nullptr), 0.8f);
+    EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 0);
+    EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
+    audio->PlayMusic("menu");
+    audio->Tick(0.1f);
+    ASSERT_NE(audio->GetCurrentMusic(), nullptr);
+    EXPECT_TRUE(audio->GetCurrentMusic()->IsPlaying());
+}
+
+TEST_F(AudioTest, VolumesFollowThePreferences)
+{
+    CAudio* audio = CAudio::Get();
+    Preferences()->SetFloat("soundvolume", 0.5f);
+    Preferences()->SetFloat("musicvolume", 0.25f);
+    audio->Tick(0.1f);
+    EXPECT_EQ(Mix_Volume(-1, -1), 64);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    // A sound volume of 0 plays nothing and takes no choke time.
+    CSound* stick = audio->FindSound("stick");
+    ASSERT_NE(stick, nullptr);
+    CFrameClock::SetTicks(5000);
+    Preferences()->SetFloat("soundvolume", 0.0f);
+    audio->PlaySound("stick");
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(stick->GetNextAllowed(), 0);
+    Preferences()->SetFloat("soundvolume", 0.8f);
+    audio->PlaySound("stick");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    // Music volume 0 halts the track; raising it starts the same one again.
+    audio->PlayMusic("menu");
+    audio->Tick(0.1f);
+    CMusic* menu = audio->GetCurrentMusic();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->IsPlaying());
+    Preferences()->SetFloat("musicvolume", 0.0f);
+    audio->Tick(0.1f);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
+    EXPECT_EQ(audio->GetQueuedMusic(), menu);
+    Preferences()->SetFloat("musicvolume", 0.5f);
+    audio->Tick(0.1f);
+    EXPECT_EQ(audio->GetCurrentMusic(), menu);
+    EXPECT_TRUE(menu->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST_F(AudioTest, NewTrackWaitsForTheOldOneToFadeOut)
+{
+    CAudio* audio = CAudio::Get();
+    CMusic* menu = audio->FindMusic("menu");
+    CMusic* pond = audio->FindMusic("pond");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(pond, nullptr);
+
+    audio->PlayMusic("menu");
+    EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
+    audio->Tick(0.1f);
+    ASSERT_EQ(audio->GetCurrentMusic(), menu);
+    ASSERT_TRUE(menu->IsPlaying());
+
+    // The same track again neither fades nor restarts it.
+    audio->PlayMusic("menu");
+    EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
+    audio->Tick(0.1f);
+    EXPECT_EQ(audio->GetCurrentMusic(), menu);
+
+    // Another one fades the first out; it starts only once the first ended.
+    audio->PlayMusic("pond");
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_EQ(audio->GetQueuedMusic(), pond);
+    audio->Tick(0.1f);
+    EXPECT_EQ(audio->GetCurrentMusic(), menu);
+    ASSERT_TRUE(TickUntil(audio, [&] { return audio->GetCurrentMusic() == pond; }));
+    EXPECT_FALSE(menu->IsPlaying());
+    EXPECT_TRUE(pond->IsPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    // Silence: the track fades out and stays current, stopped.
+    audio->PlayMusic("");
+    EXPECT_EQ(audio->GetQueuedMusic(), nullptr);
+    ASSERT_TRUE(TickUntil(audio, [&] { return !pond->IsPlaying(); }));
+    EXPECT_EQ(audio->GetCurrentMusic(), pond);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(AudioTest, ShutdownClosesTheMixer)
+{
+    CAudio* audio = CAudio::Get();
+    audio->PlaySound("stick");
+    audio->PlayMusic("menu");
+    audio->Tick(0.1f);
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+
+    CShutdown::BroadcastShutdown();
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(audio->IsSoundOn());
+    EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
+    EXPECT_EQ(audio->FindSound("stick"), nullptr);
+    // Nothing plays afterwards, and the final release has nothing left to do.
+    audio->PlaySound("stick");
+    audio->PlayMusic("menu");
+    audio->Tick(0.1f);
+    EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
+}
+
+TEST_F(AudioTest, PlayedSoundReachesTheMix)
+{
+    for (const bool play : {false, true})
+    {
+        CAudio* audio = CAudio::Get();
+        audio->Tick(0.1f);
+        if (play)
+            audio->PlaySound("stick");
+        DrainChannels();
+        SDL_Delay(20);
+        audio->Close();  // the disk driver's file is complete once closed
+
+        int loudest = 0;
+        for (const int16_t sample : MixedSamples())
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        if (play)
+        {
+            EXPECT_GT(loudest, 4000);
+        }
+        else
+        {
+            EXPECT_EQ(loudest, 0);
+        }
+        CSingleton<CAudio>::Factory(false);
+    }
+}

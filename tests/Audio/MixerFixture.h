@@ -1,0 +1,108 @@
+// Test fixture for code that opens the mixer: SDL's "disk" driver writes what
+// is mixed into a file of a fresh temporary directory, without waiting between
+// buffers, so the tests neither need a sound card nor wait for real time.
+#pragma once
+
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Preferences.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+class MixerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/frog-audio-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_output = m_dir + "/mixed.raw";
+        Keep("SDL_AUDIODRIVER", "disk");
+        Keep("SDL_DISKAUDIOFILE", m_output.c_str());
+        Keep("SDL_DISKAUDIODELAY", "1");
+        CFrameClock::SetTicks(0);
+
+        // The preferences start from what the tests set, never from a file.
+        CFileSystem::Get();
+        CPreferences* preferences = CPreferences::Get();
+        if (!preferences->GetRoot())
+            preferences->Load();
+        preferences->SetBool("disableaudio", false);
+        preferences->SetFloat("soundvolume", 0.8f);
+        preferences->SetFloat("musicvolume", 0.8f);
+    }
+
+    void TearDown() override
+    {
+        while (Mix_QuerySpec(nullptr, nullptr, nullptr))
+            Mix_CloseAudio();
+        CFrameClock::SetTicks(0);
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+        {
+            if (it->had)
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                unsetenv(it->name.c_str());
+        }
+        std::remove(m_output.c_str());
+        rmdir(m_dir.c_str());
+    }
+
+    // Opens the mixer as the data document would.
+    void OpenMixer()
+    {
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024), 0) << Mix_GetError();
+        Mix_AllocateChannels(8);
+    }
+
+    // Lets the mixer thread run until no channel plays (bounded).
+    static void DrainChannels()
+    {
+        for (int i = 0; i < 500 && Mix_Playing(-1) > 0; ++i)
+            SDL_Delay(2);
+    }
+
+    // The samples the disk driver has written so far.
+    std::vector<int16_t> MixedSamples() const
+    {
+        std::ifstream file(m_output, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> samples(bytes.size() / 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                              (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        return samples;
+    }
+
+private:
+    struct Saved
+    {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+
+    void Keep(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old != nullptr, old ? old : ""});
+        setenv(name, value, 1);
+    }
+
+    std::string m_dir;
+    std::string m_output;
+    std::vector<Saved> m_saved;
+};
