@@ -1,0 +1,57 @@
+// The skeleton part of a species document, read into plain records and checked
+// before a rig is built from it: a document whose bones close a loop or name a
+// joint that does not exist is refused as a whole.
+#pragma once
+
+#include "Core/Vector.h"
+
+#include <string>
+#include <vector>
+
+class CXmlNode;
+
+struct CSkeletonDesc
+{
+    struct Joint
+    {
+        Vector3<float> rest;  // "restposition", before the scale
+        bool draggable = false;
+        float acceleration = 0.04f;
+        bool torsoFront = false;
+        bool torsoBack = false;
+        int id = -1;
+    };
+    struct Bone
+    {
+        int one = 0;
+        int two = 0;
+    };
+    struct Ligament
+    {
+        int pivot = 0;
+        int one = 0;
+        int two = 0;
+        float minDegrees = -360.0f;
+        float maxDegrees = 360.0f;
+        bool rigid = false;
+    };
+
+    float scale = 1.0f;  // "fix/scale"
+    std::vector<Joint> joints;
+    std::vector<Bone> bones;
+    std::vector<Ligament> ligaments;
+    bool hasHome = false;
+    Vector2<float> home[4];
+
+    // Reads the elements below a document root; missing attributes take their
+    // defaults. Does not check anything (see Check).
+    void Read(CXmlNode& root);
+    // Reads the document "name" through the file system. False when it is
+    // missing or does not parse; the records are then left empty.
+    bool ReadDocument(const std::string& name);
+
+    // True when every joint index of bones and ligaments lies in the joint list
+    // and the bones form a tree or forest (no loop, no bone from a joint to
+    // itself): the distance walk and the solver rely on both.
+    bool Check() const;
+};

@@ -1,0 +1,154 @@
+// Our generated frog: the species document and both forms of the move table
+// that the build writes, checked against the generator's own rules and against
+// what the game computes from them at run time.
+#include "Core/MersenneTwister.h"
+#include "FrogData.h"
+#include "MoveTableBuilder.h"
+#include "Puzzle/MoveMap.h"
+#include "Puzzle/Skeleton.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+const std::string kDataDir = FROG_TEST_DATA_DIR;
+
+class FrogDataTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_binary = new CMoveMap;
+        s_binary->LoadBinary(kDataDir + "/movemap.mvm");
+    }
+    static void TearDownTestSuite()
+    {
+        s_binary->Release();
+        s_binary = nullptr;
+    }
+    static CMoveMap* s_binary;
+};
+CMoveMap* FrogDataTest::s_binary = nullptr;
+} // namespace
+
+TEST_F(FrogDataTest, BothFormsLoadAndAgreeEntryByEntry)
+{
+    CMoveMap document;
+    ASSERT_TRUE(document.StreamXml(kDataDir + "/movemap.xml"));
+    const CMoveMap::Table& a = s_binary->GetTable();
+    const CMoveMap::Table& b = document.GetTable();
+    ASSERT_FALSE(a.empty());
+    EXPECT_LT(a.size(), CMoveMap::kMaxEntries);
+    ASSERT_EQ(a.size(), b.size());
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+    {
+        ASSERT_EQ(i->first, j->first);
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+            EXPECT_EQ(i->second.reach[foot], j->second.reach[foot]) << i->first.Format();
+        EXPECT_EQ(i->second.rest, j->second.rest) << i->first.Format();
+    }
+}
+
+TEST_F(FrogDataTest, StancesAreLegalAndRestShapesStandOnTheirCells)
+{
+    CRefPtr<CSkeleton> rig = CSkeleton::Create(kDataDir + "/species/green.xml");
+    ASSERT_EQ(rig->GetFootCount(), 4u);
+    for (const auto& [key, entry] : s_binary->GetTable())
+    {
+        SCOPED_TRACE(key.Format());
+        EXPECT_EQ(key.Normalised(), key);
+        EXPECT_TRUE(key.AllDistinct());
+        EXPECT_LT(std::max(key.GetCell(0).y, key.GetCell(1).y), std::min(key.GetCell(2).y, key.GetCell(3).y));
+        EXPECT_LT(key.GetCell(0).x, key.GetCell(1).x);
+        EXPECT_LT(key.GetCell(2).x, key.GetCell(3).x);
+        ASSERT_EQ(entry.rest.size(), static_cast<size_t>(rig->GetJointCount()));
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+            EXPECT_EQ(entry.rest[foot], Vector2<float>(static_cast<float>(key.GetCell(foot).x),
+                                                       static_cast<float>(key.GetCell(foot).y)));
+        // The game's own rig, given the stance, takes the rest shape and
+        // finds every bone close to its length.
+        key.ToSkeleton(*rig);
+        ASSERT_TRUE(s_binary->ValidateStance(*rig));
+        for (const CBone& bone : rig->GetBones())
+        {
+            const Vector2<float> d = rig->GetJoint(bone.One())->position - rig->GetJoint(bone.Two())->position;
+            EXPECT_NEAR(d.Length(), bone.RestLength(), 0.1f);
+        }
+    }
+}
+
+TEST_F(FrogDataTest, EveryMoveIsOneFootAndReversible)
+{
+    const CMoveMap::Table& table = s_binary->GetTable();
+    size_t moves = 0;
+    for (const auto& [key, entry] : table)
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+            for (CPose to : entry.reach[foot])
+            {
+                SCOPED_TRACE(key.Format() + " -> " + to.Format());
+                const CMoveMap::Entry* back = s_binary->Find(to);
+                ASSERT_NE(back, nullptr);
+                EXPECT_NE(std::find(back->reach[foot].begin(), back->reach[foot].end(), key), back->reach[foot].end());
+                ++moves;
+            }
+    EXPECT_GT(moves, table.size());
+}
+
+TEST_F(FrogDataTest, RuntimeReachMatchesTheGeneratorAtAnyPlaceOnTheBoard)
+{
+    const CMoveMap::Table& table = s_binary->GetTable();
+    std::vector<CPose> keys;
+    for (const auto& entry : table)
+        keys.push_back(entry.first);
+    CMersenneTwister random;
+    random.Seed(7);
+    std::vector<Vector2<float>> runtime;
+    std::vector<Vector2<int>> generator;
+    for (int round = 0; round < 3000; ++round)
+    {
+        const CPose key = keys[random.Next() % keys.size()];
+        int width = 0, height = 0;
+        for (unsigned i = 0; i < CPose::kFeet; ++i)
+        {
+            width = std::max(width, key.GetCell(i).x);
+            height = std::max(height, key.GetCell(i).y);
+        }
+        const Vector2<int> offset(static_cast<int>(random.Next() % (8 - width)),
+                                  static_cast<int>(random.Next() % (8 - height)));
+        CPose live;
+        for (unsigned i = 0; i < CPose::kFeet; ++i)
+            live.SetCell(i, key.GetCell(i) + offset);
+        const unsigned foot = random.Next() % CPose::kFeet;
+
+        s_binary->GetReachableCells(live, static_cast<int>(foot), runtime);
+        CMoveTableBuilder::ReachCells(table, live, foot, generator);
+        SCOPED_TRACE(live.Format() + " foot " + std::to_string(foot));
+        ASSERT_EQ(runtime.size(), generator.size() + 1);
+        const Vector2<int> own = live.GetCell(foot);
+        EXPECT_EQ(runtime[0], Vector2<float>(static_cast<float>(own.x), static_cast<float>(own.y)));
+        for (size_t i = 0; i < generator.size(); ++i)
+            EXPECT_EQ(runtime[i + 1],
+                      Vector2<float>(static_cast<float>(generator[i].x), static_cast<float>(generator[i].y)));
+    }
+}
+
+TEST(FrogGeneratorTest, GeneratingTwiceGivesIdenticalBytes)
+{
+    CTempDir first;
+    CTempDir second;
+    ASSERT_TRUE(GenerateFrogData(first.Path(), "green"));
+    ASSERT_TRUE(GenerateFrogData(second.Path(), "green"));
+    for (const char* name : {"species/green.xml", "movemap.mvm", "movemap.xml"})
+    {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = ReadBytes(first.File(name));
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes, ReadBytes(second.File(name)));
+        // The build's copy came from the same code.
+        EXPECT_EQ(bytes, ReadBytes(kDataDir + "/" + name));
+    }
+}
