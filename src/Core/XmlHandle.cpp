@@ -34,6 +34,11 @@ void CXmlHandle::Reset(CXmlNode* root, const std::string& name)
         delete old;
 }
 
+void CXmlHandle::Reset()
+{
+    Reset(new CXmlNode(), std::string());
+}
+
 void CXmlHandle::Release()
 {
     CXmlNode* old = m_root;

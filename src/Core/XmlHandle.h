@@ -21,6 +21,8 @@ public:
 
     // Takes ownership of `root` (a node without parent) and deletes the old tree.
     void Reset(CXmlNode* root, const std::string& name);
+    // Deletes the tree and starts afresh with an empty, unnamed root.
+    void Reset();
     // Deletes the tree; the handle is empty afterwards.
     void Release();
 

@@ -198,6 +198,20 @@ TEST_F(XmlNodeTest, MissingFileGivesAnEmptyRootNamedAfterTheDocument)
     EXPECT_EQ(loaded.Root()->Name(), name);
 }
 
+TEST_F(XmlNodeTest, ResetLeavesAnEmptyUnnamedRoot)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<old a=\"1\"><b/></old>", false));
+    CXmlNode* child = doc.Root()->FirstChild();
+    CWeakPtr<CXmlNode> watch(child);
+    doc.Reset();
+    ASSERT_NE(doc.Root(), nullptr);
+    EXPECT_EQ(doc.Root()->Name(), "");
+    EXPECT_EQ(doc.Root()->FirstChild(), nullptr);
+    EXPECT_EQ(doc.Name(), "");
+    EXPECT_FALSE(watch); // the old tree is gone
+}
+
 TEST_F(XmlNodeTest, KeepDocumentHoldsEveryTopLevelNode)
 {
     CXmlHandle doc;
