@@ -8,6 +8,7 @@
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
+#include "Platform/InstallDir.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -126,7 +127,10 @@ CXmlNode* CPreferences::GetRoot() const
 
 std::string CPreferences::SavePath()
 {
-    return CFileSystem::Get()->ResolveSavePath(kDocument, CFileSystem::kLocInstall);
+    // Straight from the platform, not through the file system singleton: the
+    // last save runs while scopes are torn down, and fetching the file system
+    // then could build it anew and reload the very document being saved.
+    return PlatformInstallDir() + kDocument + ".xml";
 }
 
 bool CPreferences::KeepUnreadableFile(const std::string& path)

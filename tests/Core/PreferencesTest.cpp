@@ -13,6 +13,8 @@
 #include "Core/XmlNode.h"
 #include "Platform/InstallDir.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -315,8 +317,7 @@ TEST_F(PreferencesTest, NumbersUseAPointWhateverTheLocale)
 {
     Write("preferences.xml", "<preferences soundvolume=\"0.25\" />");
     CPreference<float> sound("soundvolume", 0.8f);
-    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
-                       std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    const bool comma = UseCommaLocale();
     if (comma)
     {
         ASSERT_STREQ(std::localeconv()->decimal_point, ",");

@@ -7,6 +7,8 @@
 #include "Core/XmlNode.h"
 #include "Platform/InstallDir.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -221,8 +223,7 @@ TEST_F(RulesTest, ReloadsRefreshRulesListenersAndCachedFloats)
 TEST_F(RulesTest, NumbersUseAPointWhateverTheLocale)
 {
     WriteRules(kRules);
-    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
-                       std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    const bool comma = UseCommaLocale();
     Start();
     EXPECT_FLOAT_EQ(Read<float>("t/f1"), 2.5f);
     const Vector2<float> v = Read<Vector2<float>>("t/v2f2");
