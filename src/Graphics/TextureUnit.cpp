@@ -1,0 +1,198 @@
+// Texture stages and their reading from a document element; see TextureUnit.h.
+#include "Graphics/TextureUnit.h"
+
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+#include "Graphics/OpenGL.h"
+#include "Graphics/Texture.h"
+#include "Graphics/TextureSet.h"
+
+#include <GLES/glext.h>
+
+#include <cmath>
+
+namespace
+{
+struct CKeyword
+{
+    const char* word;
+    GLenum value;
+};
+
+// The value of the first keyword equal to the word (ignoring case), or the
+// fallback.
+template <size_t N>
+GLenum Lookup(const std::string& word, const CKeyword (&table)[N], GLenum fallback)
+{
+    for (const CKeyword& keyword : table)
+        if (StringEqualNoCase(word, keyword.word))
+            return keyword.value;
+    return fallback;
+}
+
+const CKeyword kFilters[] = {{"point", 1}, {"linear", 2}, {"trilinear", 3}};
+const CKeyword kEnvModes[] = {{"modulate", GL_MODULATE}, {"decal", GL_DECAL}, {"blend", GL_BLEND},
+                              {"replace", GL_REPLACE},   {"add", GL_ADD},     {"combine", GL_COMBINE}};
+const CKeyword kCombines[] = {{"modulate", GL_MODULATE},   {"replace", GL_REPLACE},     {"add", GL_ADD},
+                              {"add_signed", GL_ADD_SIGNED}, {"interpolate", GL_INTERPOLATE},
+                              {"dot3_rgb", GL_DOT3_RGB},     {"dot3_rgba", GL_DOT3_RGBA}};
+const CKeyword kSources[] = {{"texture", GL_TEXTURE},
+                             {"constant", GL_CONSTANT},
+                             {"colour", GL_PRIMARY_COLOR},
+                             {"color", GL_PRIMARY_COLOR},
+                             {"previous", GL_PREVIOUS}};
+const CKeyword kOperands[] = {{"src_colour", GL_SRC_COLOR},
+                              {"src_color", GL_SRC_COLOR},
+                              {"one_minus_src_colour", GL_ONE_MINUS_SRC_COLOR},
+                              {"one_minus_src_color", GL_ONE_MINUS_SRC_COLOR},
+                              {"src_alpha", GL_SRC_ALPHA},
+                              {"one_minus_src_alpha", GL_ONE_MINUS_SRC_ALPHA}};
+// An alpha operand can only name alpha: GL refuses a colour operand there,
+// so any other word takes the source's alpha.
+const CKeyword kAlphaOperands[] = {{"src_alpha", GL_SRC_ALPHA}, {"one_minus_src_alpha", GL_ONE_MINUS_SRC_ALPHA}};
+const CKeyword kFormats[] = {{"rgba8", GL_RGBA},
+                             {"rgba", GL_RGBA},
+                             {"rgb8", GL_RGB},
+                             {"rgb", GL_RGB},
+                             {"luminancealpha", GL_LUMINANCE_ALPHA},
+                             {"luminance", GL_LUMINANCE},
+                             {"alpha8", GL_ALPHA},
+                             {"alpha", GL_ALPHA}};
+
+GLenum WrapMode(const std::string& word)
+{
+    if (StringEqualNoCase(word, "clamp") || StringEqualNoCase(word, "clamp_to_edge"))
+        return COpenGL::Get()->GetClampMode();
+    if (StringEqualNoCase(word, "mirror"))
+        return 0x8370; // GL_MIRRORED_REPEAT
+    return GL_REPEAT;
+}
+
+// Four comma fields; a missing first field reads as 0 and each later missing
+// field repeats the one before. A "#" value is a hex colour.
+Vector4<float> ReadFour(const std::string& text)
+{
+    if (!text.empty() && text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        // The field may live in a shared buffer: read it at once.
+        const char* field = StringGetField(text, i);
+        if (field)
+            values[i] = ParseDecimalFloat(field);
+        else if (i > 0)
+            values[i] = values[i - 1];
+    }
+    return Vector4<float>(values[0], values[1], values[2], values[3]);
+}
+
+// The attribute's value read by `read`, or the default when it is absent or
+// empty.
+template <class T, class Read>
+T ReadOr(CXmlNode& element, const char* name, T fallback, Read read)
+{
+    const std::string& text = element.GetAttribute(name);
+    return text.empty() ? fallback : read(text);
+}
+} // namespace
+
+CTextureUnit::CTextureUnit(const CTextureUnit& other) : CTextureStage(other), unit(other.unit)
+{
+    SetTexture(other.m_texture.Get());
+}
+
+CTextureUnit& CTextureUnit::operator=(const CTextureUnit& other)
+{
+    if (this != &other)
+    {
+        CTextureStage::operator=(other);
+        unit = other.unit;
+        SetTexture(other.m_texture.Get());
+    }
+    return *this;
+}
+
+CTextureUnit::~CTextureUnit()
+{
+    texture = nullptr;
+}
+
+void CTextureUnit::SetTexture(CTexture* newTexture)
+{
+    m_texture = newTexture;
+    texture = newTexture;
+}
+
+Vector2<int> CTextureUnit::GetSize() const
+{
+    if (!m_texture)
+        return Vector2<int>();
+    Matrix4 combined = matrix;
+    combined.Multiply(m_texture->GetTextureMatrix());
+    const float across = std::sqrt(combined.m[0] * combined.m[0] + combined.m[1] * combined.m[1] +
+                                   combined.m[2] * combined.m[2]);
+    const float down = std::sqrt(combined.m[4] * combined.m[4] + combined.m[5] * combined.m[5] +
+                                 combined.m[6] * combined.m[6]);
+    const Vector2<int>& storage = m_texture->GetSize();
+    return Vector2<int>(static_cast<int>(across * static_cast<float>(storage.x) + 0.5f),
+                        static_cast<int>(down * static_cast<float>(storage.y) + 0.5f));
+}
+
+CTextureUnit CTextureUnit::Parse(CXmlNode& element)
+{
+    CTextureUnit record;
+    const auto number = [](const std::string& text) { return ParseDecimalFloat(text.c_str()); };
+    const auto filters = [](const std::string& text) { return Lookup(text, kFilters, 2); };
+    const auto envModes = [](const std::string& text) { return Lookup(text, kEnvModes, GL_MODULATE); };
+    const auto combines = [](const std::string& text) { return Lookup(text, kCombines, GL_MODULATE); };
+    const auto sources = [](const std::string& text) { return Lookup(text, kSources, GL_TEXTURE); };
+    const auto colourOperands = [](const std::string& text) { return Lookup(text, kOperands, GL_SRC_COLOR); };
+    const auto alphaOperands = [](const std::string& text) { return Lookup(text, kAlphaOperands, GL_SRC_ALPHA); };
+
+    record.unit = ReadOr(element, "unit", 0, [](const std::string& text) { return ParseDecimalInt(text.c_str()); });
+
+    const std::string& name = element.GetAttribute("texture");
+    if (!name.empty())
+    {
+        record.SetTexture(CTextureSet::Get()->FindOrLoad(name).Get());
+        CTexture* shared = record.GetTexture();
+        shared->SetInternalFormat(Lookup(element.GetAttribute("format"), kFormats, 0));
+        shared->SetMipmaps(ReadOr(element, "mipmap", true,
+                                  [](const std::string& text) { return ParseBoolText(text.c_str()); }));
+        const std::string& compress = element.GetAttribute("compress");
+        if (!compress.empty())
+            shared->SetCompressMode(ParseBoolText(compress.c_str()) ? CTexture::kCompressAlways
+                                                                     : CTexture::kCompressNever);
+    }
+
+    const Vector4<float> uvs = ReadOr(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), ReadFour);
+    if (uvs != Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f))
+    {
+        record.matrix.Scale(Vector3<float>(uvs.z - uvs.x, uvs.w - uvs.y, 1.0f));
+        record.matrix.Translate(Vector3<float>(uvs.x, uvs.y, 0.0f));
+    }
+
+    record.wrap = ReadOr(element, "clamp", GLenum(GL_REPEAT), WrapMode);
+    record.filter = static_cast<int>(ReadOr(element, "filter", GLenum(2), filters));
+    record.envMode = ReadOr(element, "mode", GLenum(GL_MODULATE), envModes);
+    record.colour = ReadOr(element, "colour", Vector4<float>(), ReadFour);
+
+    record.combineRgb = ReadOr(element, "combine-rgb", GLenum(GL_MODULATE), combines);
+    record.sourceRgb[0] = ReadOr(element, "src0-rgb", GLenum(GL_TEXTURE), sources);
+    record.sourceRgb[1] = ReadOr(element, "src1-rgb", GLenum(GL_PREVIOUS), sources);
+    record.sourceRgb[2] = ReadOr(element, "src2-rgb", GLenum(GL_CONSTANT), sources);
+    record.operandRgb[0] = ReadOr(element, "operand0-rgb", GLenum(GL_SRC_COLOR), colourOperands);
+    record.operandRgb[1] = ReadOr(element, "operand1-rgb", GLenum(GL_SRC_COLOR), colourOperands);
+    record.rgbScale = ReadOr(element, "scale-rgb", 1.0f, number);
+
+    record.combineAlpha = ReadOr(element, "combine-alpha", GLenum(GL_MODULATE), combines);
+    record.sourceAlpha[0] = ReadOr(element, "src0-alpha", GLenum(GL_TEXTURE), sources);
+    record.sourceAlpha[1] = ReadOr(element, "src1-alpha", GLenum(GL_PREVIOUS), sources);
+    record.sourceAlpha[2] = ReadOr(element, "src2-alpha", GLenum(GL_CONSTANT), sources);
+    record.operandAlpha[0] = ReadOr(element, "operand0-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
+    record.operandAlpha[1] = ReadOr(element, "operand1-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
+    record.alphaScale = ReadOr(element, "scale-alpha", 1.0f, number);
+    return record;
+}

@@ -1,0 +1,94 @@
+// The material tests' fixture; see MaterialFixture.h.
+#include "MaterialFixture.h"
+
+#include "Core/FileSystem.h"
+#include "Core/Preferences.h"
+#include "Core/Rules.h"
+#include "Graphics/Display.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/TextureSet.h"
+#include "Platform/InstallDir.h"
+
+#include <filesystem>
+#include <fstream>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <stdlib.h>
+
+void CMaterialFixture::SetUp()
+{
+    REQUIRE_GL();
+    ReleaseSingletons();
+    char tmpl[] = "/tmp/materialtest.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    std::filesystem::create_directories(dir + "/data/textures");
+    PlatformSetInstallDir(dir + "/");
+
+    graphics = CGraphics::Get();
+    ASSERT_TRUE(graphics->IsReady());
+    CDisplay::SetWindowSize(Vector2<int>(CGlTestContext::kWidth, CGlTestContext::kHeight));
+    CDisplay::SetOrientation(0.0f);
+    graphics->BindFramebuffer(0);
+    graphics->ResetStateCache();
+}
+
+void CMaterialFixture::TearDown()
+{
+    ReleaseSingletons();
+    if (graphics)
+        graphics->ResetStateCache();
+    PlatformSetInstallDir("");
+    if (!dir.empty())
+        std::filesystem::remove_all(dir);
+}
+
+void CMaterialFixture::ReleaseSingletons()
+{
+    CMaterialSet::Factory(false);
+    CTextureSet::Factory(false);
+    CPreferences::Factory(false);
+    CRules::Factory(false);
+    CFileSystem::Factory(false);
+}
+
+void CMaterialFixture::WriteMaterials(const std::string& bytes) const
+{
+    std::ofstream(dir + "/data/materials.xml", std::ios::binary) << bytes;
+}
+
+void CMaterialFixture::WriteTexture(const std::string& name, int width, int height,
+                                    const std::vector<uint32_t>& texels) const
+{
+    std::vector<uint8_t> bytes;
+    for (const uint32_t texel : texels)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(texel >> shift));
+    const std::string path = dir + "/data/textures/" + name + ".png";
+    ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, bytes.data(), width * 4), 0) << path;
+}
+
+void CMaterialFixture::WriteSolid(const std::string& name, uint32_t rgba) const
+{
+    WriteTexture(name, 4, 4, std::vector<uint32_t>(16, rgba));
+}
+
+void CMaterialFixture::ClearScreen(uint32_t rgb, float depth)
+{
+    graphics->Clear(Vector4<float>(float(rgb >> 16 & 0xff) / 255.0f, float(rgb >> 8 & 0xff) / 255.0f,
+                                   float(rgb & 0xff) / 255.0f, 1.0f),
+                    depth);
+}
+
+uint32_t CMaterialFixture::Pixel(int x, int y)
+{
+    return CGlTestContext::ReadPixel(x, CGlTestContext::kHeight - 1 - y) & 0xffffff00u;
+}
