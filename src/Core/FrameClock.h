@@ -13,6 +13,12 @@ public:
     static void SetTicks(int64_t ms) { s_ticks = ms; }
     static void Advance(int64_t ms) { s_ticks += ms; }
 
+    // Frames begun so far (wraps); idle textures are judged by it.
+    static uint32_t GetFrame() { return s_frame; }
+    static void NextFrame() { ++s_frame; }
+    static void SetFrame(uint32_t frame) { s_frame = frame; }
+
 private:
     static inline int64_t s_ticks = 0;
+    static inline uint32_t s_frame = 0;
 };

@@ -1,0 +1,251 @@
+// Reading texture files by name and handing their data to a texture.
+#include "Graphics/Surface.h"
+
+#include "Core/FileStream.h"
+#include "Core/FileSystem.h"
+#include "Graphics/DdsFile.h"
+#include "Graphics/OpenGL.h"
+#include "Graphics/PvrFile.h"
+#include "Graphics/Texture.h"
+
+#include <cstring>
+
+CRefPtr<CSurface> CSurface::Load(const std::string& name, bool keepCompressed)
+{
+    CRefPtr<CSurface> surface = CRefPtr<CSurface>::Adopt(new CSurface);
+    surface->m_name = name;
+    surface->m_wantCompressed = keepCompressed ? 1 : 0;
+    surface->LoadFile(name);
+    return surface;
+}
+
+CSurface::~CSurface()
+{
+    DropData();
+}
+
+bool CSurface::HasS3tc()
+{
+    return s_s3tcOverride >= 0 ? s_s3tcOverride != 0 : COpenGL::HasS3tc();
+}
+
+bool CSurface::HasPvrtc()
+{
+    return s_pvrtcOverride >= 0 ? s_pvrtcOverride != 0 : COpenGL::HasPvrtc();
+}
+
+void CSurface::OverrideCapabilities(int s3tc, int pvrtc)
+{
+    s_s3tcOverride = s3tc;
+    s_pvrtcOverride = pvrtc;
+}
+
+GLenum CSurface::PixelFormat(int channels)
+{
+    switch (channels)
+    {
+    case 2: return GL_LUMINANCE_ALPHA;
+    case 3: return GL_RGB;
+    case 4: return GL_RGBA;
+    default: return GL_LUMINANCE;
+    }
+}
+
+bool CSurface::ReadFile(const std::string& name, const char* extension)
+{
+    m_file.clear();
+    std::string path = CFileSystem::Get()->GetDataRoot() + "/textures/" + name;
+    if (path.size() >= 4 && path[path.size() - 4] == '.')
+    {
+        // The name carries its own extension: only that kind is read.
+        if (path.compare(path.size() - 3, 3, extension) != 0)
+            return false;
+    }
+    else
+    {
+        path += ".";
+        path += extension;
+    }
+    CFileStream stream(path, CFileStream::kOpenRead | CFileStream::kOpenSeekEnd);
+    if (!stream.IsOpen())
+        return false;
+    const int32_t length = stream.Tell();
+    // No texture file of ours comes near this; a larger one is not read.
+    constexpr int32_t kMaxFileBytes = 64 << 20;
+    if (length <= 0 || length > kMaxFileBytes)
+        return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    stream.Seek(0, CStream::kSeekStart);
+    // A short read is a failed read, not a smaller file.
+    if (stream.Read(bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    m_file.swap(bytes);
+    return true;
+}
+
+bool CSurface::LoadFile(const std::string& name)
+{
+    DropData();
+    m_keepCompressed = m_wantCompressed;
+    if (ReadFile(name, "dds") && TakeDds())
+        return true;
+    if (HasPvrtc() && ReadFile(name, "pvr") && TakePvr())
+        return true;
+    m_keepCompressed = 0;
+    CImageInfo info;
+    if (ReadFile(name, "png"))
+    {
+        uint8_t* pixels = ImageFile::DecodePng(m_file.data(), m_file.size(), info);
+        m_file.clear();
+        if (pixels)
+        {
+            TakeDecoded(pixels, info);
+            return true;
+        }
+    }
+    if (ReadFile(name, "jpg"))
+    {
+        uint8_t* pixels = ImageFile::DecodeJpeg(m_file.data(), m_file.size(), info);
+        m_file.clear();
+        if (pixels)
+        {
+            TakeDecoded(pixels, info);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSurface::TakeDds()
+{
+    if (m_keepCompressed && HasS3tc())
+    {
+        CImageInfo info;
+        if (const uint8_t* payload = DdsFile::Parse(m_file.data(), m_file.size(), info))
+        {
+            m_info = info;
+            m_pixels = const_cast<uint8_t*>(payload);
+            return true;
+        }
+    }
+    CImageInfo info;
+    if (uint8_t* pixels = DdsFile::Decode(m_file.data(), m_file.size(), info))
+    {
+        m_keepCompressed = 0;
+        m_file.clear();
+        TakeDecoded(pixels, info);
+        return true;
+    }
+    if (!m_keepCompressed)
+        m_file.clear();
+    return false;
+}
+
+bool CSurface::TakePvr()
+{
+    if (m_keepCompressed && HasPvrtc())
+    {
+        CImageInfo info;
+        if (const uint8_t* payload = PvrFile::Parse(m_file.data(), m_file.size(), info))
+        {
+            m_info = info;
+            m_pixels = const_cast<uint8_t*>(payload);
+            return true;
+        }
+    }
+    // No software decoder for PVRTC: the next kind is tried.
+    if (!m_keepCompressed)
+        m_file.clear();
+    return false;
+}
+
+void CSurface::TakeDecoded(uint8_t* pixels, const CImageInfo& info)
+{
+    m_keepCompressed = 0;
+    m_info = info;
+    m_pixels = pixels;
+}
+
+bool CSurface::LoadPng(const uint8_t* data, size_t bytes)
+{
+    DropData();
+    CImageInfo info;
+    uint8_t* pixels = ImageFile::DecodePng(data, bytes, info);
+    if (pixels)
+        TakeDecoded(pixels, info);
+    return pixels != nullptr;
+}
+
+bool CSurface::LoadJpeg(const uint8_t* data, size_t bytes)
+{
+    DropData();
+    CImageInfo info;
+    uint8_t* pixels = ImageFile::DecodeJpeg(data, bytes, info);
+    if (pixels)
+        TakeDecoded(pixels, info);
+    return pixels != nullptr;
+}
+
+bool CSurface::LoadDds(const uint8_t* data, size_t bytes)
+{
+    DropData();
+    m_keepCompressed = m_wantCompressed;
+    if (!data || bytes == 0)
+        return false;
+    m_file.assign(data, data + bytes);
+    return TakeDds();
+}
+
+bool CSurface::LoadPvr(const uint8_t* data, size_t bytes)
+{
+    DropData();
+    m_keepCompressed = m_wantCompressed;
+    if (!data || bytes == 0)
+        return false;
+    m_file.assign(data, data + bytes);
+    return TakePvr();
+}
+
+bool CSurface::Upload(CTexture* texture)
+{
+    if (!m_pixels || !texture)
+        return false;
+    bool taken;
+    if (m_keepCompressed)
+    {
+        const size_t offset = static_cast<size_t>(m_pixels - m_file.data());
+        taken = texture->UploadCompressed(m_pixels, m_file.size() - offset, m_info.size, m_info.format,
+                                          m_info.levels);
+    }
+    else
+    {
+        taken = texture->Upload(m_pixels, m_info.size, PixelFormat(m_info.channels));
+    }
+    DropData();
+    return taken;
+}
+
+void CSurface::DropData()
+{
+    const bool inFile = !m_file.empty() && m_pixels >= m_file.data() && m_pixels < m_file.data() + m_file.size();
+    if (m_pixels && !inFile)
+        ImageFile::FreePixels(m_pixels);
+    m_pixels = nullptr;
+    m_file.clear();
+}
+
+Vector4<float> CSurface::GetPixel(int x, int y) const
+{
+    if (!m_pixels || m_keepCompressed || x < 0 || y < 0 || x >= m_info.size.x || y >= m_info.size.y)
+        return Vector4<float>(0, 0, 0, 0);
+    const int channels = m_info.channels;
+    const uint8_t* p = m_pixels + (static_cast<size_t>(y) * m_info.size.x + x) * channels;
+    const float k = 1.0f / 255.0f;
+    switch (channels)
+    {
+    case 1: return Vector4<float>(p[0] * k, p[0] * k, p[0] * k, 1.0f);
+    case 2: return Vector4<float>(p[0] * k, p[0] * k, p[0] * k, p[1] * k);
+    case 3: return Vector4<float>(p[0] * k, p[1] * k, p[2] * k, 1.0f);
+    default: return Vector4<float>(p[0] * k, p[1] * k, p[2] * k, p[3] * k);
+    }
+}
