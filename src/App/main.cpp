@@ -1,23 +1,179 @@
-// Program entry: settles the install and data directories (which loads the
-// preferences and the rules), requires the rules document, and ends in order.
+// Program entry: the command line, the loading screen (which brings up SDL,
+// the window and the GL context), the check that the data is there, the
+// building of the "global" scope, the 25 ms frame loop and the shutdown in
+// a fixed order: the game first, then the device objects, then "global"
+// (which shuts the platform down), then everything that is left.
+//
+// With FROGPOND_TIMING=1 the program reports on stderr, one line each, when
+// the first loading frame and the first frame of the loop were shown
+// (milliseconds of the wall clock since the epoch) and how long each frame of
+// the loop took (wall and processor microseconds). With
+// FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
+// loading frame is on screen, so a test can look at it and let it go on.
+#include "App/Loading.h"
+#include "App/Plovik.h"
+#include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
+#include "Core/Game.h"
 #include "Core/Singleton.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
-int main(int, char**)
+namespace
 {
-    CFileSystem* files = CFileSystem::Get();
-    const std::string rules = files->GetDataRoot() + "/rules.xml";
-    int status = 0;
-    if (!CFileSystem::Exists(rules))
+bool EnvironmentFlag(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+long long WallMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+long long CpuUs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+long long SteadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool s_timing = false;
+bool s_pauseLoading = false;
+bool s_firstLoadingFrameSeen = false;
+
+// Runs after every factory while a scope is built: the loading frame, then
+// the reports about the first one.
+void OnScopeProgress()
+{
+    CLoading* loading = CLoading::Exists();
+    if (!loading)
+        return;
+    const int before = loading->GetSteps();
+    loading->Update();
+    if (s_firstLoadingFrameSeen || loading->GetSteps() == before)
+        return;
+    s_firstLoadingFrameSeen = true;
+    if (s_timing)
+        std::fprintf(stderr, "frogpond-timing: loading-frame %lld\n", WallMs());
+    if (s_pauseLoading)
     {
-        std::fprintf(stderr, "frogpond: cannot start: %s is missing\n", rules.c_str());
-        status = 1;
+        CPlovik::Get()->FlushDisplay();
+        std::raise(SIGSTOP);
     }
-    // Ends every scope that still holds singletons; the preferences write any
-    // pending change as they go.
+}
+
+// "position=X,Y" places the window. Each argument is split at "=" as strtok
+// splits it: empty pieces are skipped and the value ends at the next "=".
+void ReadCommandLine(int argc, char** argv)
+{
+    // putenv keeps the text itself: one buffer for the whole run.
+    static char position[200];
+    for (int i = 0; i < argc; ++i)
+    {
+        const std::string argument = argv[i] ? argv[i] : "";
+        std::string pieces[2];
+        int count = 0;
+        size_t at = 0;
+        while (count < 2 && at < argument.size())
+        {
+            const size_t start = argument.find_first_not_of('=', at);
+            if (start == std::string::npos)
+                break;
+            const size_t stop = argument.find('=', start);
+            pieces[count++] = argument.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+            at = stop == std::string::npos ? argument.size() : stop;
+        }
+        if (count == 2 && pieces[0] == "position" && pieces[1].size() <= 99)
+        {
+            std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", pieces[1].c_str());
+            putenv(position);
+        }
+    }
+}
+
+// Ends what was started so far, for the paths that cannot run the game.
+int Refuse(const std::string& reason)
+{
+    std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    CSingletonBase::DestroyScope("global");
     CSingletonBase::DestroyScope("nuke");
-    return status;
+    return 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ReadCommandLine(argc, argv);
+    s_timing = EnvironmentFlag("FROGPOND_TIMING");
+    s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
+
+    // The data check comes before the window opens: without its rules the
+    // game has nothing to show.
+    const std::string rules = CFileSystem::Get()->GetDataRoot() + "/rules.xml";
+    if (!CFileSystem::Exists(rules))
+        return Refuse(rules + " is missing");
+
+    CLoading* loading = CLoading::Get();
+    CSingletonBase::SetProgressHook(&OnScopeProgress);
+    loading->Start();
+    CPlovik* app = CPlovik::Get();
+    if (!app->IsReady())
+    {
+        const std::string reason = app->GetStartError();
+        return Refuse(reason.empty() ? "the graphics are not ready" : reason);
+    }
+
+    CSingletonBase::CreateScope("global");
+    loading->Finish();
+
+    CGame* game = CGame::Get();
+    bool firstFrame = true;
+    while (app->PumpEvents())
+    {
+        if (!app->IsActive())
+        {
+            // Minimised: no clock advances and nothing is drawn, but a quit
+            // is still seen.
+            app->Sleep(CPlovikCommon::kInactiveSleepMs);
+            continue;
+        }
+        const long long wallStart = s_timing ? SteadyUs() : 0;
+        const long long cpuStart = s_timing ? CpuUs() : 0;
+        game->Tick();
+        game->DrawScope();
+        if (s_timing)
+        {
+            if (firstFrame)
+            {
+                app->FlushDisplay();
+                std::fprintf(stderr, "frogpond-timing: loop-frame %lld\n", WallMs());
+            }
+            std::fprintf(stderr, "frogpond-timing: frame %lld %lld\n", SteadyUs() - wallStart, CpuUs() - cpuStart);
+        }
+        firstFrame = false;
+    }
+
+    game->Shutdown();
+    // Every device object goes while the context still exists.
+    CResizes::BroadcastResize();
+    CSingletonBase::DestroyScope("global");
+    CSingletonBase::DestroyScope("nuke");
+    return 0;
 }

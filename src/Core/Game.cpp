@@ -8,6 +8,7 @@
 #include "Core/Mode.h"
 #include "Core/Scheduled.h"
 #include "Core/Scheduler.h"
+#include "Graphics/Drawings.h"
 
 #include <algorithm>
 
@@ -194,6 +195,14 @@ void CGame::Tick()
 {
     GetGlobalContext()->GetOrCreateScheduler()->Tick();
     GetCurrentContext()->GetOrCreateScheduler()->Tick();
+}
+
+void CGame::DrawScope()
+{
+    // The "global" registry first: without it a registry draws nothing.
+    GetGlobalContext()->GetOrCreateDrawings();
+    CRefPtr<CDrawings> drawings(GetCurrentContext()->GetOrCreateDrawings());
+    drawings->Draw();
 }
 
 int64_t CGame::GetTime()

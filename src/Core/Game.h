@@ -67,6 +67,9 @@ public:
 
     // One frame: the "global" clock, then the current scope's.
     void Tick();
+    // Draws the current scope's drawings with the "global" ones (one frame,
+    // ending with the swap). The two registries are made on first use.
+    void DrawScope();
     // The current scope's clock in milliseconds.
     int64_t GetTime();
 

@@ -4,11 +4,13 @@
 #include "App/Controls.h"
 #include "Core/Mode.h"
 #include "Core/Scheduler.h"
+#include "Graphics/Drawings.h"
 
 CScopeContext::CScopeContext(uint32_t id, const std::string& name) : m_id(id), m_name(name) {}
 
 CScopeContext::~CScopeContext()
 {
+    m_drawings.Reset();
     m_controls.Reset();
     m_scheduler.Reset();
     m_mode.Reset();
@@ -34,4 +36,11 @@ CControls* CScopeContext::GetOrCreateControls()
     if (!m_controls)
         m_controls = CRefPtr<CControls>::Adopt(new CControls(m_id));
     return m_controls.Get();
+}
+
+CDrawings* CScopeContext::GetOrCreateDrawings()
+{
+    if (!m_drawings)
+        m_drawings = CRefPtr<CDrawings>::Adopt(new CDrawings(m_id));
+    return m_drawings.Get();
 }

@@ -1,7 +1,7 @@
 // CScopeContext: what one scope owns while the game runs: its name and id, a
-// weak link to the mode of the scope, its clock (CScheduler) and its input
-// registry with the event queue (CControls). Records are made by CGame on
-// first use and outlive the mode of their scope, so a scope's clock, receivers
+// weak link to the mode of the scope, its clock (CScheduler), its drawing
+// registry (CDrawings) and its input registry with the event queue
+// (CControls). Records are made by CGame on first use and outlive the mode of their scope, so a scope's clock, receivers
 // and queued events carry over when its mode is built again.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <string>
 
 class CControls;
+class CDrawings;
 class CMode;
 class CScheduler;
 
@@ -35,12 +36,15 @@ public:
     // Made on first use; the record keeps the only reference.
     CScheduler* GetOrCreateScheduler();
     CControls* GetOrCreateControls();
+    CDrawings* GetOrCreateDrawings();
+    // The scope's drawing registry, or null while nothing made it.
+    CDrawings* GetDrawings() const { return m_drawings.Get(); }
 
 private:
     uint32_t m_id;
     std::string m_name;
     CWeakPtr<CMode> m_mode;
     CRefPtr<CScheduler> m_scheduler;
-    // The scope's drawing registry joins here with the renderer.
+    CRefPtr<CDrawings> m_drawings;
     CRefPtr<CControls> m_controls;
 };

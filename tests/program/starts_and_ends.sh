@@ -1,16 +1,94 @@
 #!/usr/bin/env bash
-# With its data in place the program settles its directories, reads its rules
-# and preferences and ends with status 0.
+# The whole program under X: it opens its window, shows the loading screen
+# (checked on a screenshot taken while the program holds still after its first
+# loading frame), runs its frame loop (the window turns to the clear colour),
+# and, closed the way a window manager closes a window, ends with status 0
+# having written its preferences.
 set -u
 exe="$1"
 build="$2"
+helper="$build/tests/x11_helper"
 home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
 cp -r "$build/data" "$home/data"
+# A title of its own: other tests may have a game window open on this display.
+title="Frog Pond $$"
+sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/text.xml"
+grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
-FROGPOND_HOME="$home" timeout 60 "$exe" >"$home/out" 2>"$home/err"
+# Placed on the right half of the screen, clear of the windows other tests
+# open at the origin (there is no window manager to keep them apart).
+FROGPOND_HOME="$home" FROGPOND_PAUSE_LOADING=1 "$exe" position=660,0 >"$home/out" 2>"$home/err" &
+pid=$!
+
+window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+
+# The program stops itself once the first loading frame is on screen.
+for _ in $(seq 600); do
+  [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
+  sleep 0.1
+done
+[ "$(awk '{print $3}' "/proc/$pid/stat")" = T ] || fail "the program never showed its loading screen"
+
+size=$("$helper" size "$window") || fail "cannot read the window"
+width=${size%x*}
+height=${size#*x}
+# Portrait, as the critical view is.
+[ "$height" -gt "$width" ] || fail "the window is not portrait: $size"
+
+# The loading picture: a sunset over a pond, so a grid of samples holds many
+# different colours, none of them the clear colour, and its top is darker
+# than its middle (sky above the glow).
+declare -A seen=()
+clear_hits=0
+for gy in 1 2 3 4 5 6 7; do
+  for gx in 1 2 3 4 5; do
+    c=$("$helper" pixel "$window" $((width * gx / 6)) $((height * gy / 8))) || fail "cannot read a pixel"
+    seen[$c]=1
+    [ "$c" = 10202a ] && clear_hits=$((clear_hits + 1))
+  done
+done
+[ "${#seen[@]}" -ge 15 ] || fail "the loading screen is nearly uniform: ${!seen[*]}"
+[ "$clear_hits" -eq 0 ] || fail "the loading screen shows the clear colour"
+brightness() { local c=$1; echo $(( 0x${c:0:2} + 0x${c:2:2} + 0x${c:4:2} )); }
+top_colour=$("$helper" pixel "$window" $((width / 2)) 4) || fail "cannot read a pixel"
+glow_colour=$("$helper" pixel "$window" $((width * 2 / 3)) $((height * 2 / 5))) || fail "cannot read a pixel"
+top=$(brightness "$top_colour")
+glow=$(brightness "$glow_colour")
+[ "$top" -lt "$glow" ] || fail "the picture's top ($top) is not darker than its glow ($glow)"
+
+kill -CONT "$pid"
+
+# The frame loop clears to the rules' "ui/clearcolour" (#10202a) and draws
+# nothing else yet.
+looped=0
+for _ in $(seq 600); do
+  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 2)) 2>/dev/null)" = 10202a ]; then
+    looped=1; break
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+  sleep 0.1
+done
+[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+
+"$helper" close "$window" || fail "cannot close the window"
+for _ in $(seq 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+wait "$pid"
 status=$?
-if [ "$status" -ne 0 ]; then
-  echo "expected status 0, got $status"; cat "$home/err"; exit 1
-fi
-echo "ok"
+pid=""
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+[ -s "$home/preferences.xml" ] || fail "no preferences.xml written"
+grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "preferences.xml lacks the fullscreen setting"
+echo "ok: ${size} window, loading screen and loop seen, status 0"

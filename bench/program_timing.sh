@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Times the real program under Xvfb with Mesa's software renderer, at the
+# default window size: start to the first loading-screen frame and to the
+# first frame of the loop, wall and processor time of a loop frame (median and
+# 99th percentile), and the share of a core used while the window is shown and
+# while it is unmapped (as when minimised).
+#
+#   bench/program_timing.sh [BUILD_DIR]     (default: build/release)
+#
+# Targets: first frame within 250 ms, loop within 1 s, 99th percentile frame
+# within 25 ms, under 1% of a core while unmapped.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build/release}"
+starts=5
+shown_s=10
+hidden_s=10
+
+if [ -z "${FROG_TIMING_INSIDE:-}" ]; then
+  export FROG_TIMING_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$build"
+fi
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cc -O2 -o "$work/x11_helper" "$top/tests/program/x11_helper.c" -lX11
+helper="$work/x11_helper"
+exe="$build/frogpond"
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+tick="$(getconf CLK_TCK)"
+
+now_ms() { date +%s%3N; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Median and 99th percentile of a column of numbers (nearest rank).
+percentiles() {
+  sort -n | awk '{v[NR] = $1} END {
+    if (NR == 0) { print "n/a n/a"; exit }
+    m = v[int((NR + 1) / 2)]; i = int(NR * 0.99 + 0.999); if (i < 1) i = 1; if (i > NR) i = NR
+    printf "%.2f %.2f\n", m, v[i] }'
+}
+
+# Starts the game; sets pid and home, waits for the first loop frame.
+start_game() {
+  home="$work/home$1"
+  mkdir -p "$home"
+  cp -r "$build/data" "$home/data"
+  local t0
+  t0=$(now_ms)
+  FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" >/dev/null 2>"$home/err" &
+  pid=$!
+  for _ in $(seq 300); do
+    grep -q "loop-frame" "$home/err" && break
+    sleep 0.02
+  done
+  local loading loop
+  loading=$(awk '/loading-frame/ {print $3; exit}' "$home/err")
+  loop=$(awk '/loop-frame/ {print $3; exit}' "$home/err")
+  [ -n "$loop" ] || { echo "the game did not reach its loop:"; cat "$home/err"; exit 1; }
+  echo "$((loading - t0)) $((loop - t0))" >>"$work/starts"
+}
+
+stop_game() {
+  "$helper" close "$window" >/dev/null
+  wait "$pid" || { echo "the game ended with status $?"; exit 1; }
+  pid=""
+}
+
+: >"$work/starts"
+for run in $(seq "$starts"); do
+  start_game "$run"
+  window=$("$helper" find "Frog Pond" 10000)
+  if [ "$run" -lt "$starts" ]; then
+    stop_game
+    continue
+  fi
+  # The last run stays up for the steady-state figures.
+  size=$("$helper" size "$window")
+  sleep 1
+  lines_before=$(wc -l <"$home/err")
+  c0=$(cpu_ticks "$pid"); t0=$(now_ms)
+  sleep "$shown_s"
+  c1=$(cpu_ticks "$pid"); t1=$(now_ms)
+  tail -n +"$((lines_before + 1))" "$home/err" | awk '/frogpond-timing: frame/ {print $3 / 1000, $4 / 1000}' >"$work/frames"
+  "$helper" unmap "$window"
+  sleep 1
+  c2=$(cpu_ticks "$pid"); t2=$(now_ms)
+  sleep "$hidden_s"
+  c3=$(cpu_ticks "$pid"); t3=$(now_ms)
+  "$helper" map "$window"
+  sleep 0.5
+  stop_game
+done
+
+read -r load_med load_p99 < <(awk '{print $1}' "$work/starts" | percentiles)
+read -r loop_med loop_p99 < <(awk '{print $2}' "$work/starts" | percentiles)
+read -r wall_med wall_p99 < <(awk '{print $1}' "$work/frames" | percentiles)
+read -r cpu_med cpu_p99 < <(awk '{print $2}' "$work/frames" | percentiles)
+frames=$(wc -l <"$work/frames")
+shown=$(awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v k="$tick" 'BEGIN {printf "%.1f", 100 * c / k / (t / 1000)}')
+hidden=$(awk -v c="$((c3 - c2))" -v t="$((t3 - t2))" -v k="$tick" 'BEGIN {printf "%.2f", 100 * c / k / (t / 1000)}')
+
+echo "Program timing (Xvfb 1280x1024, Mesa software GL, window $size, $starts starts)"
+printf "  start to first loading frame   median %s ms (max of %d: %s)   target <= 250 ms\n" \
+  "$load_med" "$starts" "$(awk '{print $1}' "$work/starts" | sort -n | tail -1)"
+printf "  start to first loop frame      median %s ms (max of %d: %s)   target <= 1000 ms\n" \
+  "$loop_med" "$starts" "$(awk '{print $2}' "$work/starts" | sort -n | tail -1)"
+printf "  loop frame, wall               median %s ms, p99 %s ms (%d frames)   target p99 <= 25 ms\n" \
+  "$wall_med" "$wall_p99" "$frames"
+printf "  loop frame, processor          median %s ms, p99 %s ms\n" "$cpu_med" "$cpu_p99"
+printf "  core share, window shown       %s %%\n" "$shown"
+printf "  core share, window unmapped    %s %%   target < 1 %%\n" "$hidden"

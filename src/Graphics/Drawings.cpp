@@ -1,0 +1,204 @@
+// The drawing registries and the frame: cover pass, clear, draw pass, swap.
+#include "Graphics/Drawings.h"
+
+#include "App/Plovik.h"
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Game.h"
+#include "Core/HashName.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+
+namespace
+{
+// Made on first use, so a registry built before main finds it ready.
+CWeakPtr<CDrawings>& GlobalRegistry()
+{
+    static CWeakPtr<CDrawings> global;
+    return global;
+}
+} // namespace
+
+CDrawings::CDrawings(uint32_t scopeId) : m_scopeId(scopeId)
+{
+    if (scopeId == CGame::GlobalScopeId())
+        GlobalRegistry() = this;
+}
+
+CDrawings::~CDrawings()
+{
+    // The global pointer reads null from here on, before any drawing hears.
+    if (GlobalRegistry().Get() == this)
+        GlobalRegistry().Reset();
+    std::map<uint32_t, Queue> layers;
+    layers.swap(m_layers);
+    for (auto& [id, queue] : layers)
+        for (CWeakPtr<CDrawing>& handle : queue)
+            if (CDrawing* drawing = handle.Get())
+            {
+                handle.Reset();
+                --drawing->m_handles;
+                drawing->Orphaned();
+            }
+}
+
+CDrawings* CDrawings::GetGlobal()
+{
+    return GlobalRegistry().Get();
+}
+
+void CDrawings::Add(CDrawing* drawing, const CString& layer)
+{
+    if (!drawing)
+        return;
+    drawing->m_lastDrawnFrame = 0;
+    ++drawing->m_handles;
+    m_layers[HashName(layer)].emplace_back(drawing);
+}
+
+void CDrawings::Remove(CDrawing* drawing, const CString& layer)
+{
+    if (!drawing)
+        return;
+    Queue* queue = FindQueue(HashName(layer));
+    if (!queue)
+        return;
+    for (auto it = queue->begin(); it != queue->end(); ++it)
+        if (it->Get() == drawing)
+        {
+            queue->erase(it);
+            --drawing->m_handles;
+            return;
+        }
+}
+
+CDrawings::Queue* CDrawings::FindQueue(uint32_t layer)
+{
+    auto it = m_layers.find(layer);
+    return it == m_layers.end() ? nullptr : &it->second;
+}
+
+size_t CDrawings::CountHandles(const CString& layer) const
+{
+    auto it = m_layers.find(HashName(layer));
+    return it == m_layers.end() ? 0 : it->second.size();
+}
+
+void CDrawings::LoadOrder()
+{
+    CXmlHandle game;
+    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData))
+        return;
+    CXmlNode* draw = game.FindPath("/draw");
+    if (!draw)
+        return;
+    // Every child counts, whatever its name; one without "id" stands for the
+    // empty name.
+    for (CXmlNode* child = draw->FirstChild(); child; child = child->NextSibling())
+        m_order.push_back(HashName(child->GetAttribute("id")));
+}
+
+void CDrawings::Draw()
+{
+    Draw(*CPlovik::Get());
+}
+
+void CDrawings::Draw(CPlovikCommon& frame)
+{
+    CDrawings* global = GetGlobal();
+    if (!global)
+        return;
+    if (m_order.empty())
+        LoadOrder();
+    // The walks below call out to drawings; keep both registries alive.
+    CRefPtr<CDrawings> keepThis(this);
+    CRefPtr<CDrawings> keepGlobal(global);
+    CDrawings* registries[2] = {this, global == this ? nullptr : global};
+
+    // Cover pass: prune dead handles and find the last drawing, in draw
+    // order, that hides everything before it.
+    CDrawing* cover = nullptr;
+    uint32_t coverLayer = 0;
+    bool haveCoverLayer = false;
+    for (uint32_t layer : m_order)
+    {
+        bool layerCovers = false;
+        for (CDrawings* registry : registries)
+        {
+            Queue* queue = registry ? registry->FindQueue(layer) : nullptr;
+            if (!queue)
+                continue;
+            for (size_t i = 0; i < queue->size();)
+            {
+                CDrawing* drawing = (*queue)[i].Get();
+                if (!drawing)
+                {
+                    queue->erase(queue->begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                drawing->m_currentLayer = layer;
+                if (drawing->CoversBelow())
+                {
+                    cover = drawing;
+                    layerCovers = true;
+                }
+                ++i;
+            }
+        }
+        if (layerCovers)
+        {
+            coverLayer = layer;
+            haveCoverLayer = true;
+        }
+    }
+
+    if (!frame.BeginFrame())
+        return;
+    const uint32_t frameNumber = CFrameClock::GetFrame();
+
+    // Draw pass.
+    for (uint32_t layer : m_order)
+    {
+        const bool hidden = haveCoverLayer && layer != coverLayer;
+        for (CDrawings* registry : registries)
+        {
+            Queue* queue = registry ? registry->FindQueue(layer) : nullptr;
+            if (!queue)
+                continue;
+            // By index: a handle that dies meanwhile reads null and is passed over.
+            for (size_t i = 0; i < queue->size(); ++i)
+            {
+                CDrawing* drawing = (*queue)[i].Get();
+                if (!drawing)
+                    continue;
+                drawing->m_currentLayer = layer;
+                if (hidden || (cover && drawing != cover))
+                {
+                    drawing->Skipped();
+                    continue;
+                }
+                drawing->Draw();
+                drawing->m_lastDrawnFrame = frameNumber;
+                cover = nullptr;
+            }
+        }
+        // Past the cover layer every layer is drawn in full.
+        if (haveCoverLayer && layer == coverLayer)
+            haveCoverLayer = false;
+    }
+
+    frame.SwapBuffers();
+}
+
+void CDrawings::SkipLayer(uint32_t layer)
+{
+    Queue* queue = FindQueue(layer);
+    if (!queue)
+        return;
+    for (size_t i = 0; i < queue->size(); ++i)
+        if (CDrawing* drawing = (*queue)[i].Get())
+        {
+            drawing->m_currentLayer = layer;
+            drawing->Skipped();
+        }
+}

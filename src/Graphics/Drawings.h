@@ -1,0 +1,64 @@
+// CDrawings: one scope's drawing registry, and the frame on the rendering
+// side. Drawings are listed per layer; the layers are drawn in the order of
+// the "game" document's "draw" list, and in each layer the current scope's
+// drawings come before the "global" scope's. A drawing that covers the
+// screen hides everything before it: those drawings are told Skipped instead.
+// The registry of the scope "global" is known program-wide; without it no
+// frame is drawn at all.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/Broadcasts.h"
+#include "Core/String.h"
+#include "Core/WeakPtr.h"
+#include "Graphics/Drawing.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+class CPlovikCommon;
+
+class CDrawings : public CBase, public CResizes
+{
+public:
+    // The registry of the scope "global" becomes the global registry.
+    explicit CDrawings(uint32_t scopeId);
+    // Tells every live drawing it lists (once per handle) that it is orphaned.
+    ~CDrawings() override;
+
+    // Appends a handle to the drawing under the layer. Null does nothing.
+    void Add(CDrawing* drawing, const CString& layer);
+    // Erases the first handle to the drawing under the layer. Null, or a
+    // drawing or layer not listed, does nothing.
+    void Remove(CDrawing* drawing, const CString& layer);
+    // Appends the layer ids of the "game" document's "draw" list.
+    void LoadOrder();
+
+    // One frame through the application object.
+    void Draw();
+    // One frame through `frame`, which begins (clears) and swaps it.
+    void Draw(CPlovikCommon& frame);
+    // Tells every drawing of the layer in this registry Skipped.
+    void SkipLayer(uint32_t layer);
+
+    uint32_t GetScopeId() const { return m_scopeId; }
+    const std::vector<uint32_t>& GetOrder() const { return m_order; }
+    // Handles listed under the layer, dead ones included until pruned.
+    size_t CountHandles(const CString& layer) const;
+
+    // The "global" scope's registry, or null while it does not exist.
+    static CDrawings* GetGlobal();
+
+private:
+    using Queue = std::deque<CWeakPtr<CDrawing>>;
+
+    Queue* FindQueue(uint32_t layer);
+
+    uint32_t m_scopeId;
+    std::vector<uint32_t> m_order;
+    // A deque: appending never moves the handles already listed.
+    std::map<uint32_t, Queue> m_layers;
+};

@@ -1,0 +1,196 @@
+// The SDL window with our EGL child window in it.
+#include "Platform/Window.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace
+{
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Destroys a window that may already be gone with its parent (SDL destroys
+// its own window on some mode changes): the error that would then come back
+// must not end the program through Xlib's default handler.
+void DestroyWindowQuietly(Display* display, Window window)
+{
+    XSync(display, False);
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(&IgnoreXError);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
+// Keeps the GL driver that EGL loaded (a "*_dri.so") mapped until the process
+// exits, after the context has ended: a new context need not load it again,
+// and the leak checker can still name the driver's own allocations.
+int PinDriver(dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    if (name && std::strstr(name, "_dri.so"))
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+Window CreateChild(Display* display, Window parent, int width, int height)
+{
+    XSetWindowAttributes attributes = {};
+    // No background: the server never clears the picture before we draw.
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = ExposureMask;
+    const Window child = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+    if (child)
+        XMapWindow(display, child);
+    XSync(display, False);
+    return child;
+}
+} // namespace
+
+Vector2<int> CWindow::DesktopSize()
+{
+    // Read once, before any video mode: afterwards SDL reports the mode's size.
+    static Vector2<int> desktop(-1, -1);
+    if (desktop.x < 0)
+    {
+        const SDL_VideoInfo* info = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoInfo() : nullptr;
+        if (!info)
+            return Vector2<int>(0, 0);
+        desktop = Vector2<int>(info->current_w > 0 ? info->current_w : 0, info->current_h > 0 ? info->current_h : 0);
+    }
+    return desktop;
+}
+
+Vector2<int> CWindow::FitToDesktop(const Vector2<int>& desktop, const Vector2<float>& shape)
+{
+    const Vector2<int> handheld(320, 480);
+    if (desktop.x <= 0 || desktop.y <= 0 || !(shape.x > 0.0f) || !(shape.y > 0.0f))
+        return handheld;
+    const float scale = std::fmin(0.9f * static_cast<float>(desktop.x) / shape.x,
+                                  0.9f * static_cast<float>(desktop.y) / shape.y);
+    const int width = static_cast<int>(std::lround(shape.x * scale));
+    const int height = static_cast<int>(std::lround(shape.y * scale));
+    if (width < 1 || height < 1)
+        return handheld;
+    return Vector2<int>(width, height);
+}
+
+bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    Vector2<int> size = requested;
+    if (fullscreen)
+    {
+        size = DesktopSize();
+        if (size.x <= 0 || size.y <= 0)
+            size = requested;
+    }
+    if (size.x <= 0 || size.y <= 0)
+        return false;
+
+    const Uint32 flags = SDL_SWSURFACE | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
+    SDL_Surface* surface = SDL_SetVideoMode(size.x, size.y, 0, flags);
+    if (!surface)
+        return false;
+    size = Vector2<int>(surface->w, surface->h);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.window)
+        return false;
+
+    if (!m_display)
+    {
+        // A connection of our own to the same server: SDL's is driven by
+        // SDL's event loop, and EGL draws through this one.
+        m_display = XOpenDisplay(XDisplayString(info.info.x11.display));
+        if (!m_display)
+            return false;
+    }
+    Display* display = static_cast<Display*>(m_display);
+    const Window parent = info.info.x11.window;
+
+    if (parent != m_parent || !m_child)
+    {
+        // New window from SDL: a new child, and the context made on it anew.
+        m_egl.Terminate();
+        if (m_child)
+            DestroyWindowQuietly(display, m_child);
+        m_child = CreateChild(display, parent, size.x, size.y);
+        m_parent = parent;
+        if (!m_child || !m_egl.CreateWindow(display, m_child))
+        {
+            if (m_child)
+                DestroyWindowQuietly(display, m_child);
+            m_child = 0;
+            m_parent = 0;
+            m_size = Vector2<int>(0, 0);
+            return false;
+        }
+        dl_iterate_phdr(&PinDriver, nullptr);
+    }
+    else
+    {
+        XResizeWindow(display, m_child, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+        XSync(display, False);
+        if (!m_egl.RebuildSurface())
+            return false;
+    }
+    m_size = size;
+    m_fullscreen = fullscreen;
+    return true;
+}
+
+bool CWindow::SwapBuffers()
+{
+    return m_egl.SwapBuffers();
+}
+
+void CWindow::Sync()
+{
+    if (m_display)
+        XSync(static_cast<Display*>(m_display), False);
+}
+
+bool CWindow::TakeExposed()
+{
+    if (!m_display)
+        return false;
+    Display* display = static_cast<Display*>(m_display);
+    bool exposed = false;
+    while (XPending(display) > 0)
+    {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == Expose)
+            exposed = true;
+    }
+    return exposed;
+}
+
+void CWindow::Close()
+{
+    m_egl.Terminate();
+    if (m_display)
+    {
+        Display* display = static_cast<Display*>(m_display);
+        if (m_child)
+            DestroyWindowQuietly(display, m_child);
+        XCloseDisplay(display);
+    }
+    m_display = nullptr;
+    m_parent = 0;
+    m_child = 0;
+    m_size = Vector2<int>(0, 0);
+}

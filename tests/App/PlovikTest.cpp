@@ -1,0 +1,234 @@
+// The application object: frame step, orientation sums, the clear, the
+// window size that fits the desktop, and, on SDL's dummy video driver (no
+// window, no GL), the event pump, quits seen by the loading screen and a
+// failed video mode that keeps the previous size.
+#include "App/Input.h"
+#include "App/Plovik.h"
+#include "Core/Game.h"
+#include "Graphics/GlTestContext.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(PlovikCommon, FrameStepIsClampedToAMillisecondAndATenth)
+{
+    const struct
+    {
+        int ms;
+        float seconds;
+    } cases[] = {{-5, 0.001f}, {0, 0.001f}, {1, 0.001f}, {2, 0.002f}, {40, 0.04f}, {99, 0.099f}, {100, 0.1f},
+                 {250, 0.1f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(CPlovikCommon::FrameStep(c.ms), c.seconds) << c.ms;
+}
+
+TEST(PlovikCommon, OrientationSnapsToQuarterTurns)
+{
+    const struct
+    {
+        float in;
+        float out;
+    } cases[] = {{0, 0}, {44, 0}, {45, 90}, {-90, 270}, {180, 180}, {314, 270}, {350, 360}, {720, 0}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(CPlovikCommon::SnapOrientation(c.in), c.out) << c.in;
+}
+
+TEST(PlovikCommon, ScreenPointsTurnWithTheOrientation)
+{
+    CPlovikCommon app;
+    app.windowSize = Vector2<int>(320, 480);
+    const struct
+    {
+        float orientation;
+        Vector2<float> view;
+        Vector2<int> viewSize;
+    } cases[] = {{0, {10, 20}, {320, 480}},
+                 {90, {460, 10}, {480, 320}},
+                 {180, {310, 460}, {320, 480}},
+                 {270, {20, 310}, {480, 320}},
+                 {360, {10, 20}, {320, 480}}};
+    for (const auto& c : cases)
+    {
+        app.orientation = c.orientation;
+        EXPECT_EQ(app.ScreenToView(Vector2<float>(10, 20)), c.view) << c.orientation;
+        EXPECT_EQ(app.GetViewSize(), c.viewSize) << c.orientation;
+    }
+}
+
+TEST(PlovikCommon, TheClearFollowsColourAlphaAndDepthSign)
+{
+    REQUIRE_GL();
+    CGraphics* graphics = CGraphics::Get();
+    const Vector4<float> red(1, 0, 0, 1);
+    const struct
+    {
+        Vector4<float> colour;
+        float depth;
+        uint32_t pixel;
+    } cases[] = {
+        {red, 1.0f, 0xff0000ff},
+        {red, -1.0f, 0xff0000ff},
+        {Vector4<float>(1, 0, 0, 0), 1.0f, 0x00ff00ff},  // no colour clear
+        {Vector4<float>(1, 0, 0, 0), -1.0f, 0x00ff00ff}, // nothing at all
+    };
+    for (const auto& c : cases)
+    {
+        graphics->ClearColour(Vector4<float>(0, 1, 0, 1));
+        CPlovikCommon::Clear(c.colour, c.depth);
+        EXPECT_EQ(CGlTestContext::ReadPixel(3, 3), c.pixel);
+    }
+}
+
+TEST(PlovikCommon, BeginFrameNeedsAVideoModeAndCountsFrames)
+{
+    REQUIRE_GL();
+    CPlovikCommon app;
+    EXPECT_FALSE(app.BeginFrame());
+    EXPECT_EQ(app.frame, 0);
+    app.videoReady = true;
+    app.frameStart = 1000;
+    app.lastFrameTime = 960;
+    EXPECT_TRUE(app.BeginFrame());
+    EXPECT_EQ(app.frame, 1);
+    EXPECT_FLOAT_EQ(app.frameSeconds, 0.04f);
+    EXPECT_EQ(app.lastFrameTime, 1000);
+}
+
+TEST(Window, TheWindowTakesTheCriticalViewsShapeScaledToTheDesktop)
+{
+    const struct
+    {
+        Vector2<int> desktop;
+        Vector2<float> shape;
+        Vector2<int> size;
+    } cases[] = {
+        {{1280, 1024}, {320, 480}, {614, 922}},
+        {{1920, 1080}, {320, 480}, {648, 972}},
+        {{800, 600}, {9, 9}, {540, 540}},
+        {{0, 0}, {320, 480}, {320, 480}},     // unknown desktop
+        {{1280, 1024}, {0, 480}, {320, 480}}, // no shape
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CWindow::FitToDesktop(c.desktop, c.shape), c.size);
+}
+
+namespace
+{
+// The application object on SDL's dummy video driver: SDL runs, but there is
+// no X11 window, so no GL context and no video mode.
+class PlovikDummy : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        game = CGame::Get();
+        game->GetGlobalContext()->GetOrCreateControls();
+        app = CPlovik::Get();
+    }
+    void TearDown() override
+    {
+        CSingleton<CPlovik>::Factory(false);
+        CSingleton<CInput>::Factory(false);
+        CSingleton<CGame>::Factory(false);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
+
+    CGame* game = nullptr;
+    CPlovik* app = nullptr;
+};
+} // namespace
+
+TEST_F(PlovikDummy, WithoutAWindowItIsNotReadyAndSaysWhy)
+{
+    EXPECT_FALSE(app->videoReady);
+    EXPECT_FALSE(app->IsReady());
+    EXPECT_FALSE(app->GetStartError().empty());
+    EXPECT_FALSE(app->BeginFrame());
+}
+
+TEST_F(PlovikDummy, AFailedVideoModeKeepsThePreviousSize)
+{
+    app->windowSize = Vector2<int>(300, 400);
+    EXPECT_FALSE(app->SetVideoMode(false, Vector2<int>(500, 600), true));
+    EXPECT_EQ(app->windowSize, Vector2<int>(300, 400));
+
+    // The same through a resize from the window manager.
+    SDL_Event resize = {};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = 700;
+    resize.resize.h = 800;
+    Push(resize);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(app->windowSize, Vector2<int>(300, 400));
+    EXPECT_FALSE(app->videoReady);
+}
+
+TEST_F(PlovikDummy, AQuitSeenByTheLoadingScreenStillEndsTheGame)
+{
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    Push(key);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    app->DrainEvents();
+    EXPECT_FALSE(app->running);
+    // Everything else was thrown away.
+    EXPECT_FALSE(CInput::Get()->IsKeyDown(SDLK_a));
+    EXPECT_FALSE(app->PumpEvents());
+}
+
+TEST_F(PlovikDummy, PointerEventsFollowTheOrientationAndNeedAButtonToMove)
+{
+    CInput* input = CInput::Get();
+    input->SetPosition(Vector2<float>(0, 0));
+    app->windowSize = Vector2<int>(320, 480);
+    app->orientation = 90.0f;
+
+    // Motion with no button held moves nothing.
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    Push(motion);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(input->GetPosition(), Vector2<float>(0, 0));
+    EXPECT_EQ(input->GetButtons(), 0);
+
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_RIGHT;
+    press.button.x = 10;
+    press.button.y = 20;
+    Push(press);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(input->GetButtons(), CControlEvent::kRight);
+    EXPECT_EQ(input->GetPosition(), Vector2<float>(460, 10));
+
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    motion.motion.state = SDL_BUTTON(SDL_BUTTON_RIGHT);
+    Push(motion);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(input->GetPosition(), Vector2<float>(440, 30));
+
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    Push(release);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(input->GetButtons(), 0);
+}
+
+TEST_F(PlovikDummy, FramesStartAtLeast25MsApart)
+{
+    app->PumpEvents();
+    const int first = app->GetTicks();
+    app->PumpEvents();
+    EXPECT_GE(app->GetTicks() - first, CPlovikCommon::kFrameMs);
+}

@@ -1,0 +1,316 @@
+// The drawing registries and the frame: layer order from the "game" document,
+// the mode's drawings before the "global" ones, covering drawings, pruning,
+// per-scope removal and orphaning; run on the pbuffer GL context.
+#include "App/Plovik.h"
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Game.h"
+#include "Core/HashName.h"
+#include "Graphics/Drawing.h"
+#include "Graphics/Drawings.h"
+#include "GlTestContext.h"
+#include "Platform/InstallDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Log = std::vector<std::string>;
+
+const char* const kLayers[] = {"back", "middle", "front", "unlisted"};
+
+std::string LayerName(uint32_t id)
+{
+    for (const char* name : kLayers)
+        if (HashName(name) == id)
+            return name;
+    return "?";
+}
+
+// Reports every call with its layer; may claim to cover.
+struct LogDrawing : CDrawing
+{
+    LogDrawing(const std::string& name, Log& log) : name(name), log(log) {}
+    void Draw() override { log.push_back(name + ":draw@" + LayerName(GetCurrentLayer())); }
+    void Skipped() override { log.push_back(name + ":skip@" + LayerName(GetCurrentLayer())); }
+    bool CoversBelow() override
+    {
+        ++coverAsked;
+        return covers;
+    }
+    void Orphaned() override { log.push_back(name + ":orphaned"); }
+
+    std::string name;
+    Log& log;
+    bool covers = false;
+    int coverAsked = 0;
+};
+
+// The frame without a window: the real begin (clear, count), a counted swap.
+struct TestFrame : CPlovikCommon
+{
+    TestFrame() { videoReady = true; }
+    void SwapBuffers() override { ++swaps; }
+    int swaps = 0;
+};
+
+class Drawings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_GL();
+        std::string pattern = (std::filesystem::temp_directory_path() / "frogdrawings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::create_directories(dir + "/data");
+        std::ofstream(dir + "/data/game.xml")
+            << "<game><draw><layer id=\"back\"/><layer id=\"middle\"/><layer id=\"front\"/></draw></game>";
+        PlatformSetInstallDir(dir + "/");
+        CFileSystem::Factory(false);
+        CFileSystem::Get();
+
+        game = CGame::Get();
+        global = game->GetContext("global")->GetOrCreateDrawings();
+        game->PushMode("drawtest");
+        mode = game->GetCurrentContext()->GetOrCreateDrawings();
+    }
+    void TearDown() override
+    {
+        CSingleton<CGame>::Factory(false);
+        PlatformSetInstallDir("");
+        CFileSystem::Factory(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    LogDrawing& Make(const std::string& name)
+    {
+        drawings.push_back(std::make_unique<LogDrawing>(name, log));
+        return *drawings.back();
+    }
+
+    std::string dir;
+    CGame* game = nullptr;
+    CDrawings* global = nullptr;
+    CDrawings* mode = nullptr;
+    TestFrame frame;
+    Log log;
+    std::vector<std::unique_ptr<LogDrawing>> drawings;
+};
+} // namespace
+
+TEST_F(Drawings, LayersFollowTheDocumentAndTheModeComesFirstInEachLayer)
+{
+    LogDrawing& g1 = Make("g1");
+    LogDrawing& m1 = Make("m1");
+    LogDrawing& m2 = Make("m2");
+    LogDrawing& both = Make("both");
+    LogDrawing& hidden = Make("hidden");
+    // Registered against the draw order, "global" before the mode.
+    g1.RegisterIn("global", "front");
+    m1.Register("front");
+    m2.Register("back");
+    both.Register("middle");
+    both.RegisterIn("global", "back");
+    hidden.Register("unlisted");
+
+    const uint32_t before = CFrameClock::GetFrame();
+    mode->Draw(frame);
+
+    EXPECT_EQ(log, (Log{"m2:draw@back", "both:draw@back", "both:draw@middle", "m1:draw@front", "g1:draw@front"}));
+    EXPECT_EQ(frame.swaps, 1);
+    EXPECT_EQ(frame.frame, 1);
+    EXPECT_EQ(CFrameClock::GetFrame(), before + 1);
+    EXPECT_EQ(m1.GetLastDrawnFrame(), before + 1);
+    EXPECT_EQ(m1.FramesSinceDrawn(), 0u);
+    // A layer the document does not name is never asked anything.
+    EXPECT_EQ(hidden.coverAsked, 0);
+    EXPECT_EQ(hidden.GetLastDrawnFrame(), 0u);
+    EXPECT_EQ(mode->GetOrder().size(), 3u);
+}
+
+TEST_F(Drawings, ACoveringDrawingHidesEverythingDrawnBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        // scope ("m" or "g"), layer and whether it covers, for a, b, c, d.
+        const char* placements[4][2];
+        bool covers[4];
+        Log expected;
+    };
+    const Case cases[] = {
+        {"none covers",
+         {{"m", "back"}, {"m", "middle"}, {"g", "middle"}, {"m", "front"}},
+         {false, false, false, false},
+         {"a:draw@back", "b:draw@middle", "c:draw@middle", "d:draw@front"}},
+        {"a mode drawing in the middle layer",
+         {{"m", "back"}, {"m", "middle"}, {"g", "middle"}, {"m", "front"}},
+         {false, true, false, false},
+         {"a:skip@back", "b:draw@middle", "c:draw@middle", "d:draw@front"}},
+        {"a global drawing hides the mode's drawings of its own layer",
+         {{"m", "back"}, {"m", "middle"}, {"g", "middle"}, {"m", "front"}},
+         {false, false, true, false},
+         {"a:skip@back", "b:skip@middle", "c:draw@middle", "d:draw@front"}},
+        {"of two that cover, the later in draw order wins",
+         {{"m", "back"}, {"m", "middle"}, {"g", "middle"}, {"m", "front"}},
+         {true, false, false, true},
+         {"a:skip@back", "b:skip@middle", "c:skip@middle", "d:draw@front"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        drawings.clear();
+        for (int i = 0; i < 4; ++i)
+        {
+            LogDrawing& d = Make(std::string(1, static_cast<char>('a' + i)));
+            d.covers = c.covers[i];
+            if (c.placements[i][0][0] == 'm')
+                d.Register(c.placements[i][1]);
+            else
+                d.RegisterIn("global", c.placements[i][1]);
+        }
+        mode->Draw(frame);
+        EXPECT_EQ(log, c.expected);
+        // Every drawing was asked once before the frame began.
+        for (const auto& d : drawings)
+            EXPECT_EQ(d->coverAsked, 1);
+    }
+}
+
+TEST_F(Drawings, WithoutAVideoModeTheCoverPassRunsButNothingIsDrawnOrSwapped)
+{
+    LogDrawing& a = Make("a");
+    a.Register("back");
+    {
+        LogDrawing dead("dead", log);
+        dead.Register("back");
+        EXPECT_EQ(mode->CountHandles("back"), 2u);
+    }
+    frame.videoReady = false;
+    mode->Draw(frame);
+    EXPECT_EQ(a.coverAsked, 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(frame.swaps, 0);
+    EXPECT_EQ(frame.frame, 0);
+    // The dead drawing's handle was pruned by the cover pass.
+    EXPECT_EQ(mode->CountHandles("back"), 1u);
+}
+
+TEST_F(Drawings, WithoutAGlobalRegistryNothingHappens)
+{
+    LogDrawing& a = Make("a");
+    a.Register("back");
+    // A registry of our own, drawn once the game's records, "global"
+    // included, are gone.
+    CRefPtr<CDrawings> lone = CRefPtr<CDrawings>::Adopt(new CDrawings(HashName("lone")));
+    lone->Add(&a, "back");
+    CSingleton<CGame>::Factory(false);
+    ASSERT_EQ(CDrawings::GetGlobal(), nullptr);
+    log.clear();
+    lone->Draw(frame);
+    EXPECT_EQ(a.coverAsked, 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(frame.swaps, 0);
+}
+
+TEST_F(Drawings, RemovingFromOneScopeLeavesTheDrawingInAnother)
+{
+    LogDrawing& a = Make("a");
+    a.Register("middle");
+    a.RegisterIn("global", "middle");
+    a.UnregisterFrom("drawtest", "middle");
+    EXPECT_TRUE(a.IsRegistered());
+    mode->Draw(frame);
+    mode->Draw(frame);
+    EXPECT_EQ(log, (Log{"a:draw@middle", "a:draw@middle"}));
+
+    a.UnregisterFrom("global", "middle");
+    EXPECT_FALSE(a.IsRegistered());
+    // Removing what is not listed changes nothing.
+    a.UnregisterFrom("global", "middle");
+    EXPECT_FALSE(a.IsRegistered());
+}
+
+TEST_F(Drawings, RemovingOneOfTwoHandlesInALayerLeavesOne)
+{
+    LogDrawing& a = Make("a");
+    a.Register("front");
+    a.Register("front");
+    mode->Draw(frame);
+    EXPECT_EQ(log, (Log{"a:draw@front", "a:draw@front"}));
+    log.clear();
+    mode->Remove(&a, "front");
+    EXPECT_TRUE(a.IsRegistered());
+    mode->Draw(frame);
+    EXPECT_EQ(log, (Log{"a:draw@front"}));
+    mode->Add(nullptr, "front");
+    mode->Remove(nullptr, "front");
+    EXPECT_EQ(mode->CountHandles("front"), 1u);
+}
+
+TEST_F(Drawings, ADestroyedRegistryOrphansEachLiveHandle)
+{
+    LogDrawing& a = Make("a");
+    LogDrawing& b = Make("b");
+    CRefPtr<CDrawings> registry = CRefPtr<CDrawings>::Adopt(new CDrawings(HashName("short")));
+    registry->Add(&a, "back");
+    registry->Add(&a, "front");
+    registry->Add(&b, "middle");
+    {
+        LogDrawing gone("gone", log);
+        registry->Add(&gone, "back");
+    }
+    registry.Reset();
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (Log{"a:orphaned", "a:orphaned", "b:orphaned"}));
+    EXPECT_FALSE(a.IsRegistered());
+    EXPECT_FALSE(b.IsRegistered());
+}
+
+TEST_F(Drawings, SkipLayerTellsEveryDrawingOfTheLayer)
+{
+    LogDrawing& a = Make("a");
+    LogDrawing& b = Make("b");
+    a.Register("back");
+    b.Register("front");
+    mode->SkipLayer(HashName("back"));
+    EXPECT_EQ(log, (Log{"a:skip@back"}));
+}
+
+TEST_F(Drawings, TheGameDocumentNamesTheLayersTheTransitionsNeedInOrder)
+{
+    // The shipped "draw" list, read from the build's data.
+    PlatformSetInstallDir(std::filesystem::path(FROG_TEST_DATA_DIR).parent_path().string() + "/");
+    CFileSystem::Factory(false);
+    CFileSystem::Get();
+    CRefPtr<CDrawings> registry = CRefPtr<CDrawings>::Adopt(new CDrawings(HashName("shipped")));
+    registry->LoadOrder();
+    const std::vector<uint32_t>& order = registry->GetOrder();
+    auto at = [&order](const char* name) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i] == HashName(name))
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const char* name : {"predraw1", "predraw", "preposter", "pond", "knobs", "body", "fly", "petals", "overlays",
+                             "statframe", "ui", "floaters", "border", "post", "post1", "debug", "console", "cursor",
+                             "replay", "preplay"})
+        EXPECT_GE(at(name), 0) << name;
+    EXPECT_LT(at("predraw"), at("post"));
+    EXPECT_LT(at("predraw1"), at("post1"));
+    EXPECT_LT(at("predraw1"), at("predraw"));
+    EXPECT_LT(at("post"), at("post1"));
+    EXPECT_LT(at("post1"), at("cursor"));
+}

@@ -1,0 +1,237 @@
+/* A tiny X11 client for the whole-program tests and the timing script: it
+ * finds the game's window by its title, reads its pixels, and closes, hides
+ * or shows it the way a window manager or a user would.
+ *
+ *   x11_helper find TITLE [TIMEOUT_MS]   print the id of the mapped top-level
+ *                                        window titled TITLE (waits for it)
+ *   x11_helper pixel ID X Y              print the colour at (X, Y) of the
+ *                                        window as RRGGBB
+ *   x11_helper shot ID FILE              write the window's picture as PPM
+ *   x11_helper size ID                   print WIDTHxHEIGHT
+ *   x11_helper close ID                  send WM_DELETE_WINDOW
+ *   x11_helper unmap ID / map ID         hide or show the window
+ *   x11_helper gone ID [TIMEOUT_MS]      wait until the window no longer exists
+ *
+ * Exit status 0 on success, 1 on failure (with a line on stderr). */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static int s_lastError = 0;
+
+static int KeepError(Display* display, XErrorEvent* error)
+{
+    (void)display;
+    s_lastError = error->error_code;
+    return 0;
+}
+
+static void SleepMs(long ms)
+{
+    struct timespec t;
+    t.tv_sec = ms / 1000;
+    t.tv_nsec = (ms % 1000) * 1000000L;
+    nanosleep(&t, NULL);
+}
+
+static long NowMs(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+static int IsShown(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return 0;
+    return attributes.map_state == IsViewable;
+}
+
+/* Depth-first search for a viewable window whose WM_NAME is `title`. */
+static Window FindTitled(Display* display, Window at, const char* title)
+{
+    char* name = NULL;
+    if (XFetchName(display, at, &name) && name)
+    {
+        const int match = strcmp(name, title) == 0;
+        XFree(name);
+        if (match && IsShown(display, at))
+            return at;
+    }
+    Window root, parent, *children = NULL;
+    unsigned count = 0;
+    if (!XQueryTree(display, at, &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = FindTitled(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+/* The window's picture as the screen shows it (children included). */
+static XImage* Grab(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return NULL;
+    Window root = DefaultRootWindow(display), child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    return XGetImage(display, root, x, y, (unsigned)attributes.width, (unsigned)attributes.height, AllPlanes,
+                     ZPixmap);
+}
+
+static unsigned long Rgb(XImage* image, int x, int y)
+{
+    const unsigned long pixel = XGetPixel(image, x, y);
+    unsigned long rgb = 0;
+    const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
+    for (int c = 0; c < 3; ++c)
+    {
+        unsigned long mask = masks[c], value = pixel & mask;
+        if (!mask)
+            continue;
+        while (!(mask & 1))
+        {
+            mask >>= 1;
+            value >>= 1;
+        }
+        value = value * 255 / mask;
+        rgb = (rgb << 8) | (value & 0xff);
+    }
+    return rgb;
+}
+
+static int Fail(const char* what)
+{
+    fprintf(stderr, "x11_helper: %s\n", what);
+    return 1;
+}
+
+static int Run(Display* display, int argc, char** argv)
+{
+    const char* command = argv[1];
+
+    if (strcmp(command, "find") == 0)
+    {
+        const long timeout = argc > 3 ? atol(argv[3]) : 10000;
+        const long end = NowMs() + timeout;
+        for (;;)
+        {
+            Window found = FindTitled(display, DefaultRootWindow(display), argv[2]);
+            if (found)
+            {
+                printf("0x%lx\n", (unsigned long)found);
+                return 0;
+            }
+            if (NowMs() > end)
+                return Fail("no such window");
+            SleepMs(10);
+        }
+    }
+
+    const Window window = (Window)strtoul(argv[2], NULL, 0);
+    if (strcmp(command, "pixel") == 0 || strcmp(command, "shot") == 0 || strcmp(command, "size") == 0)
+    {
+        XImage* image = Grab(display, window);
+        if (!image)
+            return Fail("cannot read the window");
+        if (strcmp(command, "size") == 0)
+        {
+            printf("%dx%d\n", image->width, image->height);
+        }
+        else if (strcmp(command, "pixel") == 0)
+        {
+            if (argc < 5)
+                return Fail("pixel needs X and Y");
+            const int x = atoi(argv[3]), y = atoi(argv[4]);
+            if (x < 0 || y < 0 || x >= image->width || y >= image->height)
+                return Fail("point outside the window");
+            printf("%06lx\n", Rgb(image, x, y));
+        }
+        else
+        {
+            if (argc < 4)
+                return Fail("shot needs a file");
+            FILE* out = fopen(argv[3], "wb");
+            if (!out)
+                return Fail("cannot write the file");
+            fprintf(out, "P6\n%d %d\n255\n", image->width, image->height);
+            for (int y = 0; y < image->height; ++y)
+                for (int x = 0; x < image->width; ++x)
+                {
+                    const unsigned long rgb = Rgb(image, x, y);
+                    const unsigned char bytes[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8),
+                                                    (unsigned char)rgb};
+                    fwrite(bytes, 1, 3, out);
+                }
+            fclose(out);
+        }
+        XDestroyImage(image);
+        return 0;
+    }
+    if (strcmp(command, "close") == 0)
+    {
+        XEvent event;
+        memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+        return s_lastError ? Fail("cannot send to the window") : 0;
+    }
+    if (strcmp(command, "unmap") == 0 || strcmp(command, "map") == 0)
+    {
+        if (command[0] == 'u')
+            XUnmapWindow(display, window);
+        else
+            XMapWindow(display, window);
+        XSync(display, False);
+        return s_lastError ? Fail("no such window") : 0;
+    }
+    if (strcmp(command, "gone") == 0)
+    {
+        const long timeout = argc > 3 ? atol(argv[3]) : 10000;
+        const long end = NowMs() + timeout;
+        for (;;)
+        {
+            XWindowAttributes attributes;
+            s_lastError = 0;
+            const Status alive = XGetWindowAttributes(display, window, &attributes);
+            XSync(display, False);
+            if (!alive || s_lastError)
+                return 0;
+            if (NowMs() > end)
+                return Fail("the window is still there");
+            SleepMs(10);
+        }
+    }
+    return Fail("unknown command");
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone ...");
+    Display* display = XOpenDisplay(NULL);
+    if (!display)
+        return Fail("cannot open the display");
+    XSetErrorHandler(&KeepError);
+    const int status = Run(display, argc, argv);
+    XCloseDisplay(display);
+    fflush(stdout);
+    return status;
+}
