@@ -18,7 +18,10 @@ hidden_s=10
 
 if [ -z "${FROG_TIMING_INSIDE:-}" ]; then
   export FROG_TIMING_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$build"
+  # -noreset: a desktop's X server is already up when the game starts; a
+  # fresh Xvfb regenerates itself whenever its last client leaves, and the
+  # next start would wait some 60 ms for that instead of for the game.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build"
 fi
 
 work="$(mktemp -d)"
