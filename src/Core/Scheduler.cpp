@@ -58,7 +58,11 @@ void CScheduler::AdvanceClock()
     // A hitch or a clock that jumps back never makes the scope clock leap or
     // run backwards.
     const int64_t step = std::clamp<int64_t>(real - m_lastReal, 0, kMaxStep);
-    m_now += static_cast<int64_t>(static_cast<float>(step) * m_timeScale);
+    // Nor does a negative or NaN time scale; a huge one is held to a range the
+    // conversion can represent.
+    const float scaled = static_cast<float>(step) * m_timeScale;
+    if (scaled > 0.0f)
+        m_now += static_cast<int64_t>(std::min(scaled, kMaxScaledStep));
     m_lastReal = real;
 }
 
@@ -95,7 +99,11 @@ void CScheduler::RunDue(std::list<CWeakPtr<T>>& entries, Call call)
         // Due objects take turns.
         entries.splice(entries.end(), entries, due);
 
-        const int64_t capped = std::min<int64_t>(2 * static_cast<int64_t>(object->interval), elapsed);
+        // Never more than two intervals, so a hitch gives no huge step; never
+        // below 0, for an object whose last call was on a clock further ahead
+        // (it was scheduled in another scope before).
+        const int64_t capped =
+            std::max<int64_t>(0, std::min<int64_t>(2 * static_cast<int64_t>(object->interval), elapsed));
         call(object, static_cast<float>(capped) * 0.001f);
         // The call may have changed the list: scan again from the start.
     }

@@ -14,6 +14,8 @@ class CScheduler : public CBase
 {
 public:
     static constexpr int64_t kMaxStep = 100;
+    // Largest scaled step the clock takes in one frame.
+    static constexpr float kMaxScaledStep = 1.0e9f;
 
     CScheduler();
     ~CScheduler() override;

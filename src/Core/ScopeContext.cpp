@@ -10,8 +10,8 @@ CScopeContext::CScopeContext(uint32_t id, const std::string& name) : m_id(id), m
 
 CScopeContext::~CScopeContext()
 {
-    m_drawings.Reset();
     m_controls.Reset();
+    m_drawings.Reset();
     m_scheduler.Reset();
     m_mode.Reset();
 }

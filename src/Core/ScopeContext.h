@@ -1,8 +1,9 @@
 // CScopeContext: what one scope owns while the game runs: its name and id, a
 // weak link to the mode of the scope, its clock (CScheduler), its drawing
 // registry (CDrawings) and its input registry with the event queue
-// (CControls). Records are made by CGame on first use and outlive the mode of their scope, so a scope's clock, receivers
-// and queued events carry over when its mode is built again.
+// (CControls). Records are made by CGame on first use and outlive the mode of
+// their scope, so a scope's clock, receivers and queued events carry over when
+// its mode is built again.
 #pragma once
 
 #include "Core/RefPtr.h"
@@ -20,7 +21,8 @@ class CScopeContext
 {
 public:
     CScopeContext(uint32_t id, const std::string& name);
-    // Releases the controls, then the scheduler, then forgets the mode.
+    // Releases the controls, then the drawings, then the scheduler, then forgets
+    // the mode.
     ~CScopeContext();
     CScopeContext(const CScopeContext&) = delete;
     CScopeContext& operator=(const CScopeContext&) = delete;

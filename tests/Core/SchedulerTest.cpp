@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -63,6 +64,14 @@ TEST_F(Scheduling, ClockStepIsCappedScaledAndNeverBackwards)
     EXPECT_EQ(scheduler->GetTime(), 115);
     Frame(10);
     EXPECT_EQ(scheduler->GetTime(), 120);
+
+    // A time scale below zero, or not a number, holds the clock still.
+    for (float scale : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        scheduler->SetTimeScale(scale);
+        Frame(50);
+        EXPECT_EQ(scheduler->GetTime(), 120) << scale;
+    }
 }
 
 TEST_F(Scheduling, LongRunsDoNotOverflow)
@@ -99,6 +108,25 @@ TEST_F(Scheduling, ElapsedSecondsAreCappedAtTwoIntervals)
     RunTo(400);
     ASSERT_FALSE(t->calls.empty());
     EXPECT_FLOAT_EQ(t->calls.front(), 0.2f); // last was 0: capped at 2 x 100 ms
+}
+
+TEST_F(Scheduling, ObjectMovedToAClockBehindGetsNoNegativeTime)
+{
+    RunTo(5000);
+    CRefPtr<Ticker> t = CRefPtr<Ticker>::Adopt(new Ticker);
+    scheduler->Add(t.Get(), 0);
+    Frame(1);
+    ASSERT_EQ(t->calls.size(), 1u);
+    t->scheduled = false;
+    Frame(1);
+
+    CRefPtr<CScheduler> younger = CRefPtr<CScheduler>::Adopt(new CScheduler);
+    younger->Add(t.Get(), 100);
+    t->due = 0;
+    t->calls.clear();
+    CFrameClock::Advance(10);
+    younger->Tick();
+    EXPECT_EQ(t->calls, (std::vector<float>{0.0f}));
 }
 
 TEST_F(Scheduling, FarBehindObjectRunsOnceAndCatchesUp)
