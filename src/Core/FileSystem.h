@@ -44,6 +44,8 @@ public:
     // A path naming no entry gives the first one; after the last entry the
     // result is empty, or the first entry when `wrap` is 1.
     static std::string NextFile(const std::string& path, int wrap);
+    // The puzzle catalogue's name for the same walk.
+    static std::string NextDirectoryEntry(const std::string& path, int wrap) { return NextFile(path, wrap); }
     // "\" becomes "/", "." segments go, ".." removes the segment before it.
     static std::string NormalisePath(const std::string& path);
 

@@ -12,7 +12,7 @@ void CMemoryStream::Seek(int32_t offset, int origin)
     {
     case kSeekStart: base = 0; break;
     case kSeekCurrent: base = static_cast<long long>(m_pos); break;
-    case kSeekEnd: base = static_cast<long long>(m_text.size()); break;
+    case kSeekEnd: base = static_cast<long long>(m_source->size()); break;
     default: m_failed = true; return;
     }
     const long long target = base + offset;
@@ -26,16 +26,22 @@ void CMemoryStream::Seek(int32_t offset, int origin)
 
 size_t CMemoryStream::Read(void* buffer, size_t count)
 {
-    if (m_pos >= m_text.size())
+    const std::string& text = *m_source;
+    if (m_pos >= text.size())
         return 0;
-    const size_t n = std::min(count, m_text.size() - m_pos);
-    std::memcpy(buffer, m_text.data() + m_pos, n);
+    const size_t n = std::min(count, text.size() - m_pos);
+    std::memcpy(buffer, text.data() + m_pos, n);
     m_pos += n;
     return n;
 }
 
 bool CMemoryStream::Write(const void* buffer, size_t count)
 {
+    if (m_source != &m_text)
+    {
+        m_failed = true;
+        return false;
+    }
     if (count == 0)
         return true;
     if (m_pos + count > m_text.size())
@@ -48,17 +54,18 @@ bool CMemoryStream::Write(const void* buffer, size_t count)
 bool CMemoryStream::ReadToken(std::string& out, char delimiter, bool& delimited)
 {
     delimited = false;
-    if (m_tokenOverflow || m_pos >= m_text.size())
+    const std::string& text = *m_source;
+    if (m_tokenOverflow || m_pos >= text.size())
         return false;
-    const size_t found = m_text.find(delimiter, m_pos);
-    const size_t end = found == std::string::npos ? m_text.size() : found;
+    const size_t found = text.find(delimiter, m_pos);
+    const size_t end = found == std::string::npos ? text.size() : found;
     if (end - m_pos > kMaxToken)
     {
         m_tokenOverflow = true;
         m_failed = true;
         return false;
     }
-    out.assign(m_text, m_pos, end - m_pos);
+    out.assign(text, m_pos, end - m_pos);
     delimited = found != std::string::npos;
     m_pos = delimited ? end + 1 : end;
     return true;

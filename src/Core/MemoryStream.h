@@ -13,7 +13,12 @@ public:
     CMemoryStream() = default;
     explicit CMemoryStream(std::string text) : m_text(std::move(text)) {}
 
-    const std::string& Text() const { return m_text; }
+    // Reads the caller's text in place instead of a copy of it: copying a
+    // large document for every parse costs more than the parse. The text must
+    // outlive the stream, and writes are refused.
+    static CMemoryStream Borrowing(const std::string& text) { return CMemoryStream(&text); }
+
+    const std::string& Text() const { return *m_source; }
 
     void Seek(int32_t offset, int origin) override;
     int32_t Tell() override { return static_cast<int32_t>(m_pos); }
@@ -25,7 +30,10 @@ protected:
     bool ReadToken(std::string& out, char delimiter, bool& delimited) override;
 
 private:
+    explicit CMemoryStream(const std::string* borrowed) : m_source(borrowed) {}
+
     std::string m_text;
+    const std::string* m_source = &m_text;  // m_text, or a borrowed text
     size_t m_pos = 0;  // may lie beyond the end after a seek, as in a file
     bool m_failed = false;
     bool m_tokenOverflow = false;

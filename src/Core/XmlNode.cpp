@@ -66,10 +66,14 @@ std::string NextToken(const std::string& chunk, size_t& pos)
     return chunk.substr(start, pos - start);
 }
 
-// Reads the stream, one chunk up to each ">", into `document`. False when the
-// input breaks off inside a tag, comment or CDATA section, holds a token too
-// long for the stream, or ends with elements still open.
-bool ParseInto(CStream& stream, CXmlNode& document)
+void AppendSpaces(std::string& out, int count)
+{
+    if (count > 0)
+        out.append(static_cast<size_t>(count), ' ');
+}
+} // namespace
+
+bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
 {
     CXmlNode* current = &document;
     bool inComment = false;
@@ -161,7 +165,9 @@ bool ParseInto(CStream& stream, CXmlNode& document)
             }
             else
             {
-                current->SetAttribute(attribute, token);
+                // Stored under the name as written: a name is never a path, so
+                // a quoted name holding "/" cannot reach other elements.
+                current->m_attributes.insert_or_assign(attribute, std::move(token));
                 state = 1;
             }
         }
@@ -170,13 +176,6 @@ bool ParseInto(CStream& stream, CXmlNode& document)
         return false;
     return current == &document || !current;
 }
-
-void AppendSpaces(std::string& out, int count)
-{
-    if (count > 0)
-        out.append(static_cast<size_t>(count), ' ');
-}
-} // namespace
 
 CXmlNode::CXmlNode(const std::string& name) : m_name(name)
 {
@@ -370,16 +369,16 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code)
         return false;
     }
     std::unique_ptr<CXmlNode> document(new CXmlNode);
-    if (!ParseInto(stream, *document))
+    if (!Parse(stream, *document))
         return false;
     return Install(handle, document.release(), name, false);
 }
 
 bool CXmlNode::ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument)
 {
-    CMemoryStream stream(text);
+    CMemoryStream stream = CMemoryStream::Borrowing(text);
     std::unique_ptr<CXmlNode> document(new CXmlNode);
-    if (!ParseInto(stream, *document))
+    if (!Parse(stream, *document))
         return false;
     return Install(handle, document.release(), std::string(), keepDocument);
 }
@@ -402,11 +401,28 @@ bool CXmlNode::Save(const CXmlHandle& handle, const std::string& name, int code)
 
 namespace
 {
+// A quoted name in a loaded document may hold blanks, "=", "<" or "/";
+// written bare it would make the saved file unreadable, so it is written
+// quoted, as it was read.
+constexpr const char* kNameBreaks = " \t\r\n<=/";
+
+void AppendName(std::string& out, const std::string& name)
+{
+    if (name.find_first_of(kNameBreaks) == std::string::npos)
+    {
+        out += name;
+        return;
+    }
+    out += '"';
+    out += name;
+    out += '"';
+}
+
 void AppendOpening(std::string& out, const CXmlNode& node, int indent)
 {
     AppendSpaces(out, indent);
     out += '<';
-    out += node.Name();
+    AppendName(out, node.Name());
     std::string separator = " ";
     if (node.Attributes().size() >= 8)
     {
@@ -416,7 +432,7 @@ void AppendOpening(std::string& out, const CXmlNode& node, int indent)
     for (const auto& [key, value] : node.Attributes())
     {
         out += separator;
-        out += key;
+        AppendName(out, key);
         out += "=\"";
         out += value;
         out += '"';
@@ -428,7 +444,9 @@ void AppendClosing(std::string& out, const CXmlNode& node, int indent)
 {
     AppendSpaces(out, indent);
     out += "</";
-    out += node.Name();
+    // Any closing tag closes the open element; a quoted name's later words
+    // would open new ones, so only its first word is written.
+    out.append(node.Name(), 0, node.Name().find_first_of(kNameBreaks));
     out += ">\n";
 }
 } // namespace

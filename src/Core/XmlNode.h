@@ -88,6 +88,10 @@ public:
     static bool Write(const CXmlNode& node, CStream& stream, int indent);
 
 private:
+    // Reads the stream, one chunk up to each ">", into `document`. False when
+    // the input breaks off inside a tag, comment or CDATA section, holds a
+    // token too long for the stream, or ends with elements still open.
+    static bool Parse(CStream& stream, CXmlNode& document);
     // Puts a parsed document node (owned by the caller until then) into the
     // handle when it is acceptable; see LoadFile and ParseText.
     static bool Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument);

@@ -115,6 +115,7 @@ TEST_F(FileSystemTest, NextFileWalksRegularFilesAndLinksInNameOrder)
 
     EXPECT_EQ(CFileSystem::NextFile(p + "puzzle1002.xml", 0), "");
     EXPECT_EQ(CFileSystem::NextFile(p + "puzzle1002.xml", 1), p + "Puzzle2000.xml");
+    EXPECT_EQ(CFileSystem::NextDirectoryEntry(p + "puzzle0999.xml", 0), p + "puzzle1001.xml");
     EXPECT_EQ(CFileSystem::NextFile(m_dir + "/missing/puzzle0000.xml", 1), "");
     Touch("empty/.only");
     EXPECT_EQ(CFileSystem::NextFile(m_dir + "/empty/a", 1), "");

@@ -229,4 +229,17 @@ TEST(MemoryStreamTest, WritesLandAtThePosition)
     EXPECT_EQ(stream.Text(), std::string("abXYef\0\0Z", 9));
     EXPECT_FALSE(stream.Failed());
 }
+
+TEST(MemoryStreamTest, ABorrowedTextIsReadInPlaceAndNeverWritten)
+{
+    const std::string text = "a>b";
+    CMemoryStream stream = CMemoryStream::Borrowing(text);
+    EXPECT_EQ(&stream.Text(), &text);
+    std::string out;
+    ASSERT_TRUE(stream.ReadUntil(out, '>'));
+    EXPECT_EQ(out, "a");
+    EXPECT_FALSE(stream.Write("x", 1));
+    EXPECT_TRUE(stream.Failed());
+    EXPECT_EQ(text, "a>b");
+}
 } // namespace

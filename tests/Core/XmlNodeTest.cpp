@@ -140,6 +140,7 @@ TEST_F(XmlNodeTest, AttributeAndTextForms)
         {"<a><b></a></b>", "a{}[b{}]"}, // closing tags climb whatever their names
         {"<a/></x><y/>", "a{}"},        // climbing above the document ends the input
         {"<a v=\"x<b/y z\"/>", "a{v=x<b/y z;}"},
+        {"<a \"ui/x\"=\"1\" \"y//\"=\"2\"/>", "a{ui/x=1;y//=2;}"}, // names are names, never paths
     };
     for (const Case& c : cases)
     {
@@ -322,6 +323,13 @@ TEST_F(XmlNodeTest, DeepNestingOverflowsNeitherParserNorDestructor)
     CXmlHandle doc;
     ASSERT_TRUE(CXmlNode::ParseText(doc, text, false));
     doc.Release();
+
+    // An attribute name made of slashes must not send a lookup up and down
+    // the tree once per slash.
+    const std::string slashes(32000, '/');
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<a \"x" + slashes + "\"=\"1\" \"y/" + slashes + "z\"=\"2\"/>", false));
+    EXPECT_EQ(doc.Root()->Attributes().size(), 2u);
+    EXPECT_EQ(doc.Root()->FirstChild(), nullptr);
 }
 
 // Every prefix of a small document and a few hundred random mutations of it:
