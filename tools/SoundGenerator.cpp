@@ -372,12 +372,19 @@ class CLoop
 public:
     explicit CLoop(int length) : m_ring(length, 0.0) {}
 
+    // Adds `voice` for `seconds` from sample `start`. Voices are cut off
+    // there while still faintly sounding; the last 10 ms fade to silence so
+    // the cut does not tick.
     void Add(int start, double seconds, const std::function<double(double)>& voice)
     {
         const int n = Samples(seconds);
+        const int fade = std::max(1, std::min(Samples(0.01), n));
         const int size = static_cast<int>(m_ring.size());
         for (int i = 0; i < n; ++i)
-            m_ring[(start + i) % size] += voice(static_cast<double>(i) / kRate);
+        {
+            const double gain = i < n - fade ? 1.0 : static_cast<double>(n - i) / (fade + 1);
+            m_ring[(start + i) % size] += gain * voice(static_cast<double>(i) / kRate);
+        }
     }
 
     Buffer& Ring() { return m_ring; }

@@ -4,11 +4,11 @@
 #include "Core/FileSystem.h"
 #include "Core/Preference.h"
 #include "Core/Preferences.h"
+#include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Markup/InterfaceValues.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 REGISTER_SINGLETON(CAudio, "hanging", 50)
 
@@ -24,13 +24,16 @@ int MixerVolume(float volume)
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
 
-// A positive base-10 integer attribute, or the default.
-int ReadPositive(CXmlNode* element, const char* name, int fallback)
+// A base-10 integer attribute in 1..most, or the default. Values beyond what
+// the device can take would not fail cleanly: the buffer size is a 16-bit
+// field of SDL's audio spec (65536 wraps to 0), and the mixer does not check
+// the allocation of a huge channel count.
+int ReadSetting(CXmlNode* element, const char* name, int most, int fallback)
 {
     if (!element)
         return fallback;
-    const int value = std::atoi(element->GetAttribute(name).c_str());
-    return value > 0 ? value : fallback;
+    const int value = ParseDecimalInt(element->GetAttribute(name).c_str());
+    return value > 0 && value <= most ? value : fallback;
 }
 
 // Element children only: character data is kept as "__content" children.
@@ -46,10 +49,10 @@ CAudio::CSettings CAudio::ReadSettings(CXmlNode* root)
 {
     CXmlNode* properties = root ? root->FindPath("properties") : nullptr;
     CSettings settings;
-    settings.frequency = ReadPositive(properties, "frequency", kDefaultFrequency);
-    settings.channels = ReadPositive(properties, "channels", kDefaultChannels);
-    settings.chunkSize = ReadPositive(properties, "chunksize", kDefaultChunkSize);
-    settings.mixes = ReadPositive(properties, "mixes", kDefaultMixes);
+    settings.frequency = ReadSetting(properties, "frequency", kMaxFrequency, kDefaultFrequency);
+    settings.channels = ReadSetting(properties, "channels", kMaxChannels, kDefaultChannels);
+    settings.chunkSize = ReadSetting(properties, "chunksize", kMaxChunkSize, kDefaultChunkSize);
+    settings.mixes = ReadSetting(properties, "mixes", kMaxMixes, kDefaultMixes);
     return settings;
 }
 

@@ -29,12 +29,16 @@ public:
     static constexpr int kDefaultChannels = 2;
     static constexpr int kDefaultChunkSize = 4096;
     static constexpr int kDefaultMixes = 8;
+    static constexpr int kMaxFrequency = 192000;
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxChunkSize = 65535;
+    static constexpr int kMaxMixes = 256;
     static constexpr float kDefaultVolume = 0.8f;
     static constexpr int kMusicFadeMs = 1000;
 
     // The mixer settings of the document's "properties" element. A missing
-    // or broken document, or a value that is absent or not a positive
-    // number, gives the default.
+    // or broken document, or a value that is absent, not a positive number
+    // or beyond its maximum, gives the default.
     struct CSettings
     {
         int frequency = kDefaultFrequency;

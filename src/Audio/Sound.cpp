@@ -4,26 +4,37 @@
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/MersenneTwister.h"
+#include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 namespace
 {
+// Longest choke accepted: a day. Longer (or infinite) texts are clamped, so
+// the conversion to int and the random spread cannot overflow.
+constexpr double kMaxChokeMs = 86400000.0;
+
 // Seconds as whole milliseconds, rounded; a negative time means no wait.
 int SecondsToMs(double seconds)
 {
-    const int ms = static_cast<int>(seconds * 1000.0 + 0.5);
-    return std::max(ms, 0);
+    const double ms = seconds * 1000.0 + 0.5;
+    if (!(ms > 0.0)) // negative or not a number
+        return 0;
+    return static_cast<int>(std::min(ms, kMaxChokeMs));
 }
 
-// An empty attribute counts as absent and gives the default.
+// An empty attribute counts as absent and gives the default, and so does a
+// text that is no finite number. Read with a "." whatever the locale.
 float ReadFloat(CXmlNode* element, const char* name, float fallback)
 {
     const std::string& text = element->GetAttribute(name);
-    return text.empty() ? fallback : static_cast<float>(std::atof(text.c_str()));
+    if (text.empty())
+        return fallback;
+    const float value = ParseDecimalFloat(text.c_str());
+    return std::isfinite(value) ? value : fallback;
 }
 } // namespace
 
@@ -48,9 +59,9 @@ bool CSound::Parse(CXmlNode* element)
     if (!choke.empty())
     {
         const char* first = StringGetField(choke, 0);
-        const double minimum = first ? std::atof(first) : 0.0;
+        const double minimum = first ? ParseDecimalDouble(first) : 0.0;
         const char* second = StringGetField(choke, 1);
-        const double maximum = second ? std::atof(second) : minimum;
+        const double maximum = second ? ParseDecimalDouble(second) : minimum;
         m_chokeMin = SecondsToMs(minimum);
         m_chokeMax = SecondsToMs(maximum);
     }
@@ -67,7 +78,7 @@ bool CSound::Parse(CXmlNode* element)
     }
 
     const std::string& preload = element->GetAttribute("preload");
-    if (preload.empty() || StringEqualNoCase(preload, "true") || std::atoi(preload.c_str()) != 0)
+    if (preload.empty() || StringEqualNoCase(preload, "true") || ParseDecimalInt(preload.c_str()) != 0)
         return Load();
     return false;
 }

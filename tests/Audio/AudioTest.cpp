@@ -28,6 +28,13 @@ TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingDefaults)
         {"<audio><properties frequency=\"0\" channels=\"-2\" chunksize=\"abc\" mixes=\"\"/></audio>", defaults},
         {"<audio><properties frequency=\"44100x\" channels=\"1\" chunksize=\"512\" mixes=\"16\"/></audio>",
          {44100, 1, 512, 16}},
+        // Beyond what the device takes: 65536 frames would wrap to 0 in SDL's
+        // 16-bit field, and a huge channel count would exhaust memory.
+        {"<audio><properties frequency=\"99999999999\" channels=\"300\" chunksize=\"65536\" "
+         "mixes=\"100000000\"/></audio>",
+         defaults},
+        {"<audio><properties frequency=\"192000\" channels=\"8\" chunksize=\"65535\" mixes=\"256\"/></audio>",
+         {192000, 8, 65535, 256}},
     };
     for (const Case& c : cases)
     {

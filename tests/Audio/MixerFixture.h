@@ -1,11 +1,15 @@
 // Test fixture for code that opens the mixer: SDL's "disk" driver writes what
 // is mixed into a file of a fresh temporary directory, without waiting between
 // buffers, so the tests neither need a sound card nor wait for real time.
+// That directory is also the install directory, its "data" a link to the
+// built data, so the preferences the tests change are never saved over the
+// build tree's own.
 #pragma once
 
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Preferences.h"
+#include "Platform/InstallDir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,10 +41,16 @@ protected:
         CFrameClock::SetTicks(0);
 
         // The preferences start from what the tests set, never from a file.
+        // The store itself stays: the audio object's static volume
+        // preferences are registered with it once, before main.
+        CFileSystem::Factory(false);
+        ASSERT_EQ(symlink(FROG_TEST_DATA_DIR, (m_dir + "/data").c_str()), 0);
+        PlatformSetInstallDir(m_dir + "/");
+        // Loads the (absent) preferences of our directory, dropping whatever
+        // an earlier test left unsaved.
         CFileSystem::Get();
         CPreferences* preferences = CPreferences::Get();
-        if (!preferences->GetRoot())
-            preferences->Load();
+        ASSERT_NE(preferences->GetRoot(), nullptr);
         preferences->SetBool("disableaudio", false);
         preferences->SetFloat("soundvolume", 0.8f);
         preferences->SetFloat("musicvolume", 0.8f);
@@ -49,6 +60,11 @@ protected:
     {
         while (Mix_QuerySpec(nullptr, nullptr, nullptr))
             Mix_CloseAudio();
+        // Pending changes are saved into our directory, not the build tree.
+        if (CPreferences* preferences = CPreferences::Exists())
+            preferences->Save();
+        CFileSystem::Factory(false);
+        PlatformSetInstallDir("");
         CFrameClock::SetTicks(0);
         for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
         {
@@ -57,8 +73,7 @@ protected:
             else
                 unsetenv(it->name.c_str());
         }
-        std::remove(m_output.c_str());
-        rmdir(m_dir.c_str());
+        std::filesystem::remove_all(m_dir); // the link only, not the data
     }
 
     // Opens the mixer as the data document would.

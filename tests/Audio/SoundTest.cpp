@@ -4,10 +4,12 @@
 
 #include "Core/MersenneTwister.h"
 #include "Core/XmlNode.h"
+#include "CommaLocale.h"
 #include "MixerFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ TEST(SoundTest, ReadsChokeAsMilliseconds)
     const Case cases[] = {
         {"", 0, 0},      {"0.25", 250, 250}, {"0.5,1.5", 500, 1500}, {"2,1", 2000, 1000},
         {"0.0004", 0, 0}, {",1", 0, 1000},   {"-1", 0, 0},
+        // Out of range or not a number: clamped, never an overflowing conversion.
+        {"1e12", 86400000, 86400000}, {"0,inf", 0, 86400000}, {"nan", 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -55,6 +59,25 @@ TEST(SoundTest, ReadsVariantsWithoutLoadingWhenNotPreloaded)
     EXPECT_FLOAT_EQ(sound->GetVariants()[1].level, 1.0f);
     EXPECT_FALSE(sound->IsLoaded());
     EXPECT_EQ(sound->GetVariants()[0].chunk, nullptr);
+}
+
+TEST(SoundTest, NumbersUseAPointWhateverTheLocale)
+{
+    const bool comma = UseCommaLocale();
+    CRefPtr<CSound> sound = SoundFrom(
+        "<s preload=\"0\" choke=\"0.25,1.5\"><variant sample=\"a\" weight=\"2.5\" level=\"0.5\"/>"
+        "<variant sample=\"b\" weight=\"nan\" level=\"inf\"/></s>");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(sound->GetChokeMin(), 250);
+    EXPECT_EQ(sound->GetChokeMax(), 1500);
+    ASSERT_EQ(sound->GetVariants().size(), 2u);
+    EXPECT_FLOAT_EQ(sound->GetVariants()[0].weight, 2.5f);
+    EXPECT_FLOAT_EQ(sound->GetVariants()[0].level, 0.5f);
+    // A text that is no finite number takes the default.
+    EXPECT_FLOAT_EQ(sound->GetVariants()[1].weight, 1.0f);
+    EXPECT_FLOAT_EQ(sound->GetVariants()[1].level, 1.0f);
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
 }
 
 TEST(SoundTest, PicksVariantsInProportionToTheirWeights)
