@@ -246,14 +246,11 @@ void CGraphics::ForgetMaterial(const CGraphicsMaterial* material)
 
 void CGraphics::ForgetTexture(const CGraphicsTexture* texture)
 {
+    // Every unit, not only the first: a texture being destroyed must not stay
+    // in the cache, where a new texture at its address would pass as bound.
     for (CTextureUnitState& unit : m_units)
-    {
         if (unit.texture == texture)
-        {
             unit.texture = kUnknownTexture;
-            break;
-        }
-    }
     m_material = kUnknownMaterial;
 }
 
@@ -269,6 +266,9 @@ void CGraphics::BindTexture(int unit, CGraphicsTexture* texture)
         glBindTexture(GL_TEXTURE_2D, 0);
     ++m_stateCalls;
     m_units[unit].texture = texture;
+    // The wrap mode belongs to the texture object: the one bound now has
+    // its own, whatever the texture before it was given.
+    m_units[unit].wrap = 0;
     m_material = kUnknownMaterial;
 }
 
@@ -314,6 +314,10 @@ void CGraphics::ApplyTextureUnit(int unit, const CTextureStage* stage)
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(stage->wrap));
                 ++m_stateCalls;
                 state.wrap = stage->wrap;
+                // Other units holding this texture no longer know its wrap.
+                for (CTextureUnitState& other : m_units)
+                    if (&other != &state && other.texture == stage->texture)
+                        other.wrap = 0;
             }
         }
 

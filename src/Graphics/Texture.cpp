@@ -12,6 +12,8 @@
 #include "Platform/GlEntryPoints.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -25,6 +27,44 @@ constexpr GLenum kCompressedRgb = 0x84ED;
 constexpr GLenum kCompressedRgba = 0x84EE;
 
 constexpr uint32_t kIdleFrames = 2000;
+
+// Fills the storage of one level around a width x height image in its lower
+// left corner by repeating the image's last column and last row. Linear
+// filtering at the picture's right and top edges then blends only picture
+// texels, a 1 x 1 image in 2 x 2 storage magnifies as one colour, and a
+// repeating wrap meets at the left and bottom edges what an unpadded image
+// would give.
+void FillPadding(const uint8_t* pixels, int level, int width, int height, int side, GLenum format)
+{
+    const size_t texel = static_cast<size_t>(CTexture::ChannelsOf(format));
+    std::vector<uint8_t> strip;
+    if (width < side)
+    {
+        const int across = side - width;
+        strip.resize(static_cast<size_t>(across) * static_cast<size_t>(height) * texel);
+        for (int y = 0; y < height; ++y)
+        {
+            const uint8_t* last = pixels + (static_cast<size_t>(y) * width + width - 1) * texel;
+            uint8_t* out = strip.data() + static_cast<size_t>(y) * across * texel;
+            for (int x = 0; x < across; ++x)
+                std::memcpy(out + static_cast<size_t>(x) * texel, last, texel);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, level, width, 0, across, height, format, GL_UNSIGNED_BYTE, strip.data());
+    }
+    if (height < side)
+    {
+        const int down = side - height;
+        const size_t row = static_cast<size_t>(side) * texel;
+        strip.resize(row * static_cast<size_t>(down));
+        const uint8_t* lastRow = pixels + static_cast<size_t>(height - 1) * width * texel;
+        std::memcpy(strip.data(), lastRow, static_cast<size_t>(width) * texel);
+        for (int x = width; x < side; ++x)
+            std::memcpy(strip.data() + static_cast<size_t>(x) * texel, lastRow + (width - 1) * texel, texel);
+        for (int y = 1; y < down; ++y)
+            std::memcpy(strip.data() + static_cast<size_t>(y) * row, strip.data(), row);
+        glTexSubImage2D(GL_TEXTURE_2D, level, 0, height, side, down, format, GL_UNSIGNED_BYTE, strip.data());
+    }
+}
 
 } // namespace
 
@@ -202,6 +242,7 @@ bool CTexture::UploadLevels(uint8_t* pixels, int width, int height, GLenum inter
             glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), storage, storage, 0, dataFormat,
                          GL_UNSIGNED_BYTE, nullptr);
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, image.x, image.y, dataFormat, GL_UNSIGNED_BYTE, pixels);
+            FillPadding(pixels, level, image.x, image.y, storage, dataFormat);
             storage = storage > 1 ? storage / 2 : 1;
         }
         else

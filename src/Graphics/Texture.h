@@ -1,10 +1,12 @@
 // One OpenGL ES texture known by name. Made cheaply (a name and settings) and
 // realised on its first bind: an image texture loads the file of its name and
 // uploads it, a render target gets empty storage. Storage is always square
-// and a power of two; a smaller image sits in the lower-left corner and the
-// texture matrix maps 0..1 onto it, so users never see the padding. A texture
-// that failed to realise binds as name 0 and is not retried until its GL
-// objects are released (a setting change, a new video mode, idleness).
+// and a power of two; a smaller image sits in the lower-left corner, the
+// texture matrix maps 0..1 onto it, and an uploaded image's padding repeats
+// its last column and row, so filtering at its edges picks up no texel that
+// is not the picture. A texture that failed to realise binds as name 0 and
+// is not retried until its GL objects are released (a setting change, a new
+// video mode, idleness).
 //
 // The render-target side of this class (storage, becoming the drawing target,
 // double buffering) lives in RenderTarget.cpp.

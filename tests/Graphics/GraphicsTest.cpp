@@ -370,8 +370,42 @@ TEST_F(GraphicsTest, CombinerStageReachesGlAndDrawsItsResult)
     graphics->ApplyTextureStages(std::vector<CTextureStage>{});
 }
 
+// The wrap mode is state of the texture object: a second texture bound on a
+// unit gets the stage's wrap even when the texture before had the same, and
+// a texture whose wrap another unit changed gets it back.
+TEST_F(GraphicsTest, EveryBoundTextureGetsItsStagesWrap)
+{
+    ASSERT_GE(graphics->GetUnitCount(), 2u);
+    CSolidTexture first(0xff0000ffu), second(0x00ff00ffu);
+    const auto wrapOf = [](const CSolidTexture& texture) {
+        glBindTexture(GL_TEXTURE_2D, texture.Name());
+        GLint s = 0, t = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &s);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &t);
+        return s == t ? s : -1;
+    };
+    CTextureStage clamped;
+    clamped.wrap = GL_CLAMP_TO_EDGE;
+    clamped.texture = &first;
+    graphics->ApplyTextureUnit(0, &clamped);
+    clamped.texture = &second;
+    graphics->ApplyTextureUnit(0, &clamped);
+    EXPECT_EQ(wrapOf(first), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(wrapOf(second), GL_CLAMP_TO_EDGE);
+
+    // Unit 1 repeats the texture unit 0 still holds clamped.
+    CTextureStage repeated;
+    repeated.texture = &second;
+    graphics->ApplyTextureUnit(1, &repeated);
+    EXPECT_EQ(wrapOf(second), GL_REPEAT);
+    graphics->ApplyTextureUnit(0, &clamped);
+    EXPECT_EQ(wrapOf(second), GL_CLAMP_TO_EDGE);
+    graphics->ApplyTextureStages(std::vector<CTextureStage>{});
+}
+
 TEST_F(GraphicsTest, ForgottenTextureIsBoundAgain)
 {
+    ASSERT_GE(graphics->GetUnitCount(), 2u);
     CSolidTexture red(0xff0000ffu);
     graphics->BindTexture(0, &red);
     graphics->BindTexture(0, &red);
@@ -379,9 +413,15 @@ TEST_F(GraphicsTest, ForgottenTextureIsBoundAgain)
     graphics->ForgetTexture(&red);
     graphics->BindTexture(0, &red);
     EXPECT_EQ(red.binds, 2);
+    // Held by two units, it is forgotten on both.
+    graphics->BindTexture(1, &red);
+    graphics->ForgetTexture(&red);
+    graphics->BindTexture(0, &red);
+    graphics->BindTexture(1, &red);
+    EXPECT_EQ(red.binds, 5);
     graphics->BindTexture(static_cast<int>(graphics->GetUnitCount()), &red); // no such unit
     graphics->BindTexture(-1, &red);
-    EXPECT_EQ(red.binds, 2);
+    EXPECT_EQ(red.binds, 5);
     graphics->BindSingleTexture(nullptr);
     EXPECT_EQ(BoundTextureOn(0), 0);
 }

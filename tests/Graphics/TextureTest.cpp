@@ -102,6 +102,40 @@ TEST_F(TextureTest, PadsToSquarePowerOfTwoStorageWithItsMatrix)
     EXPECT_FLOAT_EQ(top.y, 3.0f / 8.0f);
 }
 
+// Magnified with linear filtering, texels at the picture's edges blend with
+// their neighbours in the storage: the padding must repeat the picture, or a
+// 1 x 1 texel and the edges of a padded picture fade into whatever the
+// storage held. One colour throughout, so any blend with padding shows.
+TEST_F(TextureTest, PaddingRepeatsThePicturesEdges)
+{
+    struct Case
+    {
+        int width, height;
+        GLenum format;
+        uint32_t colour; // 0xRRGGBBAA
+    } cases[] = {
+        {1, 1, GL_RGBA, 0x2080E0FF},
+        {5, 3, GL_RGB, 0xE04010FF},
+        {3, 2, GL_LUMINANCE, 0xA0000000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width * 10 + c.height);
+        const int channels = CTexture::ChannelsOf(c.format);
+        Bytes pixels = MakePixels(std::vector<uint32_t>(size_t(c.width) * c.height, c.colour), channels);
+        CRefPtr<CTexture> texture = CTexture::Create("edges");
+        texture->SetMipmaps(true);
+        ASSERT_TRUE(texture->Upload(pixels.data(), Vector2<int>(c.width, c.height), c.format));
+        ASSERT_GT(texture->GetSize().x, c.width);
+        const uint32_t expected = channels == 1 ? (c.colour >> 24) * 0x010101u : c.colour >> 8;
+        DrawTexture(texture.Get(), c.width * 4, c.height * 4, GL_LINEAR, GL_LINEAR);
+        EXPECT_EQ(ReadBack(c.width * 4, c.height * 4), std::vector<uint32_t>(size_t(c.width) * c.height * 16, expected));
+        // Every mip level is padded the same way.
+        DrawTexture(texture.Get(), 1, 1, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(0, 0)), expected);
+    }
+}
+
 TEST_F(TextureTest, BuildsEveryMipLevelFromTheOneBefore)
 {
     // 6 x 4: left half red, right half blue, all opaque; level 1 is 3 x 2,

@@ -98,8 +98,10 @@ inline Bytes MakePixels(const std::vector<uint32_t>& colours, int channels)
 }
 
 // Draws the texture over a width x height viewport at the origin, through its
-// texture matrix, replacing the colour; `minFilter` picks the level sampled.
-inline void DrawTexture(CTexture* texture, int width, int height, GLenum minFilter = GL_NEAREST)
+// texture matrix, replacing the colour; `minFilter` picks the level sampled,
+// `magFilter` how a magnified texture is read.
+inline void DrawTexture(CTexture* texture, int width, int height, GLenum minFilter = GL_NEAREST,
+                        GLenum magFilter = GL_NEAREST)
 {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -114,7 +116,7 @@ inline void DrawTexture(CTexture* texture, int width, int height, GLenum minFilt
     glEnable(GL_TEXTURE_2D);
     texture->Bind();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(magFilter));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
