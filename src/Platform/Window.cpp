@@ -59,14 +59,16 @@ Window CreateChild(Display* display, Window parent, int width, int height)
 
 Vector2<int> CWindow::DesktopSize()
 {
-    // Read once, before any video mode: afterwards SDL reports the mode's size.
-    static Vector2<int> desktop(-1, -1);
-    if (desktop.x < 0)
+    // Kept from the first read before any video mode: afterwards SDL reports
+    // the mode's size. An unknown size is not kept, so a later start of SDL
+    // on a real display still learns it.
+    static Vector2<int> desktop(0, 0);
+    if (desktop.x <= 0 || desktop.y <= 0)
     {
         const SDL_VideoInfo* info = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoInfo() : nullptr;
-        if (!info)
+        if (!info || info->current_w <= 0 || info->current_h <= 0)
             return Vector2<int>(0, 0);
-        desktop = Vector2<int>(info->current_w > 0 ? info->current_w : 0, info->current_h > 0 ? info->current_h : 0);
+        desktop = Vector2<int>(info->current_w, info->current_h);
     }
     return desktop;
 }

@@ -1,16 +1,26 @@
 // The application object: frame step, orientation sums, the clear, the
-// window size that fits the desktop, and, on SDL's dummy video driver (no
-// window, no GL), the event pump, quits seen by the loading screen and a
-// failed video mode that keeps the previous size.
+// window size that fits the desktop; on SDL's dummy video driver (no window,
+// no GL), the event pump, quits seen by the loading screen and a failed video
+// mode that keeps the previous size; and, on an X server of its own,
+// switching between the window and the whole display.
 #include "App/Input.h"
 #include "App/Plovik.h"
+#include "Core/Broadcasts.h"
 #include "Core/Game.h"
 #include "Graphics/GlTestContext.h"
 
 #include <SDL/SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(PlovikCommon, FrameStepIsClampedToAMillisecondAndATenth)
 {
@@ -231,4 +241,173 @@ TEST_F(PlovikDummy, FramesStartAtLeast25MsApart)
     const int first = app->GetTicks();
     app->PumpEvents();
     EXPECT_GE(app->GetTicks() - first, CPlovikCommon::kFrameMs);
+}
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+// Allocations made while one exists are not reported as leaks.
+struct CLeakCheckOff
+{
+    CLeakCheckOff() { __lsan_disable(); }
+    ~CLeakCheckOff() { __lsan_enable(); }
+};
+#else
+struct CLeakCheckOff
+{
+    CLeakCheckOff() {}
+};
+#endif
+
+// A private X server: a fullscreen window on it covers no other test's
+// window. Empty display name when it cannot start.
+struct CPrivateXServer
+{
+    pid_t pid = -1;
+    std::string display;
+
+    CPrivateXServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0)
+        {
+            close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        pollfd wait = {fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            display = ":" + number;
+    }
+    ~CPrivateXServer()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The application object with a real window and GL context, on a private X
+// server.
+class PlovikOnX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (server.display.empty())
+            GTEST_SKIP() << "cannot start Xvfb";
+        const char* previous = std::getenv("DISPLAY");
+        previousDisplay = previous ? previous : "";
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // A busy machine may take a moment to let the first client in.
+        for (int attempt = 0; attempt < 50; ++attempt)
+        {
+            if (attempt > 0)
+            {
+                CSingleton<CPlovik>::Factory(false);
+                usleep(200000);
+            }
+            // Xlib keeps two small strings of its input method for good when
+            // SDL opens the display; nothing of ours is allocated here that
+            // the program tests do not check for leaks.
+            CLeakCheckOff off;
+            app = CPlovik::Get();
+            if (app->IsReady())
+                break;
+        }
+        if (!app->IsReady())
+            GTEST_SKIP() << "no window: " << app->GetStartError();
+    }
+    void TearDown() override
+    {
+        CSingleton<CPlovik>::Factory(false);
+        CSingleton<CInput>::Factory(false);
+        CSingleton<CGame>::Factory(false);
+        unsetenv("SDL_VIDEODRIVER");
+        if (previousDisplay.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previousDisplay.c_str(), 1);
+        // Later tests of this process draw on the shared pbuffer context:
+        // give the graphics cache that context's state again.
+        if (CGlTestContext::Get())
+            CGraphics::Get()->InitTextureUnits();
+    }
+
+    // Clears a frame to `colour` and reads the middle of the picture back.
+    uint32_t ClearAndRead(const Vector4<float>& colour)
+    {
+        app->clearColour = colour;
+        EXPECT_TRUE(app->BeginFrame());
+        uint8_t rgba[4] = {0, 0, 0, 0};
+        glReadPixels(app->windowSize.x / 2, app->windowSize.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        app->SwapBuffers();
+        return (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+    }
+
+    struct CountResizes : CResizes
+    {
+        void OnResize() override { ++drops; }
+        int drops = 0;
+    };
+
+    CPrivateXServer server;
+    std::string previousDisplay;
+    CPlovik* app = nullptr;
+};
+} // namespace
+
+TEST_F(PlovikOnX, FullscreenSwitchesToTheWholeDisplayAndBack)
+{
+    const bool startedFullscreen = app->fullscreen;
+    const Vector2<int> desktop = CWindow::DesktopSize();
+    ASSERT_EQ(desktop, Vector2<int>(1024, 768));
+    CountResizes resizes;
+
+    for (const bool fullscreen : {!startedFullscreen, startedFullscreen})
+    {
+        SCOPED_TRACE(fullscreen ? "to fullscreen" : "to a window");
+        const int dropsBefore = resizes.drops;
+        // What "_fullscreen" asks for: the other mode at no particular size.
+        ASSERT_TRUE(app->SetVideoMode(fullscreen, Vector2<int>::Max));
+        EXPECT_EQ(app->fullscreen, fullscreen);
+        EXPECT_EQ(resizes.drops, dropsBefore + 1);
+        if (fullscreen)
+        {
+            EXPECT_EQ(app->windowSize, desktop);
+        }
+        else
+        {
+            // Portrait, fitted to the desktop.
+            EXPECT_LT(app->windowSize.x, app->windowSize.y);
+            EXPECT_LE(app->windowSize.y, desktop.y);
+        }
+        // The context draws in the new mode.
+        EXPECT_EQ(ClearAndRead(Vector4<float>(1, 0, 0, 1)), 0xff0000u);
+        EXPECT_EQ(ClearAndRead(Vector4<float>(0, 0, 1, 1)), 0x0000ffu);
+    }
+    // Asking for the mode already set changes nothing.
+    const int drops = resizes.drops;
+    EXPECT_TRUE(app->SetVideoMode(startedFullscreen, Vector2<int>::Max));
+    EXPECT_EQ(resizes.drops, drops);
 }

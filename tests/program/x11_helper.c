@@ -11,6 +11,10 @@
  *   x11_helper close ID                  send WM_DELETE_WINDOW
  *   x11_helper unmap ID / map ID         hide or show the window
  *   x11_helper gone ID [TIMEOUT_MS]      wait until the window no longer exists
+ *   x11_helper cover ID RRGGBB [X Y W H] lay a window of that colour over the
+ *                                        window (or over that part of it), as
+ *                                        another program would, and take it
+ *                                        away again
  *
  * Exit status 0 on success, 1 on failure (with a line on stderr). */
 #include <X11/Xatom.h>
@@ -77,17 +81,27 @@ static Window FindTitled(Display* display, Window at, const char* title)
     return found;
 }
 
-/* The window's picture as the screen shows it (children included). */
-static XImage* Grab(Display* display, Window window)
+/* A part of the window's picture as the screen shows it (children
+ * included); a width of 0 takes the whole window. */
+static XImage* GrabPart(Display* display, Window window, int left, int top, int width, int height)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return NULL;
+    if (width <= 0)
+    {
+        width = attributes.width;
+        height = attributes.height;
+    }
     Window root = DefaultRootWindow(display), child;
     int x = 0, y = 0;
-    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
-    return XGetImage(display, root, x, y, (unsigned)attributes.width, (unsigned)attributes.height, AllPlanes,
-                     ZPixmap);
+    XTranslateCoordinates(display, window, root, left, top, &x, &y, &child);
+    return XGetImage(display, root, x, y, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+}
+
+static XImage* Grab(Display* display, Window window)
+{
+    return GrabPart(display, window, 0, 0, 0, 0);
 }
 
 static unsigned long Rgb(XImage* image, int x, int y)
@@ -140,42 +154,54 @@ static int Run(Display* display, int argc, char** argv)
     }
 
     const Window window = (Window)strtoul(argv[2], NULL, 0);
-    if (strcmp(command, "pixel") == 0 || strcmp(command, "shot") == 0 || strcmp(command, "size") == 0)
+    if (strcmp(command, "size") == 0)
     {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes))
+            return Fail("cannot read the window");
+        printf("%dx%d\n", attributes.width, attributes.height);
+        return 0;
+    }
+    if (strcmp(command, "pixel") == 0)
+    {
+        /* Only the one pixel: the rest of the window may lie off the screen. */
+        if (argc < 5)
+            return Fail("pixel needs X and Y");
+        const int x = atoi(argv[3]), y = atoi(argv[4]);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes))
+            return Fail("cannot read the window");
+        if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height)
+            return Fail("point outside the window");
+        s_lastError = 0;
+        XImage* image = GrabPart(display, window, x, y, 1, 1);
+        XSync(display, False);
+        if (!image || s_lastError)
+            return Fail("cannot read the point (off the screen?)");
+        printf("%06lx\n", Rgb(image, 0, 0));
+        XDestroyImage(image);
+        return 0;
+    }
+    if (strcmp(command, "shot") == 0)
+    {
+        if (argc < 4)
+            return Fail("shot needs a file");
         XImage* image = Grab(display, window);
         if (!image)
             return Fail("cannot read the window");
-        if (strcmp(command, "size") == 0)
-        {
-            printf("%dx%d\n", image->width, image->height);
-        }
-        else if (strcmp(command, "pixel") == 0)
-        {
-            if (argc < 5)
-                return Fail("pixel needs X and Y");
-            const int x = atoi(argv[3]), y = atoi(argv[4]);
-            if (x < 0 || y < 0 || x >= image->width || y >= image->height)
-                return Fail("point outside the window");
-            printf("%06lx\n", Rgb(image, x, y));
-        }
-        else
-        {
-            if (argc < 4)
-                return Fail("shot needs a file");
-            FILE* out = fopen(argv[3], "wb");
-            if (!out)
-                return Fail("cannot write the file");
-            fprintf(out, "P6\n%d %d\n255\n", image->width, image->height);
-            for (int y = 0; y < image->height; ++y)
-                for (int x = 0; x < image->width; ++x)
-                {
-                    const unsigned long rgb = Rgb(image, x, y);
-                    const unsigned char bytes[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8),
-                                                    (unsigned char)rgb};
-                    fwrite(bytes, 1, 3, out);
-                }
-            fclose(out);
-        }
+        FILE* out = fopen(argv[3], "wb");
+        if (!out)
+            return Fail("cannot write the file");
+        fprintf(out, "P6\n%d %d\n255\n", image->width, image->height);
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+            {
+                const unsigned long rgb = Rgb(image, x, y);
+                const unsigned char bytes[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8),
+                                                (unsigned char)rgb};
+                fwrite(bytes, 1, 3, out);
+            }
+        fclose(out);
         XDestroyImage(image);
         return 0;
     }
@@ -202,6 +228,42 @@ static int Run(Display* display, int argc, char** argv)
         XSync(display, False);
         return s_lastError ? Fail("no such window") : 0;
     }
+    if (strcmp(command, "cover") == 0)
+    {
+        if (argc < 4)
+            return Fail("cover needs a colour");
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes))
+            return Fail("no such window");
+        int left = 0, top = 0, width = attributes.width, height = attributes.height;
+        if (argc >= 8)
+        {
+            left = atoi(argv[4]);
+            top = atoi(argv[5]);
+            width = atoi(argv[6]);
+            height = atoi(argv[7]);
+            if (width <= 0 || height <= 0)
+                return Fail("cover needs a positive size");
+        }
+        Window root = DefaultRootWindow(display), child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display, window, root, left, top, &x, &y, &child);
+        /* Only TrueColor screens here (Xvfb at 24 bits): the pixel is the
+         * colour itself. Override-redirect: no window manager moves it. */
+        XSetWindowAttributes cover;
+        memset(&cover, 0, sizeof cover);
+        cover.background_pixel = strtoul(argv[3], NULL, 16);
+        cover.override_redirect = True;
+        const Window over = XCreateWindow(display, root, x, y, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+                                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &cover);
+        XMapRaised(display, over);
+        XSync(display, False);
+        SleepMs(100);
+        XUnmapWindow(display, over);
+        XDestroyWindow(display, over);
+        XSync(display, False);
+        return s_lastError ? Fail("cannot cover the window") : 0;
+    }
     if (strcmp(command, "gone") == 0)
     {
         const long timeout = argc > 3 ? atol(argv[3]) : 10000;
@@ -225,7 +287,7 @@ static int Run(Display* display, int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone ...");
+        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone|cover ...");
     Display* display = XOpenDisplay(NULL);
     if (!display)
         return Fail("cannot open the display");

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Another program's window laid over the game and taken away again: what the
+# game's window shows before it can draw again is never black (the picture
+# has no background for the server to paint), and the game's own picture
+# comes back. The game holds still (SIGSTOP) while it is covered and
+# uncovered, so the first look sees what the server left, not a new frame.
+set -u
+exe="$1"
+build="$2"
+helper="$build/tests/x11_helper"
+home="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
+cp -r "$build/data" "$home/data"
+# A title of its own: other tests may have a game window open on this display.
+title="Frog Pond $$"
+sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/text.xml"
+grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
+
+# Low on the screen, mostly below its edge: the other tests' windows stand at
+# the top (there is no window manager to keep them apart) and this part of
+# the screen is ours alone. Only a small square is covered and read.
+FROGPOND_HOME="$home" "$exe" position=330,900 >"$home/out" 2>"$home/err" &
+pid=$!
+window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+x=100
+y=60
+
+# The loop clears to the rules' "ui/clearcolour" (#10202a).
+wait_for_clear() {
+  for _ in $(seq 600); do
+    [ "$("$helper" pixel "$window" "$x" "$y" 2>/dev/null)" = 10202a ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    sleep 0.05
+  done
+  return 1
+}
+wait_for_clear || fail "the frame loop never drew a frame"
+
+kill -STOP "$pid"
+"$helper" cover "$window" ff00ff $((x - 30)) $((y - 30)) 60 60 || fail "cannot cover the window"
+seen=$("$helper" pixel "$window" "$x" "$y") || fail "cannot read a pixel"
+[ "$seen" != 000000 ] || fail "the uncovered window turned black"
+kill -CONT "$pid"
+wait_for_clear || fail "the picture did not come back after the window was uncovered (shows $seen)"
+
+"$helper" close "$window" || fail "cannot close the window"
+for _ in $(seq 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+echo "ok: uncovered, the window showed $seen until the game drew again"
