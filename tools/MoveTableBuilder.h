@@ -21,10 +21,13 @@
 class CMoveTableBuilder
 {
 public:
-    // The widest stance, in cells between the outer feet. The table lays its
-    // stances onto a board centred copy; with 4 cells a foot can still step two
-    // cells out on either side of an 8-cell board, so no legal move is lost.
-    static constexpr int kMaxSpan = 3;
+    // The widest stance, in cells between the outer feet: as far as the rig's
+    // bones reach (the frog stands 3 cells wide at rest and stretches to 4), so
+    // the frog can reach across a gap in the knobs. The game lays stored
+    // stances onto a copy of the live stance centred on the board; up to a span
+    // of 5 the room left on either side of it holds every legal step, so no
+    // legal move is lost there.
+    static constexpr int kMaxSpan = 4;
 
     // `rig` is the skeleton the game loads for the species; the builder moves
     // its joints about while it works.

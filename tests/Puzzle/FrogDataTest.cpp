@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -57,9 +58,14 @@ TEST_F(FrogDataTest, StancesAreLegalAndRestShapesStandOnTheirCells)
 {
     CRefPtr<CSkeleton> rig = CSkeleton::Create(kDataDir + "/species/green.xml");
     ASSERT_EQ(rig->GetFootCount(), 4u);
+    // How far the feet stand apart at rest, from hand to foot.
+    const float restHeight = rig->GetJoint(2)->position.y - rig->GetJoint(0)->position.y;
+    int tallest = 0;
     for (const auto& [key, entry] : s_binary->GetTable())
     {
         SCOPED_TRACE(key.Format());
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+            tallest = std::max(tallest, key.GetCell(foot).y);
         EXPECT_EQ(key.Normalised(), key);
         EXPECT_TRUE(key.AllDistinct());
         EXPECT_LT(std::max(key.GetCell(0).y, key.GetCell(1).y), std::min(key.GetCell(2).y, key.GetCell(3).y));
@@ -79,6 +85,9 @@ TEST_F(FrogDataTest, StancesAreLegalAndRestShapesStandOnTheirCells)
             EXPECT_NEAR(d.Length(), bone.RestLength(), 0.1f);
         }
     }
+    // The frog can stretch beyond its rest shape, to reach across a gap in
+    // the knobs, not only crouch inside it.
+    EXPECT_GT(static_cast<float>(tallest), restHeight);
 }
 
 TEST_F(FrogDataTest, EveryMoveIsOneFootAndReversible)
@@ -136,19 +145,65 @@ TEST_F(FrogDataTest, RuntimeReachMatchesTheGeneratorAtAnyPlaceOnTheBoard)
     }
 }
 
-TEST(FrogGeneratorTest, GeneratingTwiceGivesIdenticalBytes)
+TEST_F(FrogDataTest, OnAnOpenBoardEveryStanceLeadsToEveryOther)
 {
-    CTempDir first;
-    CTempDir second;
-    ASSERT_TRUE(GenerateFrogData(first.Path(), "green"));
-    ASSERT_TRUE(GenerateFrogData(second.Path(), "green"));
+    // Puzzles are cut out of this graph by their knobs; on a board of knobs
+    // everywhere it must be one piece, or some goals could never be reached.
+    std::set<CPose> all;
+    for (const auto& entry : s_binary->GetTable())
+    {
+        const CPose key = entry.first;  // at the board's corner
+        int width = 0, height = 0;
+        for (unsigned i = 0; i < CPose::kFeet; ++i)
+        {
+            width = std::max(width, key.GetCell(i).x);
+            height = std::max(height, key.GetCell(i).y);
+        }
+        for (int y = 0; y + height < 8; ++y)
+            for (int x = 0; x + width < 8; ++x)
+            {
+                CPose live;
+                for (unsigned i = 0; i < CPose::kFeet; ++i)
+                    live.SetCell(i, key.GetCell(i) + Vector2<int>(x, y));
+                all.insert(live);
+            }
+    }
+    std::set<CPose> seen = {*all.begin()};
+    std::vector<CPose> todo = {*all.begin()};
+    std::vector<Vector2<float>> cells;
+    while (!todo.empty())
+    {
+        const CPose from = todo.back();
+        todo.pop_back();
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        {
+            s_binary->GetReachableCells(from, static_cast<int>(foot), cells);
+            for (size_t i = 1; i < cells.size(); ++i)
+            {
+                const Vector2<int> to(static_cast<int>(cells[i].x), static_cast<int>(cells[i].y));
+                if (to.x < 0 || to.x > 7 || to.y < 0 || to.y > 7)
+                    continue;
+                CPose next = from;
+                next.SetCell(foot, to);
+                ASSERT_TRUE(all.count(next)) << from.Format() << " -> " << next.Format();
+                if (seen.insert(next).second)
+                    todo.push_back(next);
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), all.size());
+}
+
+TEST(FrogGeneratorTest, GeneratingAgainGivesIdenticalBytes)
+{
+    // The build generated its copy in a process of its own, from the same code.
+    CTempDir again;
+    ASSERT_TRUE(GenerateFrogData(again.Path(), "green"));
     for (const char* name : {"species/green.xml", "movemap.mvm", "movemap.xml"})
     {
         SCOPED_TRACE(name);
-        const std::vector<uint8_t> bytes = ReadBytes(first.File(name));
+        const std::vector<uint8_t> bytes = ReadBytes(again.File(name));
         EXPECT_FALSE(bytes.empty());
-        EXPECT_EQ(bytes, ReadBytes(second.File(name)));
-        // The build's copy came from the same code.
         EXPECT_EQ(bytes, ReadBytes(kDataDir + "/" + name));
     }
 }
