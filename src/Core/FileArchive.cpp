@@ -113,7 +113,9 @@ bool CFileArchive::ReadDirectory()
             m_archive.Seek(int32_t(skip), CStream::kSeekCurrent);
         if (m_archive.Failed())
             return false;
-        SEntry& entry = directory[std::string(name, nameLength)];
+        // Kept under the name a lookup normalises to: a member stored as
+        // "textures\\a.png" or "./a.png" is listed, so it must also open.
+        SEntry& entry = directory[CFileSystem::NormalisePath(std::string(name, nameLength))];
         entry.localHeader = localHeader;
         entry.size = memberSize;
         entry.dataOffset = 0;

@@ -184,6 +184,13 @@ bool CPreferences::Save()
     CMemoryStream text;
     if (!CXmlNode::Write(*root, text, 0))
         return false;
+    // The writer escapes nothing: a text read from a hand-edited file that
+    // holds a double quote or ">" would be written unreadable, and the next
+    // start would set the whole file aside. Such a document is not saved;
+    // the file on disk still loads.
+    CXmlHandle check;
+    if (!CXmlNode::ParseText(check, text.Text(), false))
+        return false;
 
     // The old file is replaced only by a complete new one: a full disk or a
     // crash mid-write leaves it as it was.

@@ -112,6 +112,21 @@ uint8_t* DecodePng(const uint8_t* data, size_t bytes, CImageInfo& info)
         ended = std::equal(kEnd, kEnd + sizeof kEnd, data + at);
     if (!ended)
         return nullptr;
+    // The decoder takes a chunk's length on trust and allocates it before
+    // reading, so a few corrupt bytes could ask for hundreds of megabytes:
+    // every chunk up to the end chunk must lie within the file.
+    for (size_t at = sizeof kSignature;;)
+    {
+        if (bytes - at < 12)
+            return nullptr;
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+                                uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+        if (length > bytes - at - 12)
+            return nullptr;
+        if (std::equal(kEnd + 4, kEnd + 8, data + at + 4))
+            break;
+        at += 12 + length;
+    }
     return Decode(data, bytes, info);
 }
 

@@ -1,0 +1,93 @@
+// Replays every kept input of every loader's fuzz corpus through its target,
+// so that the sanitizers of the unit-test build check each one on every run:
+// an input that once broke a loader stays a test for good. Also checks that
+// every target has a corpus and every corpus a target.
+#include "FuzzTarget.h"
+
+#include "Core/FileSystem.h"
+#include "Core/Preferences.h"
+#include "Core/Rules.h"
+#include "Platform/InstallDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kTargets[] = {
+    "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
+    "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+};
+
+std::string CorpusRoot()
+{
+    return std::string(FROG_TEST_SOURCE_DIR) + "/../fuzz/corpus";
+}
+
+void ReleaseAll()
+{
+    CPreferences::Factory(false);
+    CRules::Factory(false);
+    CFileSystem::Factory(false);
+}
+
+class FuzzCorpus : public ::testing::TestWithParam<const char*>
+{
+protected:
+    // Whatever an earlier test left points at its own directory; the targets
+    // build the file system anew over their scratch directory.
+    void SetUp() override { ReleaseAll(); }
+    void TearDown() override
+    {
+        ReleaseAll();
+        Fuzz::RemoveScratchInstall();
+        PlatformSetInstallDir("");
+    }
+};
+
+TEST_P(FuzzCorpus, EveryKeptInputRuns)
+{
+    const std::string name = GetParam();
+    const FuzzFunction target = FindFuzzTarget(name);
+    ASSERT_NE(target, nullptr) << "no fuzz target " << name;
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(CorpusRoot() + "/" + name))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << "empty corpus for " << name;
+
+    for (const std::filesystem::path& file : files)
+    {
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A null pointer for no bytes, as libFuzzer may pass.
+        EXPECT_EQ(target(bytes.empty() ? nullptr : bytes.data(), bytes.size()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, FuzzCorpus, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(FuzzCorpusLayout, EveryCorpusHasATarget)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(CorpusRoot()))
+    {
+        if (!entry.is_directory())
+            continue;
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(std::find_if(std::begin(kTargets), std::end(kTargets), [&](const char* t) { return name == t; }),
+                  std::end(kTargets))
+            << "corpus " << name << " has no target in this test";
+        EXPECT_NE(FindFuzzTarget(name), nullptr) << "corpus " << name << " has no fuzz target";
+    }
+}
+} // namespace
