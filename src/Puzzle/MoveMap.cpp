@@ -241,8 +241,11 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out)
     CXmlReader reader(documentName);
     if (!reader.IsOpen())
         return false;
+    // A complete document ends the walk on the root's closing tag; one cut
+    // off runs into the end of the file instead, and a partial table is no
+    // table.
     if (!reader.FindChild("reach"))
-        return true;
+        return !reader.AtEnd();
     do
     {
         CPose key;
@@ -282,7 +285,7 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out)
             }
         }
     } while (reader.FindTag("reach"));
-    return true;
+    return !reader.AtEnd();
 }
 
 const CMoveMap::Entry* CMoveMap::Find(CPose pose) const

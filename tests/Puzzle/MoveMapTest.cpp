@@ -113,6 +113,26 @@ TEST(MoveMapTest, ReadsTheDocumentForm)
     EXPECT_EQ(entry->rest[0], Vector2<float>(1, 2));
 }
 
+TEST(MoveMapTest, ADocumentCutOffAnywhereIsNoTable)
+{
+    CTempDir dir;
+    const std::string whole = "<movemap><reach from=\"00203020\" foot0=\"00203021\" />"
+                              "<reach from=\"00003020\" /></movemap>";
+    CMoveMap map;
+    ASSERT_TRUE(map.StreamXml(dir.Write("whole.xml", whole)));
+    ASSERT_EQ(map.GetTable().size(), 2u);
+    for (size_t cut = 1; cut < whole.size(); ++cut)
+    {
+        CMoveMap::Table table;
+        EXPECT_FALSE(CMoveMap::ReadDocument(dir.Write("cut.xml", whole.substr(0, cut)), table)) << cut;
+        EXPECT_FALSE(map.StreamXml(dir.File("cut.xml"))) << cut;
+        EXPECT_EQ(map.GetTable().size(), 2u) << "a failed read keeps the table";
+    }
+    CMoveMap::Table empty;
+    EXPECT_TRUE(CMoveMap::ReadDocument(dir.Write("empty.xml", "<movemap></movemap>"), empty));
+    EXPECT_TRUE(CMoveMap::ReadDocument(dir.Write("bare.xml", "<movemap />"), empty));
+}
+
 TEST(MoveMapTest, TruncatedOrCorruptTablesFailCleanly)
 {
     CMoveMap::Table table = BlendTable();
