@@ -26,7 +26,7 @@ int MixerVolume(float volume)
 
 // A base-10 integer attribute in 1..most, or the default. Values beyond what
 // the device can take would not fail cleanly: the buffer size is a 16-bit
-// field of SDL's audio spec (65536 wraps to 0), and the mixer does not check
+// field of SDL_AudioSpec (65536 wraps to 0), and the mixer does not check
 // the allocation of a huge channel count.
 int ReadSetting(CXmlNode* element, const char* name, int most, int fallback)
 {
