@@ -10,6 +10,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Preferences.h"
 #include "Platform/InstallDir.h"
+#include "TempDir.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,10 +32,8 @@ class MixerFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/frog-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_output = m_dir + "/mixed.raw";
+        ASSERT_FALSE(m_dir.Path().empty());
+        m_output = m_dir.File("mixed.raw");
         Keep("SDL_AUDIODRIVER", "disk");
         Keep("SDL_DISKAUDIOFILE", m_output.c_str());
         Keep("SDL_DISKAUDIODELAY", "1");
@@ -44,8 +43,8 @@ protected:
         // The store itself stays: the audio object's static volume
         // preferences are registered with it once, before main.
         CFileSystem::Factory(false);
-        ASSERT_EQ(symlink(FROG_TEST_DATA_DIR, (m_dir + "/data").c_str()), 0);
-        PlatformSetInstallDir(m_dir + "/");
+        ASSERT_EQ(symlink(FROG_TEST_DATA_DIR, m_dir.File("data").c_str()), 0);
+        PlatformSetInstallDir(m_dir.Path() + "/");
         // Loads the (absent) preferences of our directory, dropping whatever
         // an earlier test left unsaved.
         CFileSystem::Get();
@@ -73,7 +72,6 @@ protected:
             else
                 unsetenv(it->name.c_str());
         }
-        std::filesystem::remove_all(m_dir); // the link only, not the data
     }
 
     // Opens the mixer as the data document would.
@@ -117,7 +115,7 @@ private:
         setenv(name, value, 1);
     }
 
-    std::string m_dir;
+    CTempDir m_dir{"frog-audio"}; // removes the link only, not the data
     std::string m_output;
     std::vector<Saved> m_saved;
 };

@@ -4,15 +4,13 @@
 #include "Core/FileSystem.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
-#include "Platform/InstallDir.h"
+
+#include "InstallDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -20,34 +18,9 @@ namespace
 class DictionaryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ReleaseAll();
-        char tmpl[] = "/tmp/dictionarytest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        std::filesystem::create_directories(m_dir + "/data");
-        PlatformSetInstallDir(m_dir + "/");
-    }
-    void TearDown() override
-    {
-        ReleaseAll();
-        PlatformSetInstallDir("");
-        std::filesystem::remove_all(m_dir);
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
 
-    static void ReleaseAll()
-    {
-        CDictionary::Factory(false);
-        CPreferences::Factory(false);
-        CRules::Factory(false);
-        CFileSystem::Factory(false);
-    }
-
-    void WriteText(const std::string& bytes) const
-    {
-        std::ofstream(m_dir + "/data/text.xml", std::ios::binary) << bytes;
-    }
+    void WriteText(const std::string& bytes) const { m_dir.Write("data/text.xml", bytes); }
 
     // A dictionary over the given texts only (no document).
     static CDictionary* With(const std::vector<std::pair<std::string, std::string>>& texts)
@@ -58,7 +31,8 @@ protected:
         return dictionary;
     }
 
-    std::string m_dir;
+    // The dictionary goes before the file system it reads through.
+    CInstallDir m_dir{"dictionarytest", [] { CDictionary::Factory(false); }};
 };
 
 // Records the keys it is told about into a log shared between translators.

@@ -3,13 +3,12 @@
 // truncated or corrupt archives. Archives are built byte by byte here.
 #include "Core/FileArchive.h"
 #include "Core/FileStream.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -119,34 +118,21 @@ const std::vector<SMember> kMembers = {
 class FileArchiveTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/filearchive-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        // The singleton would otherwise serve every later read of the run.
-        CSingleton<CFileArchive>::Factory(false);
-        for (const std::string& f : m_files)
-            std::remove(f.c_str());
-        rmdir(m_dir.c_str());
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
+    // The singleton would otherwise serve every later read of the run.
+    void TearDown() override { CSingleton<CFileArchive>::Factory(false); }
 
     std::string Write(const std::string& name, const std::string& bytes)
     {
-        const std::string path = m_dir + "/" + name;
+        const std::string path = m_dir.File(name);
         FILE* f = std::fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
-        m_files.push_back(path);
         return path;
     }
 
-    std::string m_dir;
-    std::vector<std::string> m_files;
+    CTempDir m_dir{"filearchive"};
 };
 
 TEST_F(FileArchiveTest, MembersReadSeekAndTellWithinTheirWindow)
@@ -329,7 +315,7 @@ TEST_F(FileArchiveTest, BrokenArchivesFailWithAnEmptyDirectory)
 
     // A missing file, and an archive without members.
     CFileArchive archive;
-    EXPECT_FALSE(archive.Open(m_dir + "/absent.zip"));
+    EXPECT_FALSE(archive.Open(m_dir.File("absent.zip")));
     EXPECT_TRUE(archive.Open(Write("empty.zip", BuildZip({}))));
     EXPECT_EQ(archive.CountMembers(), 0u);
 }

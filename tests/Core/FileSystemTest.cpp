@@ -2,6 +2,7 @@
 // start-up copy of the device's preferences.
 #include "Core/FileSystem.h"
 #include "Platform/InstallDir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,18 @@ namespace
 class FileSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/filesystemtest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
     void TearDown() override
     {
         // The next user of the singleton gets the normal directories again.
         CFileSystem::Factory(false);
         PlatformSetInstallDir("");
         PlatformSetAppDataPreferences("");
-        std::filesystem::remove_all(m_dir);
     }
 
     std::string Touch(const std::string& relative, const std::string& bytes = "x")
     {
-        const std::string path = m_dir + "/" + relative;
+        const std::string path = m_dir.File(relative);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
@@ -62,7 +57,7 @@ protected:
         return n;
     }
 
-    std::string m_dir;
+    CTempDir m_dir{"filesystemtest"};
 };
 
 TEST_F(FileSystemTest, FileNameAndNormalisePath)
@@ -87,10 +82,10 @@ TEST_F(FileSystemTest, FileNameAndNormalisePath)
 TEST_F(FileSystemTest, DirectoryOfResolvesEvenWhenTheFileIsMissing)
 {
     Touch("sub/real.xml");
-    const std::string real = std::filesystem::canonical(m_dir).string();
-    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir + "/sub/real.xml"), real + "/sub/");
-    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir + "/sub/../sub/missing.xml"), real + "/sub/");
-    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir + "/nodir/missing.xml"), "");
+    const std::string real = std::filesystem::canonical(m_dir.Path()).string();
+    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir.File("sub/real.xml")), real + "/sub/");
+    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir.File("sub/../sub/missing.xml")), real + "/sub/");
+    EXPECT_EQ(CFileSystem::DirectoryOf(m_dir.File("nodir/missing.xml")), "");
 }
 
 TEST_F(FileSystemTest, NextFileWalksRegularFilesAndLinksInNameOrder)
@@ -101,9 +96,9 @@ TEST_F(FileSystemTest, NextFileWalksRegularFilesAndLinksInNameOrder)
     Touch("puzzle/Puzzle2000.xml");
     Touch("puzzle/.hidden");
     Touch("puzzle/puzzle1000.xml/inner.xml"); // a directory with a file's name
-    ASSERT_EQ(symlink("puzzle0999.xml", (m_dir + "/puzzle/puzzle1002.xml").c_str()), 0);
+    ASSERT_EQ(symlink("puzzle0999.xml", m_dir.File("puzzle/puzzle1002.xml").c_str()), 0);
 
-    const std::string p = m_dir + "/puzzle/";
+    const std::string p = m_dir.File("puzzle/");
     std::vector<std::string> walk;
     for (std::string f = CFileSystem::NextFile(p + "puzzle0000.xml", 0); !f.empty(); f = CFileSystem::NextFile(f, 0))
     {
@@ -116,17 +111,17 @@ TEST_F(FileSystemTest, NextFileWalksRegularFilesAndLinksInNameOrder)
     EXPECT_EQ(CFileSystem::NextFile(p + "puzzle1002.xml", 0), "");
     EXPECT_EQ(CFileSystem::NextFile(p + "puzzle1002.xml", 1), p + "Puzzle2000.xml");
     EXPECT_EQ(CFileSystem::NextDirectoryEntry(p + "puzzle0999.xml", 0), p + "puzzle1001.xml");
-    EXPECT_EQ(CFileSystem::NextFile(m_dir + "/missing/puzzle0000.xml", 1), "");
+    EXPECT_EQ(CFileSystem::NextFile(m_dir.File("missing/puzzle0000.xml"), 1), "");
     Touch("empty/.only");
-    EXPECT_EQ(CFileSystem::NextFile(m_dir + "/empty/a", 1), "");
+    EXPECT_EQ(CFileSystem::NextFile(m_dir.File("empty/a"), 1), "");
 }
 
 TEST_F(FileSystemTest, LocationCodesPickFilesInOrder)
 {
-    PlatformSetInstallDir(m_dir);
+    PlatformSetInstallDir(m_dir.Path());
     CFileSystem* fs = Restart();
-    EXPECT_EQ(fs->GetDataRoot(), m_dir + "/data");
-    EXPECT_EQ(fs->InstallPath(), m_dir + "/");
+    EXPECT_EQ(fs->GetDataRoot(), m_dir.File("data"));
+    EXPECT_EQ(fs->InstallPath(), m_dir.Path() + "/");
 
     EXPECT_EQ(fs->ResolveLoadPath("prefs", CFileSystem::kLocInstallThenData), "");
     const std::string inData = Touch("data/prefs.xml");
@@ -140,8 +135,8 @@ TEST_F(FileSystemTest, LocationCodesPickFilesInOrder)
     for (int code = 0; code <= 4; ++code)
         EXPECT_EQ(fs->ResolveLoadPath(plain, code), plain) << code;
 
-    EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocData), m_dir + "/data/prefs.xml");
-    EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocInstall), m_dir + "/prefs.xml");
+    EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocData), m_dir.File("data/prefs.xml"));
+    EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocInstall), m_dir.File("prefs.xml"));
     EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocInstallThenData), "");
     EXPECT_EQ(fs->ResolveSavePath("/x/y", CFileSystem::kLocAsIs), "/x/y");
     EXPECT_EQ(fs->ResolveSavePath("prefs", 4), "");
@@ -154,48 +149,48 @@ TEST_F(FileSystemTest, StartUpCopiesTheDevicePreferencesWhole)
         bytes += " k" + std::to_string(i) + "=\"" + std::to_string(i * 7) + "\"";
     bytes += " />\n";
     const std::string device = Touch("device/preferences.xml", bytes);
-    std::filesystem::create_directories(m_dir + "/install");
-    PlatformSetInstallDir(m_dir + "/install");
+    std::filesystem::create_directories(m_dir.File("install"));
+    PlatformSetInstallDir(m_dir.File("install"));
     PlatformSetAppDataPreferences(device);
 
     Restart();
-    EXPECT_TRUE(Slurp(m_dir + "/install/preferences.xml") == bytes);
-    EXPECT_EQ(CountEntries(m_dir + "/install"), 1); // no temporary left behind
+    EXPECT_TRUE(Slurp(m_dir.File("install/preferences.xml")) == bytes);
+    EXPECT_EQ(CountEntries(m_dir.File("install")), 1); // no temporary left behind
 
     // An existing file is kept as it is (a readable one: the preferences,
     // loaded at start-up, set an unreadable one aside).
     Touch("install/preferences.xml", "<preferences mine=\"1\" />");
     Restart();
-    EXPECT_EQ(Slurp(m_dir + "/install/preferences.xml"), "<preferences mine=\"1\" />");
+    EXPECT_EQ(Slurp(m_dir.File("install/preferences.xml")), "<preferences mine=\"1\" />");
 }
 
 TEST_F(FileSystemTest, AFailedCopyLeavesNoFile)
 {
-    std::filesystem::create_directories(m_dir + "/install");
-    PlatformSetInstallDir(m_dir + "/install");
+    std::filesystem::create_directories(m_dir.File("install"));
+    PlatformSetInstallDir(m_dir.File("install"));
 
     // A directory opens but cannot be read.
-    std::filesystem::create_directories(m_dir + "/device/preferences.xml");
-    PlatformSetAppDataPreferences(m_dir + "/device/preferences.xml");
+    std::filesystem::create_directories(m_dir.File("device/preferences.xml"));
+    PlatformSetAppDataPreferences(m_dir.File("device/preferences.xml"));
     Restart();
-    EXPECT_EQ(CountEntries(m_dir + "/install"), 0);
+    EXPECT_EQ(CountEntries(m_dir.File("install")), 0);
 
     // No install directory to write into.
     Touch("device2/preferences.xml", "prefs");
-    PlatformSetInstallDir(m_dir + "/gone");
-    PlatformSetAppDataPreferences(m_dir + "/device2/preferences.xml");
+    PlatformSetInstallDir(m_dir.File("gone"));
+    PlatformSetAppDataPreferences(m_dir.File("device2/preferences.xml"));
     Restart();
-    EXPECT_FALSE(std::filesystem::exists(m_dir + "/gone"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone")));
 
     // No device copy at all.
-    PlatformSetInstallDir(m_dir + "/install");
-    PlatformSetAppDataPreferences(m_dir + "/device3/preferences.xml");
+    PlatformSetInstallDir(m_dir.File("install"));
+    PlatformSetAppDataPreferences(m_dir.File("device3/preferences.xml"));
     Restart();
-    EXPECT_EQ(CountEntries(m_dir + "/install"), 0);
+    EXPECT_EQ(CountEntries(m_dir.File("install")), 0);
 
-    EXPECT_FALSE(CFileSystem::CopyFileSafely(m_dir + "/device/preferences.xml", m_dir + "/install/copy"));
-    EXPECT_TRUE(CFileSystem::CopyFileSafely(m_dir + "/device2/preferences.xml", m_dir + "/install/copy"));
-    EXPECT_EQ(Slurp(m_dir + "/install/copy"), "prefs");
-    EXPECT_EQ(CountEntries(m_dir + "/install"), 1);
+    EXPECT_FALSE(CFileSystem::CopyFileSafely(m_dir.File("device/preferences.xml"), m_dir.File("install/copy")));
+    EXPECT_TRUE(CFileSystem::CopyFileSafely(m_dir.File("device2/preferences.xml"), m_dir.File("install/copy")));
+    EXPECT_EQ(Slurp(m_dir.File("install/copy")), "prefs");
+    EXPECT_EQ(CountEntries(m_dir.File("install")), 1);
 }
 } // namespace

@@ -11,9 +11,9 @@
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
 #include "Core/XmlNode.h"
-#include "Platform/InstallDir.h"
 
 #include "CommaLocale.h"
+#include "InstallDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -30,29 +29,17 @@ class PreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Whatever an earlier test left saves into its own directory, not ours.
-        ReleaseAll();
-        char tmpl[] = "/tmp/preferencestest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        std::filesystem::create_directories(m_dir + "/data");
-        PlatformSetInstallDir(m_dir + "/");
+        ASSERT_FALSE(m_dir.Path().empty());
         CFrameClock::SetTicks(100000);
     }
     void TearDown() override
     {
+        // Released (and saved) under the test's own locale, as before the reset.
         ReleaseAll();
-        PlatformSetInstallDir("");
         std::setlocale(LC_ALL, "C");
-        std::filesystem::remove_all(m_dir);
     }
 
-    static void ReleaseAll()
-    {
-        CPreferences::Factory(false);
-        CRules::Factory(false);
-        CFileSystem::Factory(false);
-    }
+    void ReleaseAll() const { m_dir.Release(); }
 
     // Start-up as the game does it: the file system loads the preferences.
     CPreferences* Start()
@@ -64,12 +51,9 @@ protected:
     // The preferences' last release (the end of the "global" scope).
     void Shutdown() { CPreferences::Factory(false); }
 
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.File(name); }
 
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) const { m_dir.Write(name, bytes); }
 
     std::string Slurp(const std::string& name) const
     {
@@ -96,7 +80,8 @@ protected:
         preferences->Tick(1.0f);
     }
 
-    std::string m_dir;
+    // Whatever an earlier test left saves into its own directory, not ours.
+    CInstallDir m_dir{"preferencestest"};
 };
 
 TEST_F(PreferencesTest, FreshStartPutsDefaultsIntoTheDocumentButStaysClean)

@@ -5,18 +5,15 @@
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/XmlNode.h"
-#include "Platform/InstallDir.h"
 
 #include "CommaLocale.h"
+#include "InstallDir.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -36,34 +33,14 @@ const char* const kRules = R"(<rules>
 class RulesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ReleaseAll();
-        char tmpl[] = "/tmp/rulestest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        std::filesystem::create_directories(m_dir + "/data");
-        PlatformSetInstallDir(m_dir + "/");
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
     void TearDown() override
     {
-        ReleaseAll();
-        PlatformSetInstallDir("");
+        m_dir.Release();
         std::setlocale(LC_ALL, "C");
-        std::filesystem::remove_all(m_dir);
     }
 
-    static void ReleaseAll()
-    {
-        CPreferences::Factory(false);
-        CRules::Factory(false);
-        CFileSystem::Factory(false);
-    }
-
-    void WriteRules(const std::string& bytes) const
-    {
-        std::ofstream(m_dir + "/data/rules.xml", std::ios::binary) << bytes;
-    }
+    void WriteRules(const std::string& bytes) const { m_dir.Write("data/rules.xml", bytes); }
 
     // Start-up as the game does it: the file system loads the rules.
     static CRules* Start()
@@ -80,7 +57,7 @@ protected:
         return rule.value;
     }
 
-    std::string m_dir;
+    CInstallDir m_dir{"rulestest"};
 };
 
 struct Listener : CRuleChange

@@ -2,12 +2,11 @@
 // windows, and honest write results.
 #include "Core/FileStream.h"
 #include "Core/MemoryStream.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,20 +18,9 @@ namespace
 class StreamTest : public ::testing::TestWithParam<bool>
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/streamtest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
 
-    std::string WriteFile(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) { return m_dir.Write(name, bytes); }
 
     // The same bytes as a file stream (parameter true) or a memory stream.
     std::unique_ptr<CStream> Make(const std::string& bytes)
@@ -62,7 +50,7 @@ protected:
         return tokens;
     }
 
-    std::string m_dir;
+    CTempDir m_dir{"streamtest"};
     int m_count = 0;
 };
 
@@ -153,7 +141,7 @@ TEST_F(FileStreamTest, OpenModesStateAndClosedStreams)
     stream.Seek(0, CStream::kSeekStart);
     EXPECT_EQ(stream.Tell(), 0);
 
-    CFileStream missing(m_dir + "/nothing", CFileStream::kOpenRead);
+    CFileStream missing(m_dir.File("nothing"), CFileStream::kOpenRead);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.State(), 0);
     char c;

@@ -3,12 +3,12 @@
 #include "Core/FileSystem.h"
 #include "Core/MemoryStream.h"
 #include "Core/XmlNode.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace
@@ -59,20 +59,9 @@ std::string Written(const CXmlNode& node, int indent = 0)
 class XmlNodeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/xmlnodetest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
 
-    std::string WriteFile(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) { return m_dir.Write(name, bytes); }
 
     // Parses from text, and from a file holding the same bytes; both must agree.
     bool ParseBoth(const std::string& text, CXmlHandle& handle)
@@ -88,7 +77,7 @@ protected:
         return textOk;
     }
 
-    std::string m_dir;
+    CTempDir m_dir{"xmlnodetest"};
 };
 
 TEST_F(XmlNodeTest, ParsesElementsTextAndAttributePaths)
@@ -189,10 +178,10 @@ TEST_F(XmlNodeTest, MissingFileGivesAnEmptyRootNamedAfterTheDocument)
 {
     CXmlHandle doc;
     ASSERT_TRUE(CXmlNode::ParseText(doc, "<old/>", false));
-    const std::string name = m_dir + "/preferences";
+    const std::string name = m_dir.File("preferences");
     EXPECT_FALSE(CXmlNode::LoadFile(doc, name, CFileSystem::kLocAsIs));
     ASSERT_NE(doc.Root(), nullptr);
-    EXPECT_EQ(Dump(doc.Root()), CFileSystem::FileName(name).insert(0, m_dir + "/") + "{}");
+    EXPECT_EQ(Dump(doc.Root()), CFileSystem::FileName(name).insert(0, m_dir.Path() + "/") + "{}");
     EXPECT_EQ(doc.Name(), name);
 
     CXmlHandle loaded = CXmlNode::Load(name, CFileSystem::kLocAsIs);
@@ -289,7 +278,7 @@ TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
     EXPECT_EQ(Dump(again.Root()), Dump(doc.Root()));
 
     // Through a file, saved and loaded by location code.
-    const std::string path = m_dir + "/saved";
+    const std::string path = m_dir.File("saved");
     ASSERT_TRUE(CXmlNode::Save(doc, path, CFileSystem::kLocAsIs));
     CXmlHandle loaded;
     ASSERT_TRUE(CXmlNode::LoadFile(loaded, path, CFileSystem::kLocAsIs));
@@ -300,12 +289,12 @@ TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
 TEST_F(XmlNodeTest, SaveReportsFailures)
 {
     CXmlHandle doc;
-    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/empty", CFileSystem::kLocAsIs)); // no tree
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir.File("empty"), CFileSystem::kLocAsIs)); // no tree
     ASSERT_TRUE(CXmlNode::ParseText(doc, "<a/>", false));
-    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/x", CFileSystem::kLocInstallThenData));
-    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/x", 7));
-    EXPECT_TRUE(std::filesystem::is_empty(m_dir));
-    EXPECT_FALSE(CXmlNode::Save(doc, m_dir + "/no/such/dir", CFileSystem::kLocAsIs));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir.File("x"), CFileSystem::kLocInstallThenData));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir.File("x"), 7));
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
+    EXPECT_FALSE(CXmlNode::Save(doc, m_dir.File("no/such/dir"), CFileSystem::kLocAsIs));
     if (std::filesystem::exists("/dev/full"))
     {
         EXPECT_FALSE(CXmlNode::Save(doc, "/dev/full", CFileSystem::kLocAsIs));

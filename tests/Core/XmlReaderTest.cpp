@@ -1,13 +1,12 @@
 // Tests of the tag-by-tag XML reader: navigation, attributes, skipped items,
 // and documents that are missing, unbalanced or cut off.
 #include "Core/XmlReader.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -16,19 +15,9 @@ namespace
 class XmlReaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/xmlreader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::remove(Path().c_str());
-        rmdir(m_dir.c_str());
-    }
+    void SetUp() override { ASSERT_FALSE(m_dir.Path().empty()); }
 
-    std::string Path() const { return m_dir + "/doc.xml"; }
+    std::string Path() const { return m_dir.File("doc.xml"); }
 
     // Writes the document; the reader finds it by its path.
     std::string Write(const std::string& text)
@@ -40,7 +29,7 @@ protected:
         return Path();
     }
 
-    std::string m_dir;
+    CTempDir m_dir{"xmlreader"};
 };
 
 TEST_F(XmlReaderTest, FindsChildrenAndSiblingsByName)
@@ -144,7 +133,7 @@ TEST_F(XmlReaderTest, PassesOverDeclarationsCommentsAndText)
 
 TEST_F(XmlReaderTest, MissingDocumentIsAtItsEnd)
 {
-    CXmlReader reader(m_dir + "/absent");
+    CXmlReader reader(m_dir.File("absent"));
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_FALSE(reader.Enter());

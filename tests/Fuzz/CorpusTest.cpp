@@ -4,10 +4,7 @@
 // every target has a corpus and every corpus a target.
 #include "FuzzTarget.h"
 
-#include "Core/FileSystem.h"
-#include "Core/Preferences.h"
-#include "Core/Rules.h"
-#include "Platform/InstallDir.h"
+#include "InstallDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +27,15 @@ std::string CorpusRoot()
     return std::string(FROG_TEST_SOURCE_DIR) + "/../fuzz/corpus";
 }
 
-void ReleaseAll()
-{
-    CPreferences::Factory(false);
-    CRules::Factory(false);
-    CFileSystem::Factory(false);
-}
-
 class FuzzCorpus : public ::testing::TestWithParam<const char*>
 {
 protected:
     // Whatever an earlier test left points at its own directory; the targets
     // build the file system anew over their scratch directory.
-    void SetUp() override { ReleaseAll(); }
+    void SetUp() override { ReleaseFileSingletons(); }
     void TearDown() override
     {
-        ReleaseAll();
+        ReleaseFileSingletons();
         Fuzz::RemoveScratchInstall();
         PlatformSetInstallDir("");
     }

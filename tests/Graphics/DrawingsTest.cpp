@@ -10,13 +10,12 @@
 #include "Graphics/Drawings.h"
 #include "GlTestContext.h"
 #include "Platform/InstallDir.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,13 +68,11 @@ protected:
     void SetUp() override
     {
         REQUIRE_GL();
-        std::string pattern = (std::filesystem::temp_directory_path() / "frogdrawings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::filesystem::create_directories(dir + "/data");
-        std::ofstream(dir + "/data/game.xml")
-            << "<game><draw><layer id=\"back\"/><layer id=\"middle\"/><layer id=\"front\"/></draw></game>";
-        PlatformSetInstallDir(dir + "/");
+        ASSERT_FALSE(dir.Path().empty());
+        std::filesystem::create_directories(dir.File("data"));
+        dir.Write("data/game.xml",
+                  "<game><draw><layer id=\"back\"/><layer id=\"middle\"/><layer id=\"front\"/></draw></game>");
+        PlatformSetInstallDir(dir.Path() + "/");
         CFileSystem::Factory(false);
         CFileSystem::Get();
 
@@ -89,8 +86,6 @@ protected:
         CSingleton<CGame>::Factory(false);
         PlatformSetInstallDir("");
         CFileSystem::Factory(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
     LogDrawing& Make(const std::string& name)
@@ -99,7 +94,7 @@ protected:
         return *drawings.back();
     }
 
-    std::string dir;
+    CTempDir dir{"frogdrawings"};
     CGame* game = nullptr;
     CDrawings* global = nullptr;
     CDrawings* mode = nullptr;

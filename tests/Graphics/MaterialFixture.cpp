@@ -1,16 +1,11 @@
 // The material tests' fixture; see MaterialFixture.h.
 #include "MaterialFixture.h"
 
-#include "Core/FileSystem.h"
-#include "Core/Preferences.h"
-#include "Core/Rules.h"
 #include "Graphics/Display.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/TextureSet.h"
-#include "Platform/InstallDir.h"
 
 #include <filesystem>
-#include <fstream>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -21,17 +16,11 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include <stdlib.h>
-
 void CMaterialFixture::SetUp()
 {
     REQUIRE_GL();
-    ReleaseSingletons();
-    char tmpl[] = "/tmp/materialtest.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    std::filesystem::create_directories(dir + "/data/textures");
-    PlatformSetInstallDir(dir + "/");
+    ASSERT_FALSE(install.Path().empty());
+    std::filesystem::create_directories(install.File("data/textures"));
 
     graphics = CGraphics::Get();
     ASSERT_TRUE(graphics->IsReady());
@@ -43,26 +32,21 @@ void CMaterialFixture::SetUp()
 
 void CMaterialFixture::TearDown()
 {
-    ReleaseSingletons();
+    // Released before the state cache is reset, not only when `install` goes.
+    install.Release();
     if (graphics)
         graphics->ResetStateCache();
-    PlatformSetInstallDir("");
-    if (!dir.empty())
-        std::filesystem::remove_all(dir);
 }
 
-void CMaterialFixture::ReleaseSingletons()
+void CMaterialFixture::ReleaseSets()
 {
     CMaterialSet::Factory(false);
     CTextureSet::Factory(false);
-    CPreferences::Factory(false);
-    CRules::Factory(false);
-    CFileSystem::Factory(false);
 }
 
 void CMaterialFixture::WriteMaterials(const std::string& bytes) const
 {
-    std::ofstream(dir + "/data/materials.xml", std::ios::binary) << bytes;
+    install.Write("data/materials.xml", bytes);
 }
 
 void CMaterialFixture::WriteTexture(const std::string& name, int width, int height,
@@ -72,7 +56,7 @@ void CMaterialFixture::WriteTexture(const std::string& name, int width, int heig
     for (const uint32_t texel : texels)
         for (int shift = 24; shift >= 0; shift -= 8)
             bytes.push_back(static_cast<uint8_t>(texel >> shift));
-    const std::string path = dir + "/data/textures/" + name + ".png";
+    const std::string path = install.File("data/textures/" + name + ".png");
     ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, bytes.data(), width * 4), 0) << path;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GlTestContext.h"
+#include "InstallDir.h"
 
 #include "Core/Vector.h"
 
@@ -34,8 +35,10 @@ protected:
     // never written, so it is left out).
     static uint32_t Pixel(int x, int y);
 
-    static void ReleaseSingletons();
-
     CGraphics* graphics = nullptr;
-    std::string dir;
+    // The material and texture sets cache files too, and go first.
+    CInstallDir install{"materialtest", &ReleaseSets};
+
+private:
+    static void ReleaseSets();
 };

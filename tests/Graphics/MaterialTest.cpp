@@ -450,7 +450,7 @@ TEST_F(MaterialTest, RegistryReloadsInPlace)
         if (*bytes)
             WriteMaterials(bytes);
         else
-            std::remove((dir + "/data/materials.xml").c_str());
+            std::remove(install.File("data/materials.xml").c_str());
         EXPECT_FALSE(set->Reload()) << bytes;
         EXPECT_EQ(glow->GetBlendSource(), GLenum(GL_DST_ALPHA)) << bytes;
     }

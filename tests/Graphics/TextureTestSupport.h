@@ -8,12 +8,12 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Texture.h"
 #include "Platform/InstallDir.h"
+#include "TempDir.h"
 
 #include <GLES/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,11 +27,8 @@ class CTextureDir
 public:
     CTextureDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frogtextures-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-        std::filesystem::create_directories(m_path + "/data/textures");
-        PlatformSetInstallDir(m_path);
+        std::filesystem::create_directories(m_dir.File("data/textures"));
+        PlatformSetInstallDir(m_dir.Path());
         CFileSystem::Factory(false);
         CFileSystem::Get();
     }
@@ -41,21 +38,15 @@ public:
         PlatformSetInstallDir("");
         CFileSystem::Factory(false);
         CFileSystem::Get();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
     }
     CTextureDir(const CTextureDir&) = delete;
     CTextureDir& operator=(const CTextureDir&) = delete;
 
     // Writes "textures/<file>" under the data root.
-    void Write(const std::string& file, const Bytes& bytes) const
-    {
-        std::ofstream(m_path + "/data/textures/" + file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void Write(const std::string& file, const Bytes& bytes) const { m_dir.Write("data/textures/" + file, bytes); }
 
 private:
-    std::string m_path;
+    CTempDir m_dir{"frogtextures"};
 };
 
 inline Bytes ReadFixture(const std::string& name)

@@ -1,7 +1,7 @@
 // The painted textures: present in the build's data, decodable at the sizes
 // and channel counts the game draws them with, laid out as the loading screen
 // samples them, and identical from run to run.
-#include "Puzzle/TempDir.h"
+#include "TempDir.h"
 
 #include <stb_image.h>
 

@@ -5,23 +5,7 @@
 # and, closed the way a window manager closes a window, ends with status 0
 # having written its preferences.
 set -u
-exe="$1"
-build="$2"
-helper="$build/tests/x11_helper"
-home="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
-cp -r "$build/data" "$home/data"
-# A title of its own: other tests may have a game window open on this display.
-title="Frog Pond $$"
-sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/text.xml"
-grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
 # Placed on the right half of the screen, clear of the windows other tests
 # open at the origin (there is no window manager to keep them apart).
@@ -31,11 +15,7 @@ pid=$!
 window=$("$helper" find "$title" 60000) || fail "no window titled $title"
 
 # The program stops itself once the first loading frame is on screen.
-for _ in $(seq 600); do
-  [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.1
-done
+wait_until_stopped
 [ "$(awk '{print $3}' "/proc/$pid/stat")" = T ] || fail "the program never showed its loading screen"
 
 size=$("$helper" size "$window") || fail "cannot read the window"
@@ -80,14 +60,7 @@ done
 [ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
 
 "$helper" close "$window" || fail "cannot close the window"
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-wait "$pid"
-status=$?
-pid=""
+wait_until_ended "the program did not end after its window was closed"
 [ "$status" -eq 0 ] || fail "expected status 0, got $status"
 [ -s "$home/preferences.xml" ] || fail "no preferences.xml written"
 grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "preferences.xml lacks the fullscreen setting"

@@ -5,23 +5,7 @@
 # comes back. The game holds still (SIGSTOP) while it is covered and
 # uncovered, so the first look sees what the server left, not a new frame.
 set -u
-exe="$1"
-build="$2"
-helper="$build/tests/x11_helper"
-home="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
-cp -r "$build/data" "$home/data"
-# A title of its own: other tests may have a game window open on this display.
-title="Frog Pond $$"
-sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/text.xml"
-grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
 # Low on the screen, mostly below its edge: the other tests' windows stand at
 # the top (there is no window manager to keep them apart) and this part of
@@ -51,13 +35,6 @@ kill -CONT "$pid"
 wait_for_clear || fail "the picture did not come back after the window was uncovered (shows $seen)"
 
 "$helper" close "$window" || fail "cannot close the window"
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-wait "$pid"
-status=$?
-pid=""
+wait_until_ended "the program did not end after its window was closed"
 [ "$status" -eq 0 ] || fail "expected status 0, got $status"
 echo "ok: uncovered, the window showed $seen until the game drew again"

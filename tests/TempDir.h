@@ -1,5 +1,5 @@
 // A fresh temporary directory for one test, removed with everything in it when
-// the test ends.
+// the test ends, and helpers that write files into it.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,16 @@
 class CTempDir
 {
 public:
-    CTempDir()
+    // `name` only makes a leftover directory easy to trace to its test.
+    explicit CTempDir(const std::string& name = "frogpuzzle")
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frogpuzzle-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()))
             m_path = pattern;
     }
     ~CTempDir()
     {
+        // Links inside are removed, never what they point at.
         std::error_code ignored;
         if (!m_path.empty())
             std::filesystem::remove_all(m_path, ignored);
@@ -28,6 +30,7 @@ public:
     CTempDir(const CTempDir&) = delete;
     CTempDir& operator=(const CTempDir&) = delete;
 
+    // Empty when the directory could not be made.
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
 
