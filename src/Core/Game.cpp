@@ -99,12 +99,7 @@ void CGame::PopMode()
     CRefPtr<CMode> top = m_modes.back();
     top->Deactivate();
 
-    // Deactivate may have changed the stack: drop the entry of this mode
-    // nearest the top.
-    auto it = std::find_if(m_modes.rbegin(), m_modes.rend(),
-                           [&top](const CRefPtr<CMode>& m) { return m.Get() == top.Get(); });
-    if (it != m_modes.rend())
-        m_modes.erase(std::next(it).base());
+    EraseNearestTop(top.Get());
     // When that was the last count, the mode and its scope die here, while the
     // popped scope is still the current one.
     top.Reset();
@@ -134,6 +129,16 @@ void CGame::PopToMode(uint32_t id)
     }
 }
 
+void CGame::EraseNearestTop(const CMode* mode)
+{
+    // Deactivation may have changed the stack: drop the entry of this mode
+    // nearest the top, wherever it now stands.
+    auto it = std::find_if(m_modes.rbegin(), m_modes.rend(),
+                           [mode](const CRefPtr<CMode>& m) { return m.Get() == mode; });
+    if (it != m_modes.rend())
+        m_modes.erase(std::next(it).base());
+}
+
 CMode* CGame::GetTopMode() const
 {
     return m_modes.empty() ? nullptr : m_modes.back().Get();
@@ -147,10 +152,7 @@ void CGame::Shutdown()
         CRefPtr<CMode> top = m_modes.back();
         if (top)
             top->Deactivate();
-        auto it = std::find_if(m_modes.rbegin(), m_modes.rend(),
-                               [&top](const CRefPtr<CMode>& m) { return m.Get() == top.Get(); });
-        if (it != m_modes.rend())
-            m_modes.erase(std::next(it).base());
+        EraseNearestTop(top.Get());
         top.Reset();
     }
     m_current = 0;

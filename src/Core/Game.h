@@ -74,6 +74,8 @@ public:
     int64_t GetTime();
 
 private:
+    void EraseNearestTop(const CMode* mode);
+
     std::map<uint32_t, std::unique_ptr<CScopeContext>> m_contexts;
     // Each entry holds one count; the same mode may stand more than once.
     std::vector<CRefPtr<CMode>> m_modes;
