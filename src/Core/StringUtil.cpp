@@ -22,6 +22,21 @@ inline int Length(const char* text)
     return static_cast<int>(std::strlen(text));
 }
 
+// The first index at or after `start` where `measure` (strspn or strcspn)
+// stops, or -1 when that is the end of the text; a start past the end finds
+// nothing.
+int ScanFrom(const char* text, const char* set, int start, size_t (*measure)(const char*, const char*))
+{
+    text = OrEmpty(text);
+    set = OrEmpty(set);
+    if (start < 0)
+        start = 0;
+    if (start >= Length(text))
+        return -1;
+    const int index = start + static_cast<int>(measure(text + start, set));
+    return text[index] ? index : -1;
+}
+
 inline bool InSet(char c, const char* set)
 {
     for (; *set; ++set)
@@ -188,14 +203,7 @@ int StringFind(const std::string& text, const std::string& needle, int start)
 
 int StringSpan(const char* text, const char* set, int start)
 {
-    text = OrEmpty(text);
-    set = OrEmpty(set);
-    if (start < 0)
-        start = 0;
-    if (start >= Length(text))
-        return -1;
-    const int index = start + static_cast<int>(std::strspn(text + start, set));
-    return text[index] ? index : -1;
+    return ScanFrom(text, set, start, std::strspn);
 }
 
 int StringSpan(const std::string& text, const char* set, int start)
@@ -205,14 +213,7 @@ int StringSpan(const std::string& text, const char* set, int start)
 
 int StringFindFirstOf(const char* text, const char* set, int start)
 {
-    text = OrEmpty(text);
-    set = OrEmpty(set);
-    if (start < 0)
-        start = 0;
-    if (start >= Length(text))
-        return -1;
-    const int index = start + static_cast<int>(std::strcspn(text + start, set));
-    return text[index] ? index : -1;
+    return ScanFrom(text, set, start, std::strcspn);
 }
 
 int StringFindFirstOf(const std::string& text, const char* set, int start)
