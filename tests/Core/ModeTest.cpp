@@ -121,7 +121,7 @@ TEST_F(Modes, RefreshReloadsThePondAndIsNeverConsumed)
     game->DispatchEvents();
     later.heard.clear();
 
-    CWeakPtr<CPond> old(front->GetPond());
+    CWeakPtr<CBase> old(static_cast<CBase*>(front->GetPond()));
     game->PostCommand("refresh");
     game->DispatchEvents();
     EXPECT_EQ(old.Get(), nullptr);
