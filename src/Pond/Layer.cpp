@@ -90,7 +90,9 @@ Vector4<float> CLayer::ReadVector4(CXmlNode& element, const char* name, const Ve
         return fallback;
     Vector4<float> value;
     ParseRuleText(text, value);
-    return value;
+    // Numbers beyond float's range would turn into NaNs downstream.
+    const bool finite = std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && std::isfinite(value.w);
+    return finite ? value : fallback;
 }
 
 Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback)
@@ -100,13 +102,14 @@ Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Ve
         return fallback;
     Vector2<float> value;
     ParseRuleText(text, value);
-    return value;
+    return std::isfinite(value.x) && std::isfinite(value.y) ? value : fallback;
 }
 
 float CLayer::ReadFloat(CXmlNode& element, const char* name, float fallback)
 {
     const std::string& text = element.GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    const float value = text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    return std::isfinite(value) ? value : fallback;
 }
 
 int CLayer::ParseFit(const std::string& word)

@@ -105,7 +105,8 @@ public:
 
     // The fit keyword's code; case-sensitive, unknown words are cover.
     static int ParseFit(const std::string& word);
-    // Four numbers or "#" hex as a colour, the default when empty.
+    // Four numbers or "#" hex as a colour; the default when empty or when a
+    // number is beyond float's range.
     static Vector4<float> ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback);
     static Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback);
     static float ReadFloat(CXmlNode& element, const char* name, float fallback);

@@ -153,15 +153,22 @@ bool CPond::LoadFromRoot(CXmlNode& root)
         return false;
     }
 
-    Vector3<float>& light = LightVector();
+    const Vector3<float> defaultLight(-0.3f, 0.15f, -0.2f);
+    Vector3<float> light = defaultLight;
     const std::string& lightText = treatment->GetAttribute("lightvector");
-    if (lightText.empty())
-        light = Vector3<float>(-0.3f, 0.15f, -0.2f);
-    else
+    if (!lightText.empty())
         ParseRuleText(lightText, light);
-    const float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
+    float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
+    if (!std::isfinite(lengthSquared))
+    {
+        // Numbers beyond float's range would light the frog with NaNs.
+        Complain("the light vector \"" + lightText + "\" is out of range; the default light is used");
+        light = defaultLight;
+        lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
+    }
     if (lengthSquared > 1e-8f)
         light *= 1.0f / std::sqrt(lengthSquared);
+    LightVector() = light;
 
     for (CXmlNode* child = treatment->FirstChild(); child; child = child->NextSibling())
     {

@@ -18,7 +18,7 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
+    "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Pond", "Preferences",
     "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
