@@ -1,6 +1,8 @@
 // Paints the pond's textures in code and writes them as PNG files:
 //   water      - deep pond water, tiling seamlessly
 //   ripples    - a web of light caught in the ripples, tiling, mostly clear
+//   ripplesadd - the same light premultiplied on black, to be added to the
+//                water in a second texture stage
 //   lilypads   - a 2 x 2 sheet of floating lily pads with their shadows
 //   boardleaf  - the great lily pad the frog plays on
 //   flower     - a water lily in bloom
@@ -99,7 +101,7 @@ void PaintWater(CCanvas& canvas)
 // The net of light that ripples focus on the bottom: the edges between cells
 // of a jittered grid (distance to the second nearest point minus the
 // nearest), on a grid that repeats, gently warped so no edge is straight.
-void PaintRipples(CCanvas& canvas)
+void PaintRipples(CCanvas& canvas, bool premultiplied)
 {
     const int size = canvas.Width();
     constexpr int kCells = 7;
@@ -145,7 +147,11 @@ void PaintRipples(CCanvas& canvas)
             const float edge = 1.0f - SmoothStep(0.0f, 0.016f, f2 - f1);
             const float halo = 1.0f - SmoothStep(0.0f, 0.07f, f2 - f1);
             const float patch = SmoothStep(0.35f, 0.8f, PeriodicFbm(u0, v0, 2, 24u, 3));
-            canvas.Set(x, y, glint, Clamp01((0.5f * edge + 0.1f * halo) * (0.08f + 0.92f * patch)));
+            const float light = Clamp01((0.5f * edge + 0.1f * halo) * (0.08f + 0.92f * patch));
+            if (premultiplied)
+                canvas.Set(x, y, Scale(glint, 0.55f * light), 1.0f);
+            else
+                canvas.Set(x, y, glint, light);
         }
 }
 
@@ -219,6 +225,16 @@ void PaintPad(CCanvas& canvas, float cx, float cy, float r, const PadLook& look,
             c = Mix(c, look.edge, 0.6f * lip);
             canvas.Over(x, y, c, cover);
         }
+}
+
+void PaintRipplesOver(CCanvas& canvas)
+{
+    PaintRipples(canvas, false);
+}
+
+void PaintRipplesAdded(CCanvas& canvas)
+{
+    PaintRipples(canvas, true);
 }
 
 void PaintLilyPads(CCanvas& canvas)
@@ -437,7 +453,8 @@ int main(int argc, char** argv)
         void (*paint)(CCanvas&);
     };
     const Picture pictures[] = {
-        {"water", 256, &PaintWater},         {"ripples", 256, &PaintRipples}, {"lilypads", 512, &PaintLilyPads},
+        {"water", 256, &PaintWater},         {"ripples", 256, &PaintRipplesOver},
+        {"ripplesadd", 256, &PaintRipplesAdded}, {"lilypads", 512, &PaintLilyPads},
         {"boardleaf", 512, &PaintBoardLeaf}, {"flower", 256, &PaintFlower},  {"knobs", 256, &PaintKnobs},
         {"blob", 64, &PaintBlob},
     };

@@ -5,6 +5,10 @@
 // the start's drops) and a frog-shaped shadow, so the art can be judged
 // before the frog and the puzzle are on screen.
 //
+// With FROG_PREVIEW_FRAMES=n in the environment it also draws n frames more
+// and prints the wall and processor time of one, for comparing the cost of
+// ponds and materials on the GL at hand.
+//
 // Usage: pond_preview <install dir> <pond name> <out.png> [width height]
 #include "Core/FrameClock.h"
 #include "Core/Rules.h"
@@ -22,7 +26,9 @@
 #include <GLES/gl.h>
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +119,26 @@ int main(int argc, char** argv)
     CGraphics::Get()->Clear(Vector4<float>(0.06f, 0.13f, 0.16f, 1.0f), 1.0f);
     CView::Default().Reapply();
     pond->Draw();
+
+    if (const char* frames = std::getenv("FROG_PREVIEW_FRAMES"))
+    {
+        const int count = std::max(1, std::atoi(frames));
+        const auto wall0 = std::chrono::steady_clock::now();
+        const std::clock_t cpu0 = std::clock();
+        for (int frame = 0; frame < count; ++frame)
+        {
+            CFrameClock::Advance(25);
+            pond->Update(0.025f);
+            CGraphics::Get()->ResetStateCache();
+            CGraphics::Get()->Clear(Vector4<float>(0.06f, 0.13f, 0.16f, 1.0f), 1.0f);
+            pond->Draw();
+            glFinish();
+        }
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+        const double cpu = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        std::printf("%s: %.2f ms wall, %.2f ms processor a frame (%d frames at %d x %d)\n", argv[2], wall / count,
+                    cpu / count, count, width, height);
+    }
 
     std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

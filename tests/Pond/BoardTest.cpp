@@ -3,6 +3,7 @@
 // the marks a board state asks for.
 #include "PondFixture.h"
 
+#include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Graphics/MaterialSet.h"
 #include "Pond/LayerBoard.h"
@@ -230,5 +231,62 @@ TEST(BoardMarks, CompassSuffix)
     EXPECT_STREQ(CLayerBoard::CompassSuffix(Vector2<int>(-2, 1)), "w");
     EXPECT_STREQ(CLayerBoard::CompassSuffix(Vector2<int>(1, 1)), "s");
     EXPECT_STREQ(CLayerBoard::CompassSuffix(Vector2<int>(-1, -1)), "n");
+}
+} // namespace
+
+#include "Pond/PondPuzzleLink.h"
+#include "Puzzle/Puzzle.h"
+
+namespace
+{
+TEST_F(Board, MarksOfTheBuiltInPuzzle)
+{
+    CPondPuzzleLink::Install();
+    CRefPtr<CPond> pond = MakeBoard("shadowcolour=\"0,0,0,0\"",
+                                    "<knob type=\"drop\" radius=\"0.3\" material=\"knob\" colour=\"1,0,0,1\" />"
+                                    "<knob type=\"handln\" radius=\"0.3\" material=\"knob\" colour=\"0,1,0,1\" />"
+                                    "<knob type=\"handrn\" radius=\"0.3\" material=\"knob\" colour=\"0,1,0,1\" />"
+                                    "<knob type=\"footln\" radius=\"0.3\" material=\"knob\" colour=\"0,0,1,1\" />"
+                                    "<knob type=\"footrn\" radius=\"0.3\" material=\"knob\" colour=\"0,0,1,1\" />");
+    // Without a puzzle the board is bare, and drawing makes none.
+    DrawOnGrey(pond.Get());
+    EXPECT_EQ(CPuzzle::Exists(), nullptr);
+    EXPECT_TRUE(BoardOf(pond.Get())->GetMarks().empty());
+
+    CPuzzle::Get()->LoadFallback();
+    DrawOnGrey(pond.Get());
+    // 31 enabled knobs: 23 plain drops, the goal's four prints on (1, 1) to
+    // (2, 2) and the start's four drops on (1, 5) to (2, 6).
+    EXPECT_EQ(BoardOf(pond.Get())->GetMarks().size(), 31u);
+    EXPECT_EQ(CellPixel(1.0f, 1.0f), 0x00ff0000u);
+    EXPECT_EQ(CellPixel(2.0f, 2.0f), 0x0000ff00u);
+    EXPECT_EQ(CellPixel(1.0f, 6.0f), 0xff000000u);
+    EXPECT_EQ(CellPixel(4.0f, 4.0f), 0xff000000u);
+    EXPECT_EQ(CellPixel(0.0f, 0.0f), 0x80808000u); // a disabled corner
+    // Only a change of the puzzle rebuilds the marks.
+    const CKnob* first = BoardOf(pond.Get())->GetMarks()[0].knob.Get();
+    DrawOnGrey(pond.Get());
+    EXPECT_EQ(BoardOf(pond.Get())->GetMarks()[0].knob.Get(), first);
+    CPuzzle::Factory(false);
+}
+
+TEST_F(Board, TheMenuPondMakesNoPuzzleOrFrog)
+{
+    CPondPuzzleLink::Install();
+    WritePond("menu", "<pond><treatment>"
+                      "<layer type=\"Plane\" material=\"knob\" placement=\"1,1,1,1\" spring=\"1\" wind=\"1\" />"
+                      "<layer type=\"Board\" name=\"board\" spring=\"1\" />"
+                      "</treatment></pond>");
+    CGame* game = CGame::Get();
+    game->PushMode("frontend");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        game->Tick();
+        ClearScreen(0x808080);
+        ASSERT_NE(CPond::GetCurrent(), nullptr);
+        CPond::GetCurrent()->Draw();
+    }
+    EXPECT_EQ(CPuzzle::Exists(), nullptr);
+    game->PopMode();
 }
 } // namespace
