@@ -267,32 +267,37 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset)
 
     const float soft = s_softShadows.value;
     const float quality = s_shadowQuality.value;
-    std::vector<ShadowPass> passes;
+    ShadowPass passes[5];
+    size_t count = 1;
     Vector4<float> grow(0.0f, 0.0f, 0.0f, 0.0f);
     if (soft <= 0.0f || quality <= 0.5f)
     {
-        passes = {{0.0f, 0.0f, 0.0f, 0.1f}};
+        passes[0] = {0.0f, 0.0f, 0.0f, 0.1f};
     }
     else if (quality <= 0.75f)
     {
         const float f = 0.866f * soft;
-        passes = {{0.0f, -f, 0.85f, 0.85f}, {-0.866f * f, 0.5f * f, 0.7f, 0.7f}, {0.866f * f, 0.5f * f, 0.55f, 0.55f}};
+        passes[0] = {0.0f, -f, 0.85f, 0.85f};
+        passes[1] = {-0.866f * f, 0.5f * f, 0.7f, 0.7f};
+        passes[2] = {0.866f * f, 0.5f * f, 0.55f, 0.55f};
+        count = 3;
         grow = Vector4<float>(-f, 0.0f, f, 2.0f * f);
     }
     else
     {
         const float f = soft;
-        passes = {{0.0f, 0.0f, 0.85f, 0.85f},
-                  {-f, 0.5f * f, 0.7f, 0.7f},
-                  {f, -0.5f * f, 0.55f, 0.55f},
-                  {-0.5f * f, -f, 0.4f, 0.4f},
-                  {0.5f * f, f, 0.25f, 0.25f}};
+        passes[0] = {0.0f, 0.0f, 0.85f, 0.85f};
+        passes[1] = {-f, 0.5f * f, 0.7f, 0.7f};
+        passes[2] = {f, -0.5f * f, 0.55f, 0.55f};
+        passes[3] = {-0.5f * f, -f, 0.4f, 0.4f};
+        passes[4] = {0.5f * f, f, 0.25f, 0.25f};
+        count = 5;
         grow = Vector4<float>(-f, -f, f, f);
     }
 
     // Depth 0 everywhere: nothing of the frog yet, so no shadow can pass.
     CGraphics::Get()->ClearDepth(0.0f);
-    for (size_t i = 0; i < passes.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
     {
         const ShadowPass& pass = passes[i];
         caster(Vector3<float>(pass.dx, pass.dy, pass.k), i == 0 ? &bounds : nullptr);
