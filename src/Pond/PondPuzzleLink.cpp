@@ -76,10 +76,10 @@ void CPondPuzzleLink::Install()
     // nudgeable stay put.
     hooks.relayout = [](const Vector2<float>& offset) {
         CView::ApplyLetterbox();
-        if (offset == Vector2<float>(0.0f, 0.0f))
+        CPuzzle* puzzle = CPuzzle::Exists();
+        if (!puzzle || offset == Vector2<float>(0.0f, 0.0f))
             return;
         CView& view = CView::Default();
-        const Vector4<float> rect = view.GetView();
-        view.ApplyOrtho(view.GetViewport(), Vector4<float>(rect.x - offset.x, rect.y - offset.y, rect.z, rect.w));
+        view.ApplyOrtho(view.GetViewport(), puzzle->GetBoardView(view.GetView()));
     };
 }

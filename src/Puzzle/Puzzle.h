@@ -159,6 +159,12 @@ public:
     float GetSeconds() const { return m_seconds; }
     int64_t GetStartTime() const { return m_startTime; }
     const Vector2<float>& GetPondOffset() const { return m_pondOffset; }
+    // The board's view: the game's view rectangle (left, top, width, height)
+    // with its origin moved by minus the pond offset; the board draws in it.
+    Vector4<float> GetBoardView(const Vector4<float>& gameView) const
+    {
+        return Vector4<float>(gameView.x - m_pondOffset.x, gameView.y - m_pondOffset.y, gameView.z, gameView.w);
+    }
     // The pond the puzzle is played on (made by the pond hook; null without one).
     CBase* GetPond() const { return m_pond.Get(); }
 

@@ -19,7 +19,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Pond", "Preferences",
-    "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Puzzle", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 std::string CorpusRoot()

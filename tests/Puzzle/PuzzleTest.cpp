@@ -3,10 +3,12 @@
 // move table and first generated puzzle, with no display.
 #include "PuzzleFixture.h"
 
+#include "Audio/Audio.h"
 #include "Core/HashName.h"
 #include "Core/Mode.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Puzzle/PuzzleLoader.h"
 #include "PuzzleGenerator.h"
 
 #include <algorithm>
@@ -446,4 +448,31 @@ TEST_F(PuzzleFixture, AbandonLeavesTheGameAfterItsOwnDelivery)
     EXPECT_EQ(game->GetCurrentScope(), HashName("lobby"));
     EXPECT_EQ(CPuzzle::Exists(), nullptr);
     game->PopMode();
+}
+
+TEST_F(PuzzleFixture, TheLoaderEntersThePuzzleFromTheFrontEndAndAnEmptyNameLeaves)
+{
+    CopyPuzzle("puzzle1001");
+    CPuzzle::Factory(false);
+    CGame* game = CGame::Get();
+    game->PushMode("frontend");
+    int overlays = 0;
+    CPuzzle::Hooks().setFlipVertices = [&](int picture, const std::vector<CEmbossPoint>&) {
+        EXPECT_EQ(picture, 0);
+        ++overlays;
+    };
+    CRefPtr<CPuzzleLoader> loader(new CPuzzleLoader("puzzle1001"));
+    loader->Invoke();
+    EXPECT_EQ(game->GetCurrentScope(), HashName("maingame"));
+    ASSERT_NE(CPuzzle::Exists(), nullptr);
+    EXPECT_EQ(CPuzzle::Exists()->GetName(), "puzzle1001");
+    EXPECT_EQ(CPuzzle::Exists()->GetHistory().size(), 1u);
+    EXPECT_EQ(overlays, 1);
+    // From the game, the next puzzle loads in place.
+    CRefPtr<CPuzzleLoader>(new CPuzzleLoader("puzzle1001"))->Invoke();
+    EXPECT_EQ(game->GetTopMode()->GetNameHash(), HashName("maingame"));
+    CRefPtr<CPuzzleLoader>(new CPuzzleLoader(""))->Invoke();
+    EXPECT_EQ(game->GetCurrentScope(), HashName("frontend"));
+    game->PopMode();
+    CAudio::Factory(false);
 }
