@@ -10,7 +10,6 @@
 // the loop took (wall and processor microseconds). With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
-#include "App/DebugPreview.h"
 #include "App/Loading.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
@@ -112,8 +111,8 @@ void ReadCommandLine(int argc, char** argv)
 }
 
 // Until there is a start-up sequence the game goes straight into the current
-// puzzle (the first one when none is current or it is gone), over the menu,
-// and shows its layout with the preview until there is a pond to show it on.
+// puzzle (the first one when none is current or it is gone), over the menu;
+// the puzzle's pond shows its board.
 void OpenCurrentPuzzle()
 {
     const std::string first = "puzzle1000";
@@ -126,12 +125,6 @@ void OpenCurrentPuzzle()
     CPuzzle* puzzle = CPuzzle::Get();
     puzzle->Load(name);
     puzzle->Restore(1);
-    CDebugPreview* preview = CDebugPreview::Get();
-    preview->LoadPuzzle(name);
-    const CPose frog = puzzle->GetCurrentPose();
-    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
-        if (CDebugPreview::CKnob* knob = preview->FindKnob(frog.GetCell(foot)))
-            knob->highlight = true;
 }
 
 // Ends what was started so far, for the paths that cannot run the game.
