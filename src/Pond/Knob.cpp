@@ -2,6 +2,7 @@
 #include "Pond/Knob.h"
 
 #include "Core/FrameClock.h"
+#include "Core/Matrix.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -89,6 +90,36 @@ void CKnob::Place(const Vector2<float>& cell, const Vector2<float>& offset, floa
     COpenGL::RestoreLodBias(savedBias);
     m_placedFrame = CFrameClock::GetFrame();
     m_placedCell = cell;
+    m_placed = true;
+}
+
+void CKnob::PlaceAll(const std::vector<Vector2<float>>& cells, const Vector2<float>& offset, float fade)
+{
+    if (cells.empty())
+        return;
+    if (m_fizz)
+        m_fizz->SetOrigin(cells.back() + offset);
+    const Matrix3 turn = Matrix3::Rotation(m_quads.rotation * (6.28318530717958647692f / 360.0f));
+    const Vector4<float> uvs = m_quads.GetQuadUVRect(0, 0);
+    const Vector4<float> rect(-m_radius, -m_radius, m_radius, m_radius);
+    m_batch.SetMaterial(m_quads.GetMaterial());
+    m_batch.SetQuadCount(static_cast<int>(cells.size()));
+    // After the count: new quads come with colours of their own.
+    m_batch.SetColour(m_fadeColour + (m_colour - m_fadeColour) * fade);
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        const int quad = static_cast<int>(i);
+        Matrix3 place = turn;
+        place.Translate(cells[i] + offset);
+        m_batch.SetQuadRect(quad, rect);
+        m_batch.TransformQuad(quad, place);
+        m_batch.SetQuadUVs(quad, 0, uvs);
+    }
+    const auto savedBias = COpenGL::SetLodBias(m_fadeLod + fade * (m_lod - m_fadeLod));
+    m_batch.Draw();
+    COpenGL::RestoreLodBias(savedBias);
+    m_placedFrame = CFrameClock::GetFrame();
+    m_placedCell = cells.back();
     m_placed = true;
 }
 

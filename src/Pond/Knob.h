@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CKnobFizz;
 class CXmlNode;
@@ -30,6 +31,10 @@ public:
     // Draws the knob on `cell` moved by the board's offset, with the look for
     // `fade` (1 lit, 0 dimmed), and remembers the cell and the frame.
     void Place(const Vector2<float>& cell, const Vector2<float>& offset, float fade);
+    // The same on every one of `cells` with one look, drawn as one batch: what
+    // the board does each frame for all marks of a kind that share a fade.
+    // The knob remembers the last cell.
+    void PlaceAll(const std::vector<Vector2<float>>& cells, const Vector2<float>& offset, float fade);
     // Limb knobs: the fizz follows the frog's matching foot.
     void Update(float seconds) override;
 
@@ -53,6 +58,8 @@ private:
     void SetFizz(bool on);
 
     CQuadList m_quads;
+    // The batch of PlaceAll, kept to reuse its arrays.
+    CQuadList m_batch;
     CString m_type{"drop"};
     float m_radius = 0.0f;
     float m_lod = 0.0f;

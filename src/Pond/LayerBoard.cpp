@@ -230,10 +230,26 @@ void CLayerBoard::Draw()
         ghost();
     DrawShadow(offset);
     // A mark whose kind is missing from the board is skipped alone: the marks
-    // after it still show.
+    // after it still show. Marks of one kind that share a fade are drawn in
+    // one batch (marks never overlap, so the order within the board does not
+    // show); kinds come in the order of their first mark.
+    m_groups.clear();
     for (const Mark& mark : m_marks)
-        if (mark.knob)
-            mark.knob->Place(mark.position, offset, mark.fade);
+    {
+        if (!mark.knob)
+            continue;
+        auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const Group& g) {
+            return g.knob == mark.knob.Get() && g.fade == mark.fade;
+        });
+        if (group == m_groups.end())
+        {
+            m_groups.push_back({mark.knob.Get(), mark.fade, {}});
+            group = m_groups.end() - 1;
+        }
+        group->cells.push_back(mark.position);
+    }
+    for (const Group& group : m_groups)
+        group.knob->PlaceAll(group.cells, offset, group.fade);
 }
 
 void CLayerBoard::DrawShadow(const Vector2<float>& offset)

@@ -84,4 +84,12 @@ private:
     bool m_multiplicative = false;
     std::vector<CRefPtr<CKnob>> m_knobs;
     std::vector<Mark> m_marks;
+    // Marks of one kind and one fade, gathered each frame to draw together.
+    struct Group
+    {
+        CKnob* knob;
+        float fade;
+        std::vector<Vector2<float>> cells;
+    };
+    std::vector<Group> m_groups;
 };
