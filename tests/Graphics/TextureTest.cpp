@@ -6,6 +6,7 @@
 #include "Graphics/Texture.h"
 #include "GlTestContext.h"
 #include "TextureTestSupport.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,7 @@ TEST_F(TextureTest, RefusedCompressedUploadIsAFailure)
 
 TEST_F(TextureTest, MissingImageFailsUntilReleased)
 {
+    CWarningLines warnings;
     CRefPtr<CTexture> texture = CTexture::Create("absent");
     texture->Bind();
     EXPECT_TRUE(texture->HasFailed());
@@ -486,6 +488,10 @@ TEST_F(TextureTest, MissingImageFailsUntilReleased)
     CRefPtr<CTexture> cut = CTexture::Create("cut");
     cut->Realize();
     EXPECT_TRUE(cut->HasFailed());
+
+    // Each is said once, naming the file and the reason.
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"no texture \"absent\": textures/absent: missing",
+                                                         "no texture \"cut\": textures/cut.png: cut off or corrupt"}));
 }
 
 TEST_F(TextureTest, SettersReleaseOnlyOnChange)

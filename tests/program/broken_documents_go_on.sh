@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Damage the game can live with: cut-off texts, garbage materials, a truncated
-# texture and unreadable preferences. The game says one line for each, sets
+# Damage the game can live with: cut-off texts and game document, garbage
+# materials, a truncated texture and unreadable preferences. The game says one line for each, sets
 # the preferences aside without touching an earlier copy, runs, and ends with
 # status 0 when its window is closed.
 set -u
@@ -9,6 +9,7 @@ set -u
 # The texts are cut off, so the caption is the key.
 head -c 40 "$home/data/text.xml" >"$home/text.xml" && mv "$home/text.xml" "$home/data/text.xml"
 echo "garbage" >"$home/data/materials.xml"
+head -c 60 "$home/data/game.xml" >"$home/game.xml" && mv "$home/game.xml" "$home/data/game.xml"
 head -c 300 "$home/data/textures/droplet.png" >"$home/droplet.png" && mv "$home/droplet.png" "$home/data/textures/"
 echo "<preferences soundvolume=\"0.5\"" >"$home/preferences.xml"
 echo "an earlier player's copy" >"$home/preferences.xml.bad"
@@ -40,6 +41,8 @@ expected=(
   "frogpond: no texts: text.xml: cut off"
   "frogpond: no materials: materials.xml: holds no element; every material is a plain texture"
   "frogpond: no texture \"droplet\": textures/droplet.png: cut off or corrupt"
+  "frogpond: no drawing order: game.xml: cut off"
+  "frogpond: no input receiver order: game.xml: cut off"
 )
 for line in "${expected[@]}"; do
   grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
