@@ -377,7 +377,7 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
     CXmlNode* only = document->FirstChild();
     if (!only || only->NextSibling() || only->m_name == "__content")
     {
-        reason = !only ? "holds no element" : "more than one top-level element";
+        reason = only && only->NextSibling() ? "more than one top-level element" : "holds no element";
         return false;
     }
     only->m_sibling.Unlink();
