@@ -1,6 +1,6 @@
 // The EGL context code against the real EGL: pbuffer contexts, the OES entry
 // points, surface rebuilds and, when an X server is at hand, window contexts.
-#include "GlTestContext.h"
+#include "Graphics/GlTestContext.h"
 
 #include "Platform/GlEntryPoints.h"
 
