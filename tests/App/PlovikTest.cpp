@@ -276,8 +276,11 @@ struct CPrivateXServer
         {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: SDL opens and closes a probe connection before its
+            // real one, and a server that resets when its last client leaves
+            // may turn the real one away.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -315,6 +318,7 @@ protected:
     {
         if (server.display.empty())
             GTEST_SKIP() << "cannot start Xvfb";
+        CGlTestContext::KeepLibrariesLoaded();
         const char* previous = std::getenv("DISPLAY");
         previousDisplay = previous ? previous : "";
         setenv("DISPLAY", server.display.c_str(), 1);

@@ -70,6 +70,8 @@ TEST(EglContext, WindowContextDrawsAndSwaps)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         GTEST_SKIP() << "no X display";
+    // Terminating the window's display unloads the driver of this context.
+    CGlTestContext::KeepLibrariesLoaded();
     const int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 48, 32, 0, 0, 0);
     XMapWindow(display, window);
