@@ -6,6 +6,8 @@
 #include "App/Input.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
+#include "Core/Control.h"
+#include "Core/ControlEvent.h"
 #include "Core/Game.h"
 #include "Graphics/GlTestContext.h"
 
@@ -19,6 +21,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +236,116 @@ TEST_F(PlovikDummy, PointerEventsFollowTheOrientationAndNeedAButtonToMove)
     Push(release);
     EXPECT_TRUE(app->PumpEvents());
     EXPECT_EQ(input->GetButtons(), 0);
+}
+
+namespace
+{
+// Writes down every record the pump delivers to it, as text, and takes none.
+struct CRecorder : CControl
+{
+    std::vector<std::string> heard;
+    bool HandleEvent(const CControlEvent& e) override
+    {
+        switch (e.type)
+        {
+        case CControlEvent::kCommand:
+            heard.push_back(std::string(e.command.name) + " " + e.command.value);
+            break;
+        case CControlEvent::kKeyDown:
+        case CControlEvent::kKeyUp:
+            heard.push_back((e.type == CControlEvent::kKeyDown ? "down " : "up ") + std::to_string(e.key.code) + " " +
+                            std::to_string(e.key.unicode));
+            break;
+        default:
+            heard.push_back("pointer " + std::to_string(e.type));
+            break;
+        }
+        return false;
+    }
+};
+
+SDL_Event Active(bool gain, int state)
+{
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gain ? 1 : 0;
+    event.active.state = static_cast<Uint8>(state);
+    return event;
+}
+} // namespace
+
+TEST_F(PlovikDummy, FocusChangesBecomeCommandsThroughThePump)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    Push(Active(false, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS | SDL_APPACTIVE));
+    Push(Active(true, SDL_APPINPUTFOCUS));
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"_mousefocus lost", "_inputfocus lost", "_appactive lost",
+                                                        "_inputfocus gained"}));
+}
+
+TEST_F(PlovikDummy, ABlockedPointerPostsNothingButKeysStillPass)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    CInput* input = CInput::Get();
+    input->SetPosition(Vector2<float>(7, 8));
+    app->windowSize = Vector2<int>(320, 480);
+    input->SetBlocked(true);
+
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    Push(press);
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    motion.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    Push(motion);
+    Push(Active(false, SDL_APPINPUTFOCUS));
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_b;
+    key.key.keysym.unicode = 'b';
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"down " + std::to_string(SDLK_b) + " 98"}));
+    EXPECT_EQ(input->GetPosition(), Vector2<float>(7, 8));
+    EXPECT_EQ(input->GetButtons(), 0);
+
+    // Unblocked, the same press arrives.
+    input->SetBlocked(false);
+    recorder.heard.clear();
+    Push(press);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pointer " + std::to_string(CControlEvent::kPress)}));
+    EXPECT_EQ(input->GetButtons(), CControlEvent::kLeft);
+}
+
+TEST_F(PlovikDummy, KeysGoDownAndUpThroughThePump)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    CInput* input = CInput::Get();
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_x;
+    key.key.keysym.unicode = 'x';
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_TRUE(input->IsKeyDown(SDLK_x));
+
+    key.type = SDL_KEYUP;
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_FALSE(input->IsKeyDown(SDLK_x));
+    // A key-up record carries no character.
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"down " + std::to_string(SDLK_x) + " 120",
+                                                        "up " + std::to_string(SDLK_x) + " 0"}));
 }
 
 TEST_F(PlovikDummy, FramesStartAtLeast25MsApart)
