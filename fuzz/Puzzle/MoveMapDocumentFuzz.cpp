@@ -41,6 +41,32 @@ bool SameTable(const CMoveMap::Table& a, const CMoveMap::Table& b)
     }
     return true;
 }
+
+bool Printable(CPose pose)
+{
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+    {
+        const Vector2<int> cell = pose.GetCell(foot);
+        if (cell.x > 9 || cell.y > 9)
+            return false;
+    }
+    return true;
+}
+
+// Whether every stance of the table can be written as text.
+bool Printable(const CMoveMap::Table& table)
+{
+    for (const auto& [key, entry] : table)
+    {
+        if (!Printable(key))
+            return false;
+        for (const std::vector<CPose>& reach : entry.reach)
+            for (CPose pose : reach)
+                if (!Printable(pose))
+                    return false;
+    }
+    return true;
+}
 } // namespace
 
 FROG_FUZZ_TARGET(MoveMapDocument)
@@ -57,11 +83,14 @@ FROG_FUZZ_TARGET(MoveMapDocument)
         std::abort();
     if (read)
     {
-        // What the writer makes of it reads back the same.
+        // The writer takes every table whose stances print as digits, and
+        // what it writes reads back the same.
         CMoveMap::Table again;
         const std::string copy = dir + "data/fuzz-movemap-again.xml";
-        if (!CMoveMap::WriteDocument(table, copy) || !CMoveMap::ReadDocument("fuzz-movemap-again", again) ||
-            !SameTable(table, again))
+        const bool written = CMoveMap::WriteDocument(table, copy);
+        if (written != Printable(table))
+            std::abort();
+        if (written && (!CMoveMap::ReadDocument("fuzz-movemap-again", again) || !SameTable(table, again)))
             std::abort();
         std::remove(copy.c_str());
     }

@@ -468,6 +468,19 @@ void CMoveMap::BlendRest(CSkeleton& skeleton, CPose pose, int foot) const
 
 bool CMoveMap::WriteDocument(const Table& table, const std::string& path)
 {
+    // The text form reads decimal digits only: a stance with a cell number
+    // above 9 (far off the board) would read back as another stance.
+    const auto readsBack = [](CPose pose) { return CPose::Parse(pose.Format()) == pose; };
+    for (const auto& [key, entry] : table)
+    {
+        if (!readsBack(key))
+            return false;
+        for (const std::vector<CPose>& reach : entry.reach)
+            for (CPose pose : reach)
+                if (!readsBack(pose))
+                    return false;
+    }
+
     CXmlHandle handle;
     handle.Reset(new CXmlNode("movemap"), "movemap");
     CXmlNode* root = handle.Root();

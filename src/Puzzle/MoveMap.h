@@ -64,8 +64,9 @@ public:
     static bool ReadDocument(const std::string& documentName, Table& out);
     // The two forms written to a file at `path` (as given, not under the data
     // root), as the generator makes them; the readers above read back the
-    // same table. False when the file cannot be written, or for the binary
-    // form when the table does not fit it.
+    // same table. False when the file cannot be written, or when the table
+    // does not fit the form: for the document, a stance with a cell number
+    // above 9 (its text would read back as another stance).
     static bool WriteDocument(const Table& table, const std::string& path);
     static bool WriteBinary(const Table& table, const std::string& path);
 
