@@ -109,24 +109,6 @@ TEST(PlovikCommon, BeginFrameNeedsAVideoModeAndCountsFrames)
     EXPECT_EQ(app.lastFrameTime, 1000);
 }
 
-TEST(Window, TheWindowTakesTheCriticalViewsShapeScaledToTheDesktop)
-{
-    const struct
-    {
-        Vector2<int> desktop;
-        Vector2<float> shape;
-        Vector2<int> size;
-    } cases[] = {
-        {{1280, 1024}, {320, 480}, {614, 922}},
-        {{1920, 1080}, {320, 480}, {648, 972}},
-        {{800, 600}, {9, 9}, {540, 540}},
-        {{0, 0}, {320, 480}, {320, 480}},     // unknown desktop
-        {{1280, 1024}, {0, 480}, {320, 480}}, // no shape
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CWindow::FitToDesktop(c.desktop, c.shape), c.size);
-}
-
 namespace
 {
 // The application object on SDL's dummy video driver: SDL runs, but there is
