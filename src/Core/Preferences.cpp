@@ -4,12 +4,12 @@
 
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
+#include "Core/InstallDir.h"
 #include "Core/MemoryStream.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
-#include "Platform/InstallDir.h"
 
 #include <cerrno>
 #include <cstdio>
