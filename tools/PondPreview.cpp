@@ -19,7 +19,7 @@
 #include "Graphics/QuadList.h"
 #include "Graphics/View.h"
 #include "Platform/EglContext.h"
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 #include "Pond/Pond.h"
 #include "Pond/PondCreatures.h"
 

@@ -13,7 +13,7 @@
 #include "Core/String.h"
 #include "Core/Vector.h"
 #include "Core/WeakPtr.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 #include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
 

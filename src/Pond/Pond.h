@@ -14,7 +14,7 @@
 #include "Core/Scheduled.h"
 #include "Core/String.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 
 #include <string>
 #include <vector>

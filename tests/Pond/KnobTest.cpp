@@ -8,7 +8,9 @@
 #include "Pond/Knob.h"
 #include "Puzzle/Skeleton.h"
 
-#include "FrogRig.h"
+#include "Puzzle/Pose.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -43,8 +45,12 @@ protected:
             return CRefPtr<CKnobFizz>(s_fizz.Get());
         };
         CPondCreatures::Get().skeleton = [] { return s_skeleton.Get(); };
-        s_skeleton = CRefPtr<CSkeleton>::Adopt(new CSkeleton);
-        ASSERT_TRUE(s_skeleton->Build(MakeFrogRig()));
+        // The game's own frog, as the build generated it.
+        std::filesystem::create_directories(install.File("data/species"));
+        std::filesystem::copy_file(std::string(FROG_TEST_DATA_DIR) + "/species/green.xml",
+                                   install.File("data/species/green.xml"));
+        s_skeleton = CSkeleton::Create("species/green");
+        ASSERT_GT(s_skeleton->GetJointCount(), 3);
         CPose stance;
         stance.SetCell(0, Vector2<int>(2, 1));
         stance.SetCell(1, Vector2<int>(4, 1));

@@ -7,6 +7,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
+# Without its ponds the game draws nothing over the frame's clear colour,
+# which is what these checks read.
+rm -rf "$home/data/pond"
+
 # Low on the screen, mostly below its edge: the other tests' windows stand at
 # the top (there is no window manager to keep them apart) and this part of
 # the screen is ours alone. Only a small square is covered and read.
