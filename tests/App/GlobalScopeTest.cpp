@@ -84,10 +84,11 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Ten factories, in key order. The delay queue joins the game's clock, and
-    // the preferences come up while the dictionary is made: both are then
-    // made a step early, and their own steps make nothing new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDelay+CGame", "CDictionary+CPreferences", "CPlovik", "", "CInput",
+    // Eleven factories, in key order. The debug overlay comes first and
+    // registers its drawing, which makes the game; the preferences come up
+    // while the dictionary is made, a step early, and their own step makes
+    // nothing new.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CDelay", "CDictionary+CPreferences", "CPlovik", "", "CInput",
                                                   "CMaterialSet", "CMoveMap", "COpenGL", "", "CTextureSet"}));
 
     CSingletonBase::DestroyScope("global");
