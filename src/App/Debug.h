@@ -6,7 +6,7 @@
 #include "Core/Base.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "Core/Base.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 #include "Puzzle/Pose.h"
 
 #include <map>

@@ -3,7 +3,6 @@
 // move table and first generated puzzle, with no display.
 #include "PuzzleFixture.h"
 
-#include "Audio/Audio.h"
 #include "Core/HashName.h"
 #include "Core/Mode.h"
 #include "Core/Preferences.h"
@@ -474,5 +473,4 @@ TEST_F(PuzzleFixture, TheLoaderEntersThePuzzleFromTheFrontEndAndAnEmptyNameLeave
     CRefPtr<CPuzzleLoader>(new CPuzzleLoader(""))->Invoke();
     EXPECT_EQ(game->GetCurrentScope(), HashName("frontend"));
     game->PopMode();
-    CAudio::Factory(false);
 }
