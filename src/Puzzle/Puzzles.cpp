@@ -85,11 +85,6 @@ void CPuzzles::Scan()
     m_names.clear();
     const std::string directory = CFileSystem::Get()->GetDataRoot() + kFolder;
     const std::vector<std::string> files = CFileSystem::ListFiles(directory);
-    if (files.empty())
-    {
-        std::fprintf(stderr, "%s: no puzzles found; the catalogue is empty\n", directory.c_str());
-        return;
-    }
     const size_t extension = std::char_traits<char>::length(kExtension);
     for (const std::string& file : files)
     {
@@ -108,6 +103,9 @@ void CPuzzles::Scan()
     m_names.erase(std::unique(m_names.begin(), m_names.end(),
                               [](const CString& a, const CString& b) { return NumberOf(a) == NumberOf(b); }),
                   m_names.end());
+    if (m_names.empty())
+        std::fprintf(stderr, "%s: no puzzle files (puzzle0000.xml to puzzle9999.xml); the catalogue is empty\n",
+                     directory.c_str());
 }
 
 std::string CPuzzles::NameAfter(const std::string& name) const

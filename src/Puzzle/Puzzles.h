@@ -33,8 +33,8 @@ public:
 
     // Fills the catalogue from the data root's folder "puzzle": every file
     // named "puzzle", four decimal digits and ".xml", in ascending number
-    // order. Other files there are ignored. A missing folder gives an empty
-    // catalogue, said once on stderr.
+    // order. Other files there are ignored. A folder that is missing or holds
+    // no puzzle gives an empty catalogue, said in one line on stderr.
     void Scan();
 
     // True for "puzzle" + four decimal digits (letter case ignored).
