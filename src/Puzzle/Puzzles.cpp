@@ -1,10 +1,14 @@
 // The puzzle catalogue and the stored results; see Puzzles.h.
 #include "Puzzle/Puzzles.h"
 
+#include "Core/Delay.h"
 #include "Core/FileSystem.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Core/Rules.h"
 #include "Core/StringUtil.h"
+#include "Puzzle/Puzzle.h"
+#include "Puzzle/WinReward.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +16,11 @@
 #include <cstdio>
 
 REGISTER_SINGLETON(CPuzzles, "global", 50)
+
+namespace
+{
+const bool s_connected = (CPuzzles::ConnectPuzzle(), true);
+} // namespace
 
 namespace
 {
@@ -58,6 +67,21 @@ float AsStored(float value)
     return ParseDecimalFloat(FormatDecimal(value).c_str());
 }
 } // namespace
+
+void CPuzzles::ConnectPuzzle()
+{
+    CPuzzleHooks& hooks = CPuzzle::Hooks();
+    hooks.recordResult = [](const std::string& name, const CPuzzleResult& result, int unlocks) {
+        CPuzzles::Get()->RecordResult(name, result, unlocks);
+    };
+    // The petals are thrown a moment after the tongue catches the fly.
+    hooks.winReward = [] {
+        CDelay::Get()->AddSeconds(CRules::Get()->FindFloat("petals/throwdelay"), new CWinReward);
+    };
+    hooks.nameAfter = [](const std::string& name) { return CPuzzles::Get()->NameAfter(name); };
+    hooks.puzzleCount = [] { return static_cast<int>(CPuzzles::Get()->GetNames().size()); };
+    hooks.recordMoves = [](const std::string& name) { return GetRecordMoves(name); };
+}
 
 CBase* CPuzzles::Init()
 {

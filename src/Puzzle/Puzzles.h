@@ -11,6 +11,7 @@
 #include "Core/Base.h"
 #include "Core/Singleton.h"
 #include "Core/String.h"
+#include "Puzzle/PuzzleHooks.h"
 
 #include <string>
 #include <vector>
@@ -19,14 +20,13 @@ class CPuzzles : public CBase, public CSingleton<CPuzzles>
 {
 public:
     // What a solution achieved, as the puzzle hands it over on a win.
-    struct Result
-    {
-        float score = 0.0f;
-        int moves = 0;
-        int undos = 0;
-        int hints = 0;
-        float seconds = 0.0f;
-    };
+    using Result = CPuzzleResult;
+
+    // Hands the puzzle the catalogue's answers: the result of a win (and the
+    // delayed reward after it), the name after a puzzle, the number of
+    // puzzles and a puzzle's stored moves. Done once before main; tests that
+    // clear the puzzle's hooks call it again.
+    static void ConnectPuzzle();
 
     // Scans the catalogue.
     CBase* Init() override;

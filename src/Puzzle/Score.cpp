@@ -6,6 +6,7 @@
 #include "Core/Rules.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
+#include "Puzzle/Puzzle.h"
 
 #include <algorithm>
 
@@ -33,7 +34,17 @@ Vector4<float> ParseUvs(const std::string& text)
         ParseRuleText(text, uvs);
     return uvs;
 }
+
+const bool s_connected = (CScore::ConnectPuzzle(), true);
 } // namespace
+
+void CScore::ConnectPuzzle()
+{
+    CPuzzleHooks& hooks = CPuzzle::Hooks();
+    hooks.updateScore = [] { CScore::Get()->Update(); };
+    hooks.defaultScore = [] { CScore::Get()->ApplyDefaultScore(); };
+    hooks.currentScore = [] { return CScore::Get()->GetScore(); };
+}
 
 void CScore::SetTintHook(TintHook hook)
 {
@@ -89,6 +100,18 @@ Vector4<float> CScore::TintFor(float score)
 void CScore::ApplyDefaultScore()
 {
     m_score = DefaultScore();
+}
+
+void CScore::Update()
+{
+    const CPuzzle* puzzle = CPuzzle::Exists();
+    if (!puzzle)
+        return;
+    Play play;
+    play.par = puzzle->GetPar();
+    play.movesLeft = puzzle->EstimateMovesLeft();
+    play.moves = static_cast<int>(puzzle->GetHistory().size()) - 1;
+    Update(play);
 }
 
 void CScore::Update(const Play& play)

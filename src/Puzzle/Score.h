@@ -46,6 +46,13 @@ public:
     // Score 0.5, star 0, star ranks read from the rules.
     CScore();
 
+    // Has the puzzle ask this card to recompute, to take the default score
+    // and for the current score. Done once before main; tests that clear the
+    // puzzle's hooks call it again.
+    static void ConnectPuzzle();
+
+    // Recomputes from the current puzzle (nothing without one).
+    void Update();
     // Recomputes from the given figures.
     void Update(const Play& play);
     // The score of a puzzle without a par ("score/default").
