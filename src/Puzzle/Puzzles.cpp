@@ -20,10 +20,7 @@ REGISTER_SINGLETON(CPuzzles, "global", 50)
 namespace
 {
 const bool s_connected = (CPuzzles::ConnectPuzzle(), true);
-} // namespace
 
-namespace
-{
 constexpr const char* kFolder = "/puzzle/";
 constexpr const char* kExtension = ".xml";
 constexpr const char* kPrefix = "puzzle";

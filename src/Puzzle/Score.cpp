@@ -24,11 +24,9 @@ float DefaultScore()
 CScore::TintHook s_tintHook = nullptr;
 
 // "#" and hex digits read as a colour, otherwise a comma list whose missing
-// values repeat the one before (the first one 0).
+// values repeat the one before (the first one 0); empty is all 0.
 Vector4<float> ParseUvs(const std::string& text)
 {
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(StringAfterFirstChar(text));
     Vector4<float> uvs;
     if (!text.empty())
         ParseRuleText(text, uvs);
