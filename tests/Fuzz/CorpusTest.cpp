@@ -19,7 +19,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 std::string CorpusRoot()
