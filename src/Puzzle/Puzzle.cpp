@@ -10,6 +10,7 @@
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Puzzle/MoveMap.h"
@@ -74,9 +75,9 @@ public:
     }
 };
 
-void ReportLoad(const std::string& name, const char* reason)
+void ReportLoad(const std::string& name, const std::string& reason)
 {
-    std::fprintf(stderr, "frogpond: puzzle/%s: %s; playing the built-in layout\n", name.c_str(), reason);
+    Warning("puzzle/" + name + ".xml: " + reason + "; playing the built-in layout");
 }
 } // namespace
 
@@ -149,9 +150,12 @@ bool CPuzzle::Load(const std::string& name)
     // document has a layout, a start and a goal.
     bool loaded = false;
     CXmlHandle handle;
-    const char* reason = nullptr;
-    if (!CXmlNode::LoadFile(handle, "puzzle/" + name, CFileSystem::kLocData) || !handle.Root())
-        reason = "the document is missing or does not parse";
+    std::string reason;
+    if (!CXmlNode::LoadFile(handle, "puzzle/" + name, CFileSystem::kLocData, &reason) || !handle.Root())
+    {
+        if (reason.empty())
+            reason = "no document";
+    }
     else
     {
         CXmlNode* root = handle.Root();

@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Pond", "Preferences",
-    "Puzzle", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
