@@ -107,6 +107,30 @@ TEST_F(FrogDataTest, EveryMoveIsOneFootAndReversible)
     EXPECT_GT(moves, table.size());
 }
 
+TEST_F(FrogDataTest, TheTableIsItsOwnMirrorImage)
+{
+    // A stance is a key exactly when its mirror image is, and each foot's moves
+    // mirror its partner's: a mirrored puzzle plays the same.
+    const CMoveMap::Table& table = s_binary->GetTable();
+    for (const auto& [key, entry] : table)
+    {
+        SCOPED_TRACE(key.Format());
+        const CPose mirrored = CMoveTableBuilder::Mirror(key);
+        EXPECT_EQ(CMoveTableBuilder::Mirror(mirrored), key);
+        const CMoveMap::Entry* other = s_binary->Find(mirrored);
+        ASSERT_NE(other, nullptr) << mirrored.Format();
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        {
+            std::set<CPose> expected, actual;
+            for (CPose to : entry.reach[foot])
+                expected.insert(CMoveTableBuilder::Mirror(to));
+            for (CPose to : other->reach[foot ^ 1u])
+                actual.insert(to);
+            EXPECT_EQ(actual, expected) << "foot " << foot;
+        }
+    }
+}
+
 TEST_F(FrogDataTest, RuntimeReachMatchesTheGeneratorAtAnyPlaceOnTheBoard)
 {
     const CMoveMap::Table& table = s_binary->GetTable();
