@@ -8,6 +8,7 @@
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Core/Rules.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
@@ -22,9 +23,11 @@ REGISTER_SINGLETON(CPuzzle, "maingame", 50)
 
 namespace
 {
-CRule<float> s_closeEnough("puzzle/closeenough");
-CRule<Vector3<float>> s_distanceMetric("puzzle/distancemetric");
-CRule<float> s_embossHeight("ui/embossheight");
+// Rules are read where they are used, so a reloaded rules document counts.
+float CloseEnough()
+{
+    return CRules::Get()->FindFloat("puzzle/closeenough");
+}
 
 template <class F, class... A>
 void Call(const F& hook, A&&... args)
@@ -353,7 +356,8 @@ void CPuzzle::FillInfo(const std::string& name)
 
 const CPuzzle::CKnob* CPuzzle::FindKnobNear(const Vector2<float>& point) const
 {
-    const float limit = s_closeEnough.value * s_closeEnough.value;
+    const float close = CloseEnough();
+    const float limit = close * close;
     for (const auto& [cell, knob] : m_knobs)
     {
         if (!knob.enabled)
@@ -659,7 +663,9 @@ int CPuzzle::EstimateMovesLeft() const
         const float distance = std::sqrt(static_cast<float>(d.x * d.x + d.y * d.y));
         (foot < 2 ? sumA : sumB) += distance;
     }
-    const Vector3<float>& m = s_distanceMetric.value;
+    CRule<Vector3<float>> metric("puzzle/distancemetric");
+    metric.Load();
+    const Vector3<float>& m = metric.value;
     const int estimate = static_cast<int>(m.x + m.y * sumA + m.z * sumB + 0.5f);
     return std::min(estimate, differ);
 }
@@ -772,7 +778,7 @@ bool CPuzzle::OnMessage(const CControlEvent& e)
         if (now - m_lastAbandon >= kAbandonGuardMs)
         {
             m_lastAbandon = now;
-            CRefPtr<CCallback> leave = CRefPtr<CCallback>::Adopt(new CLeaveGame);
+            CRefPtr<CCallback> leave(new CLeaveGame);
             CDelay::Get()->Add(0, leave.Get());
             Call(Hooks().finishFlip);
             Call(Hooks().setFlipVertices, 1, std::vector<CEmbossPoint>());
@@ -813,7 +819,7 @@ void CPuzzle::ShowInGameMenu()
 void CPuzzle::ShowOverlay(int picture)
 {
     std::vector<CEmbossPoint> points;
-    if (s_embossHeight.value > 0.0f)
+    if (CRules::Get()->FindFloat("ui/embossheight") > 0.0f)
         Call(Hooks().gatherEmboss, points);
     Call(Hooks().setFlipVertices, picture, points);
 }
