@@ -34,8 +34,12 @@ CSkeleton* LiveSkeleton()
     return puzzle ? puzzle->GetSkeleton() : nullptr;
 }
 
-// Hooks another part has filled first stay its own.
-const bool s_hooked = [] {
+const bool s_hooked = (CSkeletonPuzzle::HookPuzzle(), true);
+} // namespace
+
+void CSkeletonPuzzle::HookPuzzle()
+{
+    // Hooks another part has filled first stay its own.
     CPuzzleHooks& hooks = CPuzzle::Hooks();
     if (!hooks.dropFoot)
         hooks.dropFoot = [] {
@@ -52,9 +56,7 @@ const bool s_hooked = [] {
             if (CSkeleton* skeleton = LiveSkeleton())
                 skeleton->StopLunge();
         };
-    return true;
-}();
-} // namespace
+}
 
 CSkeletonPuzzle* CSkeletonPuzzle::Get()
 {

@@ -27,9 +27,15 @@ public:
     virtual CPose Undo() = 0;
     virtual CPose Redo() = 0;
 
+    // The registered puzzle, else the live CPuzzle, else null.
     static CSkeletonPuzzle* Get();
     // The puzzle calls this with itself when made and with null when dying.
     static void Set(CSkeletonPuzzle* puzzle);
+
+    // Fills the puzzle's hooks that fall to the skeleton while nothing else
+    // has: letting go of a held foot, and the win's lunge (and its end) in
+    // place of the frog's tongue. Done before main.
+    static void HookPuzzle();
 
     // Whether an enabled knob lies near the point.
     bool HasKnobNear(const Vector2<float>& point) const
