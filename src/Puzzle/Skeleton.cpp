@@ -28,12 +28,13 @@ CRefPtr<CSkeleton> CSkeleton::Create(const std::string& name)
     CRefPtr<CSkeleton> skeleton = CRefPtr<CSkeleton>::Adopt(new CSkeleton);
     skeleton->m_name = name;
     skeleton->Load(name);
-    skeleton->Attach();
     return skeleton;
 }
 
 void CSkeleton::Attach()
 {
+    if (scheduled)
+        return;
     ScheduleInScope("maingame", m_rules.animationInterval.value);
     m_receiver = CSkeletonHost::Get().Connect(*this);
 }

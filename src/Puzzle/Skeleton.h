@@ -46,12 +46,11 @@ public:
     CSkeleton();
     ~CSkeleton() override;
 
-    // A new skeleton loaded from the document `name` (e.g. "species/green"),
-    // ticked by the "maingame" scope and taking input through the host's
-    // receiver.
+    // A new skeleton loaded from the document `name` (e.g. "species/green").
     static CRefPtr<CSkeleton> Create(const std::string& name);
-    // Schedules the skeleton in "maingame" at "interval/animation" and
-    // connects its receiver; Create does it.
+    // Puts the skeleton in play: ticked by the "maingame" scope at
+    // "interval/animation" and taking input through the host's receiver.
+    // Whoever shows the frog does it; tools and loaders leave it out.
     void Attach();
 
     // Replaces the rig with the one the document describes. A missing document
