@@ -8,7 +8,7 @@
 #include "Core/Base.h"
 #include "Core/RefPtr.h"
 #include "Core/WeakPtr.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 #include "Graphics/QuadList.h"
 
 class CSkeleton;

@@ -5,7 +5,7 @@
 // a press only when a foot is taken and never consumes a move.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/WeakPtr.h"
 

@@ -12,7 +12,7 @@
 // an empty hook does nothing.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/Broadcasts.h"
 #include "Core/RefPtr.h"

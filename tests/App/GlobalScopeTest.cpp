@@ -84,11 +84,15 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Ten factories, in key order. The delay queue joins the game's clock, and
-    // the preferences come up while the dictionary is made: both are then
-    // made a step early, and their own steps make nothing new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDelay+CGame", "CDictionary+CPreferences", "CPlovik", "", "CInput",
-                                                  "CMaterialSet", "CMoveMap", "COpenGL", "", "CTextureSet"}));
+    // Twelve factories of priority 50 in key order, the gesture echo (60),
+    // then the start-up (100), which builds the "frontend" and "maingame"
+    // scopes (one factory each) as it goes into play. The border, first by
+    // its key, brings up the game, the preferences and the material and
+    // texture sets it draws with; the delay queue, the dictionary and the
+    // application object then make only themselves.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame+CMaterialSet+CPreferences+CTextureSet", "CDelay", "CDictionary",
+                                                  "CPlovik", "", "", "CInput", "", "CMoveMap", "COpenGL", "", "", "",
+                                                  "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

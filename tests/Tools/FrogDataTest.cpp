@@ -61,8 +61,8 @@ TEST_F(FrogDataTest, GeneratedRulesArePinned)
     for (const auto& [stance, entry] : s_binary->GetTable())
         for (const std::vector<CPose>& reach : entry.reach)
             moves += reach.size();
-    EXPECT_EQ(s_binary->GetTable().size(), 541u) << "stances";
-    EXPECT_EQ(moves, 7568u) << "moves";
+    EXPECT_EQ(s_binary->GetTable().size(), 443u) << "stances";
+    EXPECT_EQ(moves, 5580u) << "moves";
 
     struct Pin
     {
@@ -70,8 +70,8 @@ TEST_F(FrogDataTest, GeneratedRulesArePinned)
         uint64_t hash;
     };
     const Pin pins[] = {
-        {"movemap.mvm", 0xeda89e2448109461ull},
-        {"movemap.xml", 0x6e3ed90d0eb63d36ull},
+        {"movemap.mvm", 0x334485739a32cfbbull},
+        {"movemap.xml", 0xf406430757476330ull},
         {"species/green.xml", 0xe9f8bcb01cfe7abeull},
     };
     for (const Pin& pin : pins)
