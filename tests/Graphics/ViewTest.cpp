@@ -252,8 +252,8 @@ TEST_F(ViewTest, ApplyLetterboxReadsTheRules)
     CDisplay::SetWindowSize(Vector2<int>(320, 480));
     CView::ApplyLetterbox();
     const CView& view = CView::Default();
-    // The shipped critical view is portrait 320 by 480, so a window of that
-    // size shows it exactly.
+    // The shipped critical view is the board in cells with its margins,
+    // portrait 2 by 3, so a window of that shape shows it exactly.
     EXPECT_EQ(view.GetViewport(), Vector4<int>(0, 0, 320, 480));
-    EXPECT_EQ(view.GetView(), Vector4<float>(0, 0, 320, 480));
+    EXPECT_EQ(view.GetView(), Vector4<float>(-1.5f, -4, 10, 15));
 }

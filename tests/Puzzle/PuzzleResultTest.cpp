@@ -2,7 +2,7 @@
 // move reaches the score card and the catalogue, the result is stored, the
 // reward follows on the delayed calls, and after a restart the result, the
 // progress and the next puzzle read back from the saved preferences.
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Preferences.h"
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"

@@ -1,6 +1,6 @@
 // The win's delayed celebration: the petals fire, then "puzzlewon" reaches
 // the receivers.
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/ScopeContext.h"
