@@ -20,7 +20,6 @@
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
 #include "Puzzle/MoveMap.h"
-#include "Puzzle/Puzzle.h"
 
 #include <chrono>
 #include <csignal>
@@ -96,23 +95,6 @@ void ReadCommandLine(int argc, char** argv)
     putenv(position);
 }
 
-// Until there is a start-up sequence the game goes straight into the current
-// puzzle (the first one when none is current or it is gone), over the menu;
-// the puzzle's pond shows its board.
-void OpenCurrentPuzzle()
-{
-    const std::string first = "puzzle1000";
-    std::string name = CPreferences::Get()->GetText("currentpuzzle", first);
-    if (name.empty() || !CFileSystem::Exists(CFileSystem::Get()->GetDataRoot() + "/puzzle/" + name + ".xml"))
-        name = first;
-    CGame* game = CGame::Get();
-    game->PushMode("frontend");
-    game->PushMode("maingame");
-    CPuzzle* puzzle = CPuzzle::Get();
-    puzzle->Load(name);
-    puzzle->Restore(1);
-}
-
 // Ends what was started so far, for the paths that cannot run the game.
 int Refuse(const std::string& reason)
 {
@@ -164,7 +146,6 @@ int main(int argc, char** argv)
     if (const std::string error = MoveTableError(); !error.empty())
         return Refuse("no move table: " + error);
     loading->Finish();
-    OpenCurrentPuzzle();
 
     CGame* game = CGame::Get();
     bool firstFrame = true;

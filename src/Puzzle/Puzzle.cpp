@@ -100,7 +100,10 @@ CBase* CPuzzle::Init()
 CSkeleton* CPuzzle::GetSkeleton()
 {
     if (!m_skeleton)
+    {
         m_skeleton = CSkeleton::Create("species/" + m_species);
+        m_skeleton->Attach();
+    }
     return m_skeleton.Get();
 }
 

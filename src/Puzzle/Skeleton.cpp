@@ -2,8 +2,11 @@
 // Skeleton.h.
 #include "Puzzle/Skeleton.h"
 
+#include "Core/FrameClock.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/SkeletonDesc.h"
+#include "Puzzle/SkeletonHost.h"
+#include "Puzzle/SkeletonPuzzle.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,7 +17,10 @@ constexpr float kDegreesToRadians = 6.28318530717958647692f / 360.0f;
 constexpr float kRadiansToDegrees = 360.0f / 6.28318530717958647692f;
 } // namespace
 
+const Vector2<float> CSkeleton::kUnsetPoint(kMaxFloat, kMaxFloat);
+
 CSkeleton::CSkeleton() = default;
+
 CSkeleton::~CSkeleton() = default;
 
 CRefPtr<CSkeleton> CSkeleton::Create(const std::string& name)
@@ -23,6 +29,14 @@ CRefPtr<CSkeleton> CSkeleton::Create(const std::string& name)
     skeleton->m_name = name;
     skeleton->Load(name);
     return skeleton;
+}
+
+void CSkeleton::Attach()
+{
+    if (scheduled)
+        return;
+    ScheduleInScope("maingame", m_rules.animationInterval.value);
+    m_receiver = CSkeletonHost::Get().Connect(*this);
 }
 
 bool CSkeleton::Load(const std::string& name, std::string* reason)
@@ -239,10 +253,20 @@ bool CSkeleton::Solve(int budget, bool integrate)
     }
 }
 
+bool CSkeleton::Validate()
+{
+    const CSkeletonPuzzle* puzzle = CSkeletonPuzzle::Get();
+    if (!puzzle)
+        return CMoveMap::Get()->ValidateStance(*this);
+    return CMoveMap::Get()->ValidateStance(*this, [puzzle](const Vector2<int>& cell) {
+        return puzzle->HasKnobNear(Vector2<float>(static_cast<float>(cell.x), static_cast<float>(cell.y)));
+    });
+}
+
 void CSkeleton::SetPose(CPose pose)
 {
     pose.ToSkeleton(*this);
-    if (CMoveMap::Get()->ValidateStance(*this))
+    if (Validate())
         for (CJoint& joint : m_joints)
         {
             joint.PushPosition();
@@ -289,10 +313,4 @@ void CSkeleton::UpdateAxis()
         m_axis.Normalise();
     }
     m_headPoint = front + m_axis * 0.6f;
-}
-
-void CSkeleton::Tick(float)
-{
-    // The drag and lunge updates run here once the skeleton takes input.
-    UpdateAxis();
 }

@@ -3,6 +3,13 @@
 // shape around its feet. Built from the skeleton part of a species document.
 // The rig runs without any display or clock, so the move-table generator
 // relaxes stances with this very code.
+//
+// It is also the piece the player drags: a press takes the nearest foot, the
+// finger leads it over the cells the move table allows, a release sends it to
+// the nearest knob it may stand on, and each tick walks the foot toward its
+// target while the body follows, committing the stance to the puzzle when the
+// foot arrives (SkeletonDrag.cpp, SkeletonTick.cpp). The shell around it is
+// reached through CSkeletonHost and the puzzle through CSkeletonPuzzle.
 #pragma once
 
 #include "Core/RefPtr.h"
@@ -12,6 +19,7 @@
 #include "Puzzle/Joint.h"
 #include "Puzzle/Ligament.h"
 #include "Puzzle/Pose.h"
+#include "Puzzle/SkeletonRules.h"
 
 #include <cassert>
 #include <cstdint>
@@ -25,12 +33,25 @@ class CSkeleton : public CScheduled
 {
 public:
     static constexpr float kSettleRadius = 0.05f;
+    // Lunge states.
+    enum Lunge
+    {
+        kLungeIdle = 0,
+        kLunging = 1,
+        kLunged = 2,
+    };
+    // Stands for "the held foot's own position" where a drop point is asked for.
+    static const Vector2<float> kUnsetPoint;
 
     CSkeleton();
     ~CSkeleton() override;
 
     // A new skeleton loaded from the document `name` (e.g. "species/green").
     static CRefPtr<CSkeleton> Create(const std::string& name);
+    // Puts the skeleton in play: ticked by the "maingame" scope at
+    // "interval/animation" and taking input through the host's receiver.
+    // Whoever shows the frog does it; tools and loaders leave it out.
+    void Attach();
 
     // Replaces the rig with the one the document describes. A missing document
     // changes nothing; one that fails CSkeletonDesc::Check is refused and also
@@ -93,10 +114,79 @@ public:
     // Held foot, else pending foot, else -1.
     int GetHeldJoint() const { return m_heldFoot >= 0 ? m_heldFoot : m_pendingFoot; }
 
+    // --- Dragging ---
+    // Pointer handlers: `screen` in pixels (click distances), `point` in view
+    // units (the joints' units).
+    bool OnPress(const Vector2<float>& screen, const Vector2<float>& point);
+    // Never consumes the move: later receivers still see it.
+    bool OnMove(const Vector2<float>& screen, const Vector2<float>& point);
+    bool OnRelease(const Vector2<float>& screen, const Vector2<float>& point);
+    bool OnDragCancel(const Vector2<float>& point);
+    // "back", "redo" and "_gesture" with "swipeleft" or "swiperight"; true
+    // when handled.
+    bool OnCommand(const char* name, const char* value);
+
+    // Takes hold of the draggable joint nearest to the point within the pick
+    // radius; true when a foot is now held.
+    bool Grab(const Vector2<float>& point);
+    // Where the held foot should head for with the finger at `point`.
+    Vector2<float> FingerTarget(const Vector2<float>& point) const;
+    // Lets go of the held foot, sending it to the candidate cell nearest to
+    // `point` (kUnsetPoint: where the foot is).
+    void Drop(const Vector2<float>& point = kUnsetPoint);
+    // True when the point lies on a cell the held foot may move to.
+    bool IsCandidate(const Vector2<float>& point) const;
+    // The field of reachable cells: inside, its pull and the nearest inside
+    // point along it.
+    bool IsInsideField(const Vector2<float>& point) const;
+    Vector2<float> FieldGradient(const Vector2<float>& point) const;
+    Vector2<float> Confine(const Vector2<float>& point) const;
+    // Whether the cell is one `foot` may stand on next from the puzzle's
+    // current stance (its own cell included).
+    bool IsLegalCell(int foot, const Vector2<float>& cell) const;
+
+    void StartLunge();
+    void StopLunge();
+
+    // --- Ticking ---
     void Tick(float seconds) override;
+    void UpdateDrag(float seconds);
+    // Settles a pending foot at once: on its target when that is a legal
+    // stance on knobs, otherwise back into the puzzle's stance.
+    void PutDown();
+    void TryPlaceHeld(const Vector2<float>& cell);
+    // Takes a stance, walking the one foot that differs (undo, redo, replay).
+    void MoveToPose(CPose pose);
+    void Lunge(float seconds);
+    // How high the body drawing shows the joint: the half of the body nearer
+    // a held foot is lifted while it is carried.
+    float GetHeldHeight(int joint) const;
+
+    int GetHeldFoot() const { return m_heldFoot; }
+    int GetPendingFoot() const { return m_pendingFoot; }
+    int GetMovingJoint() const { return m_movingJoint; }
+    Vector2<float> GetTarget() const { return m_target; }
+    const std::vector<Vector2<float>>& GetCandidateCells() const { return m_candidates; }
+    const std::vector<Vector2<float>>& GetReachableCells() const { return m_reachable; }
+    int GetLungeState() const { return m_lungeState; }
+    float GetLungeTime() const { return m_lungeTime; }
+    bool IsStuck() const { return m_stuck; }
+    // The pick radius now (it shrinks after a swipe and grows back).
+    float GetPickRadius() const;
 
 private:
     void WalkFrom(unsigned foot);
+    bool InClickWindow() const;
+    float PickRamp() const;
+    Vector2<float> CurrentCell(int foot) const;
+    CPose CurrentPose() const;
+    bool Validate();
+    void CursorFeedback();
+    void SaveAll();
+    void RestoreAll();
+    void PushAll();
+    void SetLists(int foot);
+    void ClearLists();
 
     std::vector<CJoint> m_joints;
     std::vector<CBone> m_bones;
@@ -116,4 +206,28 @@ private:
     uint32_t m_changeCount = 0;
     Vector2<float> m_axis = Vector2<float>(0.0f, -1.0f);
     Vector2<float> m_headPoint;
+
+    // Dragging.
+    int m_lostTouch = 0;
+    int m_lungeState = kLungeIdle;
+    float m_lungeTime = 0.0f;
+    Vector2<float> m_lungeDirection;
+    std::vector<Vector2<float>> m_candidates;
+    std::vector<Vector2<float>> m_reachable;
+    int m_movingJoint = -1;
+    int64_t m_releaseTime = 0;
+    Vector2<float> m_target;
+    Vector2<float> m_previousTarget;
+    bool m_stuck = true;
+    int m_notApproaching = 0;
+    int64_t m_pressTime = 0;
+    Vector2<float> m_lastPointer;
+    float m_dragDistance = 0.0f;
+    // The pick radius ramps from its minimum back to its maximum after a
+    // swipe; at rest (not running) it stands at the maximum.
+    bool m_rampRunning = false;
+    int64_t m_rampStart = 0;
+    CSkeletonRules m_rules;
+    // The receiver that feeds the handlers above.
+    CRefPtr<CBase> m_receiver;
 };

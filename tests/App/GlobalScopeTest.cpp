@@ -85,12 +85,15 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Eleven factories, in key order. The debug overlay registers its drawing
-    // with the game, and the preferences come up while the dictionary is
-    // made: both are then made a step early, and their own steps make nothing
-    // new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDebug+CGame", "CDelay", "CDictionary+CPreferences", "CPlovik", "",
-                                                  "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "", "CTextureSet"}));
+    // Fourteen factories of priority 50 in key order, then the start-up
+    // (100), which builds the "frontend" and "maingame" scopes as it goes
+    // into play. The border, first by its key, brings up the game, the
+    // preferences and the material and texture sets it draws with; the debug
+    // overlay, the delay queue, the dictionary and the application object
+    // then make only themselves.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame+CMaterialSet+CPreferences+CTextureSet", "CDebug", "CDelay",
+                                                  "CDictionary", "CPlovik", "", "", "CInput", "", "CMoveMap", "COpenGL",
+                                                  "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

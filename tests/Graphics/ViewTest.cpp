@@ -252,8 +252,8 @@ TEST_F(ViewTest, ApplyLetterboxReadsTheRules)
     CDisplay::SetWindowSize(Vector2<int>(320, 480));
     CView::ApplyLetterbox();
     const CView& view = CView::Default();
-    // The shipped critical view is the board in cells, 8.5 by 12.75: the
-    // portrait shape of a 320 by 480 window, which shows it exactly.
+    // The shipped critical view is the board in cells with its margins,
+    // portrait 2 by 3, so a window of that shape shows it exactly.
     EXPECT_EQ(view.GetViewport(), Vector4<int>(0, 0, 320, 480));
-    EXPECT_EQ(view.GetView(), Vector4<float>(-0.75f, -2.5f, 8.5f, 12.75f));
+    EXPECT_EQ(view.GetView(), Vector4<float>(-1.5f, -4, 10, 15));
 }

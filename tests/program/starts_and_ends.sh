@@ -51,11 +51,11 @@ glow=$(brightness "$glow_colour")
 
 kill -CONT "$pid"
 
-# The frame loop clears to the rules' "ui/clearcolour" (#10202a) and draws
-# nothing else yet.
+# The frame loop clears to the rules' "ui/clearcolour" (#10202a), seen in
+# the margin between the border and the board.
 looped=0
 for _ in $(seq 600); do
-  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 2)) 2>/dev/null)" = 10202a ]; then
+  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 7)) 2>/dev/null)" = 10202a ]; then
     looped=1; break
   fi
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"

@@ -1,0 +1,18 @@
+// The shell's side of the frog's skeleton: the pointer state from CInput, the
+// swipe recogniser, sounds through the audio object, and the receiver (and,
+// until the frog's body and the pond are drawn, a sketch of the board and the
+// frog) made for each skeleton. Installed as the skeleton's host before main.
+#pragma once
+
+#include "Puzzle/SkeletonHost.h"
+
+class CSkeletonShell : public CSkeletonHost
+{
+public:
+    bool IsButtonDown() override;
+    Vector2<float> GetPointer() override;
+    void ResetGestureStart() override;
+    void ShowGestureFeedback() override;
+    void PlaySound(const char* name) override;
+    CRefPtr<CBase> Connect(CSkeleton& skeleton) override;
+};

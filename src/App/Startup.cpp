@@ -1,0 +1,41 @@
+// The start-up sequence; see Startup.h.
+#include "App/Startup.h"
+
+#include "App/DebugPreview.h"
+#include "Core/FileSystem.h"
+#include "Core/Game.h"
+#include "Core/Preferences.h"
+#include "Puzzle/Puzzle.h"
+
+// Last of its scope: the game, the input and the move table stand by now.
+REGISTER_SINGLETON(CStartup, "global", 100)
+
+namespace
+{
+constexpr const char* kFirstPuzzle = "puzzle1000";
+} // namespace
+
+CBase* CStartup::Init()
+{
+    // Until the front end can offer a choice of puzzles, the game goes
+    // straight into the current one, or the first when none is current or its
+    // file is gone.
+    std::string name = CPreferences::Get()->GetText("currentpuzzle", kFirstPuzzle);
+    if (name.empty() || !CFileSystem::Exists(CFileSystem::Get()->GetDataRoot() + "/puzzle/" + name + ".xml"))
+        name = kFirstPuzzle;
+    CGame* game = CGame::Get();
+    game->PushMode("frontend");
+    game->PushMode("maingame");
+    CPuzzle* puzzle = CPuzzle::Get();
+    puzzle->Load(name);
+    puzzle->Restore(1);
+
+    // The preview shows the board until there is a pond to show it on.
+    CDebugPreview* preview = CDebugPreview::Get();
+    preview->LoadPuzzle(name);
+    const CPose frog = puzzle->GetCurrentPose();
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        if (CDebugPreview::CKnob* knob = preview->FindKnob(frog.GetCell(foot)))
+            knob->highlight = true;
+    return this;
+}

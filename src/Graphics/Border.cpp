@@ -1,0 +1,116 @@
+// The screen border; see Border.h.
+#include "Graphics/Border.h"
+
+#include "Core/Rule.h"
+#include "Core/Rules.h"
+#include "Core/XmlNode.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/View.h"
+
+#include <GLES/gl.h>
+
+#include <string>
+
+REGISTER_SINGLETON(CBorder, "global", 50)
+
+namespace
+{
+// A rule's text parsed into `value` when it is there; otherwise `fallback`.
+template <class T>
+void ReadRule(CXmlNode* rules, const char* key, T& value, const T& fallback)
+{
+    const std::string& text = rules->GetAttribute(key);
+    value = fallback;
+    if (!text.empty())
+        ParseRuleText(text, value);
+}
+
+// Two triangles per edge and corner piece of the band, around the inner
+// corners 1, 5, 9 and 13.
+const uint16_t kTriangles[48] = {15, 13, 0, 0, 13, 1, 0, 1, 2,  2,  1, 3,  3,  1,  4,  4,  1,  5,
+                                 4,  5,  6, 6, 5,  7, 7, 5, 8,  8,  5, 9,  8,  9,  10, 10, 9,  11,
+                                 11, 9,  12, 12, 9, 13, 12, 13, 14, 14, 13, 15};
+} // namespace
+
+CBorder::CBorder()
+{
+    CXmlNode* rules = CRules::Get()->GetRoot();
+    if (rules)
+        ReadRules(rules);
+    else
+        m_material = CMaterialSet::Get()->FindMaterial("");
+    RegisterIn("global", "border");
+}
+
+CBorder::~CBorder() = default;
+
+void CBorder::ReadRules(CXmlNode* rules)
+{
+    CString name;
+    ReadRule(rules, "border/material", name, CString("null"));
+    ReadRule(rules, "border/uvouter", m_outerUVs, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    ReadRule(rules, "border/uvinner", m_innerUVs, Vector4<float>(0.1f, 0.1f, 0.9f, 0.9f));
+    ReadRule(rules, "border/thickness", m_thickness, 0.1f);
+    m_material = CMaterialSet::Get()->FindMaterial(name.c_str());
+    m_positions.clear();
+    m_uvs.clear();
+}
+
+void CBorder::OnViewChanged()
+{
+    m_positions.clear();
+    m_uvs.clear();
+}
+
+void CBorder::Build()
+{
+    if (!m_material)
+        return;
+    const Vector4<int>& viewport = CView::Default().GetViewport();
+    const float x = static_cast<float>(viewport.x), y = static_cast<float>(viewport.y);
+    const float w = static_cast<float>(viewport.z), h = static_cast<float>(viewport.w);
+    const float L = x - 1.0f, T = y - 1.0f, R = x + w, B = y + h;
+    const float t = h * m_thickness + 1.0f;
+    // The outer edge lies a pixel outside the picture, so the outer texture
+    // rectangle is widened by about a pixel's worth to match.
+    const float e = h != 0.0f ? 1.0f / h : 0.0f;
+    const float ox0 = m_outerUVs.x - e, oy0 = m_outerUVs.y - e, ox1 = m_outerUVs.z + e, oy1 = m_outerUVs.w + e;
+    const float ix0 = m_innerUVs.x, iy0 = m_innerUVs.y, ix1 = m_innerUVs.z, iy1 = m_innerUVs.w;
+
+    m_positions = {
+        {L + t, T, 1.0f},     {R - t, T + t, 1.0f}, {R - t, T, 1.0f},     {R, T, 1.0f},
+        {R, T + t, 1.0f},     {R - t, B - t, 1.0f}, {R, B - t, 1.0f},     {R, B, 1.0f},
+        {R - t, B, 1.0f},     {L + t, B - t, 1.0f}, {L + t, B, 1.0f},     {L, B, 1.0f},
+        {L, B - t, 1.0f},     {L + t, T + t, 1.0f}, {L, T + t, 1.0f},     {L, T, 1.0f},
+    };
+    m_uvs = {
+        {ix0, oy0}, {ix1, iy0}, {ix1, oy0}, {ox1, oy0}, {ox1, iy0}, {ix1, iy1}, {ox1, iy1}, {ox1, oy1},
+        {ix1, oy1}, {ix0, iy1}, {ix0, oy1}, {ox0, oy1}, {ox0, iy1}, {ix0, iy0}, {ox0, iy0}, {ox0, oy0},
+    };
+    if (m_indices.empty())
+        m_indices.assign(kTriangles, kTriangles + 48);
+    if (m_colours.size() != m_positions.size())
+        m_colours.assign(m_positions.size(), Vector4<float>::One);
+}
+
+void CBorder::Draw()
+{
+    if (m_positions.empty())
+        Build();
+    if (m_positions.empty() || m_indices.empty() || m_material->IsNullStyle())
+        return;
+    CView screen = CView::PushScreen();
+    CGraphics::Get()->SetMaterial(m_material.Get());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, m_uvs.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, m_colours.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

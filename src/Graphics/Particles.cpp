@@ -1,0 +1,396 @@
+// Pooled particle emitters; see Particles.h.
+#include "Graphics/Particles.h"
+
+#include "App/Plovik.h"
+#include "Core/FileSystem.h"
+#include "Core/Game.h"
+#include "Core/MathsConstants.h"
+#include "Core/MersenneTwister.h"
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace
+{
+CRule<int> s_animationInterval("interval/animation");
+
+const Vector4<float> kNoColour(0.0f, 0.0f, 0.0f, 0.0f);
+const Vector4<float> kNoRect(0.0f, 0.0f, 0.0f, 0.0f);
+
+// Milliseconds from seconds, truncated and held to what an int can take.
+int64_t SecondsToMs(float seconds)
+{
+    const double ms = static_cast<double>(seconds) * 1000.0;
+    if (std::isnan(ms))
+        return 0;
+    return static_cast<int64_t>(std::clamp(ms, -2147483648.0, 2147483647.0));
+}
+
+// A pair attribute: two comma fields, minimum first. An empty or missing
+// attribute gives the default; a missing first field reads 0 and a missing
+// second field repeats the first.
+CParticles::CRange<float> FloatPair(CXmlNode& element, const char* name, CParticles::CRange<float> fallback)
+{
+    const std::string text = element.GetAttribute(name);
+    if (text.empty())
+        return fallback;
+    const char* first = StringGetField(text, 0);
+    const float min = first ? ParseDecimalFloat(first) : 0.0f;
+    const char* second = StringGetField(text, 1);
+    return {min, second ? ParseDecimalFloat(second) : min};
+}
+
+CParticles::CRange<int> IntPair(CXmlNode& element, const char* name, CParticles::CRange<int> fallback)
+{
+    const std::string text = element.GetAttribute(name);
+    if (text.empty())
+        return fallback;
+    const char* first = StringGetField(text, 0);
+    const int min = first ? ParseDecimalInt(first) : 0;
+    const char* second = StringGetField(text, 1);
+    return {min, second ? ParseDecimalInt(second) : min};
+}
+
+// The spawn interval of a frequency: 1000 / f ms, truncated, 0 for none.
+int IntervalOf(float frequency)
+{
+    if (!(frequency > 0.0f))
+        return 0;
+    const double ms = 1000.0 / static_cast<double>(frequency);
+    return ms >= 2147483647.0 ? std::numeric_limits<int>::max() : static_cast<int>(ms);
+}
+
+Vector4<float> UvRect(const std::string& text)
+{
+    Vector4<float> rect(0.0f, 0.0f, 1.0f, 1.0f);
+    if (!text.empty())
+        ParseRuleText(text, rect);
+    return rect;
+}
+
+float Lerp(float a, float b, float t)
+{
+    return a + t * (b - a);
+}
+} // namespace
+
+CRefPtr<CParticles> CParticles::Create(const std::string& name)
+{
+    CRefPtr<CParticles> system = CRefPtr<CParticles>::Adopt(new CParticles);
+    system->Load(name);
+    return system;
+}
+
+CParticles::CParticles() = default;
+
+CParticles::~CParticles() = default;
+
+float CParticles::Pick(const CRange<float>& range)
+{
+    const uint32_t r = GlobalRandom().Next();
+    if (range.max > range.min)
+        return range.min + static_cast<float>(r / 4294967296.0) * (range.max - range.min);
+    return range.min;
+}
+
+int CParticles::Pick(const CRange<int>& range)
+{
+    const uint32_t r = GlobalRandom().Next();
+    if (range.max > range.min)
+    {
+        // In 64 bits: the span of two ints may not fit one.
+        const int64_t span = static_cast<int64_t>(range.max) - range.min + 1;
+        return static_cast<int>(range.min + static_cast<int64_t>(r % static_cast<uint64_t>(span)));
+    }
+    return range.min;
+}
+
+bool CParticles::Load(const std::string& name)
+{
+    m_name = name;
+    CXmlHandle document;
+    if (!CXmlNode::LoadFile(document, "particles", CFileSystem::kLocData) || !document.Root())
+    {
+        std::fprintf(stderr, "frogpond: particles.xml: missing or broken; no effect \"%s\"\n", name.c_str());
+        return false;
+    }
+    CXmlNode* element = name.empty() ? nullptr : document.Root()->FindPath(name);
+    if (!element)
+    {
+        std::fprintf(stderr, "frogpond: particles.xml: no effect \"%s\"\n", name.c_str());
+        return false;
+    }
+    LoadElement(*element);
+    return true;
+}
+
+void CParticles::LoadElement(CXmlNode& element)
+{
+    if (!IsRegistered())
+    {
+        const std::string& layer = element.GetAttribute("draw");
+        CDrawing::Register(layer.empty() ? CString("ui") : CString(layer));
+    }
+    m_screenSpace = element.GetAttribute("space") == "screen";
+
+    // Indices are 16-bit: a bigger pool could not be drawn in one batch.
+    const std::string& pool = element.GetAttribute("poolsize");
+    m_poolSize = pool.empty() ? 8 : std::clamp(ParseDecimalInt(pool.c_str()), 0, kMaxPool);
+    m_pool.reserve(static_cast<size_t>(m_poolSize));
+    m_batch.Reserve(m_poolSize);
+
+    if (CXmlNode* spawn = element.FindPath("spawn"))
+    {
+        m_radius = FloatPair(*spawn, "radius", {0.0f, 1.0f});
+        const CRange<float> frequency = FloatPair(*spawn, "frequency", {1.0f, 1.0f});
+        m_spawnInterval = {IntervalOf(frequency.min), IntervalOf(frequency.max)};
+        m_velocity = FloatPair(*spawn, "velocity", {0.0f, 0.0f});
+        m_rotVel = FloatPair(*spawn, "rotvel", {0.0f, 0.0f});
+    }
+    if (CXmlNode* behaviour = element.FindPath("behaviour"))
+        m_drag = FloatPair(*behaviour, "drag", {0.0f, 0.0f});
+
+    m_frames.clear();
+    if (CXmlNode* appearance = element.FindPath("appearance"))
+    {
+        m_batch.SetMaterial(CMaterialSet::Get()->FindMaterial(appearance->GetAttribute("material")).Get());
+        for (CXmlNode* child = appearance->FirstChild(); child; child = child->NextSibling())
+            if (child->Name() == "frame")
+                m_frames.push_back(UvRect(child->GetAttribute("uvs")));
+    }
+
+    m_keys.clear();
+    if (CXmlNode* animation = element.FindPath("animation"))
+    {
+        for (CXmlNode* child = animation->FirstChild(); child; child = child->NextSibling())
+        {
+            if (child->Name() != "key")
+                continue;
+            CKey key;
+            key.tick = IntPair(*child, "tick", key.tick);
+            key.r = FloatPair(*child, "r", key.r);
+            key.g = FloatPair(*child, "g", key.g);
+            key.b = FloatPair(*child, "b", key.b);
+            key.a = FloatPair(*child, "a", key.a);
+            key.radius = FloatPair(*child, "radius", key.radius);
+            key.frame = IntPair(*child, "frame", key.frame);
+            m_keys.push_back(key);
+        }
+    }
+}
+
+int CParticles::CountAlive() const
+{
+    return static_cast<int>(std::count_if(m_pool.begin(), m_pool.end(), [](const CParticle& p) { return p.alive; }));
+}
+
+void CParticles::Schedule()
+{
+    if (scheduled)
+        return;
+    s_animationInterval.Load();
+    RegisterInMode(std::max(0, s_animationInterval.value));
+}
+
+void CParticles::Collapse(int slot)
+{
+    m_batch.SetQuadColourAt(slot, kNoColour);
+    m_batch.SetQuadRect(slot, kNoRect);
+}
+
+int CParticles::FindFreeSlot()
+{
+    if (m_freeSlot >= 0)
+        return m_freeSlot;
+    for (size_t i = 0; i < m_pool.size(); ++i)
+        if (!m_pool[i].alive)
+            return m_freeSlot = static_cast<int>(i);
+    if (m_pool.size() < static_cast<size_t>(m_poolSize))
+    {
+        m_pool.emplace_back();
+        return m_freeSlot = static_cast<int>(m_pool.size() - 1);
+    }
+    return -1;
+}
+
+bool CParticles::Spawn(int64_t delayMs)
+{
+    const int slot = FindFreeSlot();
+    if (slot < 0)
+        return false;
+    CParticle& p = m_pool[static_cast<size_t>(slot)];
+    p = CParticle();
+    p.alive = true;
+    p.slot = slot;
+    p.drag = Pick(m_drag);
+    p.toTime = CGame::Get()->GetTime() + delayMs;
+    const float angle = static_cast<float>(GlobalRandom().Next() / 4294967296.0) * kTwoPi;
+    const Vector2<float> direction(std::cos(angle), std::sin(angle));
+    p.position = m_origin + direction * Pick(m_radius);
+    p.velocity = direction * Pick(m_velocity);
+    // Unseen until its first key begins, whatever the slot showed before.
+    Collapse(slot);
+    NextKey(p);
+    m_freeSlot = -1;
+    return true;
+}
+
+void CParticles::NextKey(CParticle& p)
+{
+    if (p.nextKey >= static_cast<int>(m_keys.size()))
+    {
+        p.alive = false;
+        Collapse(p.slot);
+        return;
+    }
+    p.fromTime = p.toTime;
+    p.fromColour = p.toColour;
+    p.fromRadius = p.toRadius;
+    p.fromFrame = p.toFrame;
+
+    const CKey& key = m_keys[static_cast<size_t>(p.nextKey)];
+    p.toTime += Pick(key.tick);
+    if (key.r.min >= 0.0f)
+        p.toColour.x = Pick(key.r);
+    if (key.g.min >= 0.0f)
+        p.toColour.y = Pick(key.g);
+    if (key.b.min >= 0.0f)
+        p.toColour.z = Pick(key.b);
+    if (key.a.min >= 0.0f)
+        p.toColour.w = Pick(key.a);
+    if (key.radius.min >= 0.0f)
+        p.toRadius = Pick(key.radius);
+    if (key.frame.min >= 0)
+        p.toFrame = Pick(key.frame);
+    ++p.nextKey;
+}
+
+void CParticles::StepParticle(CParticle& p, int64_t now)
+{
+    if (!p.alive || p.fromTime > now)
+        return;
+    while (now >= p.toTime)
+    {
+        NextKey(p);
+        if (!p.alive)
+            return;
+    }
+
+    const float damping = std::max(0.0f, 1.0f - p.drag * m_step);
+    p.velocity = p.velocity * damping + m_gravity * m_step;
+    p.position += p.velocity * m_step;
+
+    const float t = static_cast<float>(static_cast<double>(now - p.fromTime) /
+                                       static_cast<double>(p.toTime - p.fromTime));
+    const Vector4<float> colour(Lerp(p.fromColour.x, p.toColour.x, t), Lerp(p.fromColour.y, p.toColour.y, t),
+                                Lerp(p.fromColour.z, p.toColour.z, t), Lerp(p.fromColour.w, p.toColour.w, t));
+    const float radius = Lerp(p.fromRadius, p.toRadius, t);
+    // In doubles: the frames of two keys may lie further apart than an int.
+    const double frame =
+        p.fromFrame + std::trunc(static_cast<double>(t) * (static_cast<double>(p.toFrame) - p.fromFrame));
+
+    m_batch.SetQuadColourAt(p.slot, colour);
+    m_batch.SetQuadRect(p.slot, Vector4<float>(p.position.x - radius, p.position.y - radius, p.position.x + radius,
+                                               p.position.y + radius));
+    if (frame >= 0.0 && frame < static_cast<double>(m_frames.size()))
+        m_batch.SetQuadUVs(p.slot, 0, m_frames[static_cast<size_t>(frame)]);
+}
+
+void CParticles::Update(float seconds)
+{
+    const int64_t now = CGame::Get()->GetTime();
+    m_step = seconds;
+    const CPlovik* app = CPlovik::Exists();
+    m_gravity = app ? app->gravity : Vector2<float>(0.0f, 0.0f);
+    m_lastAlive = -1;
+
+    for (size_t i = 0; i < m_pool.size(); ++i)
+    {
+        CParticle& p = m_pool[i];
+        StepParticle(p, now);
+        const int index = static_cast<int>(i);
+        if (!p.alive)
+        {
+            if (m_freeSlot < 0 || m_freeSlot > index)
+                m_freeSlot = index;
+        }
+        else
+        {
+            m_lastAlive = index;
+        }
+    }
+
+    // Particles without keys die at birth and free their slot at once, and a
+    // long stall leaves many intervals due: a pool's worth of spawns per
+    // update at most, so neither can keep this loop going.
+    int spawns = 0;
+    while (now >= m_nextSpawn)
+    {
+        if (!m_enabled)
+        {
+            if (m_lastAlive < 0)
+                scheduled = false;
+            return;
+        }
+        if (spawns >= m_poolSize || !Spawn(0))
+        {
+            m_nextSpawn = std::max(m_nextSpawn, now);
+            break;
+        }
+        ++spawns;
+        m_nextSpawn += Pick(m_spawnInterval);
+    }
+    if (!m_enabled && m_lastAlive < 0)
+        scheduled = false;
+}
+
+void CParticles::SetEnabled(bool on)
+{
+    if (m_enabled == on)
+        return;
+    m_enabled = on;
+    if (on)
+    {
+        Schedule();
+        if (m_spawnInterval.max <= 0)
+        {
+            // No rate: one burst that fills the pool, then emission stops.
+            for (CParticle& p : m_pool)
+            {
+                p.alive = false;
+                Collapse(p.slot);
+            }
+            m_freeSlot = -1;
+            for (int i = 0; i < m_poolSize && Spawn(0); ++i)
+            {
+            }
+            m_enabled = false;
+        }
+    }
+    m_nextSpawn = CGame::Get()->GetTime();
+}
+
+bool CParticles::Emit(const Vector2<float>& position, float delaySeconds)
+{
+    Schedule();
+    m_origin = position;
+    return Spawn(SecondsToMs(delaySeconds));
+}
+
+void CParticles::Draw()
+{
+    if (m_screenSpace)
+    {
+        CView screen = CView::PushScreen();
+        m_batch.Draw();
+        return;
+    }
+    m_batch.Draw();
+}
