@@ -50,8 +50,8 @@ FROG_FUZZ_TARGET(Pond)
         const Vector2<float> offset = layer->GetOffset();
         if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
             std::abort();
-        for (const CLayer::Wobbler& wobbler : layer->GetWobblers())
-            wobbler.Offset(1.5);
+        for (const CUvAnim& wobbler : layer->GetWobblers())
+            wobbler.OffsetAt(1500.0);
         if (static_cast<const std::string&>(layer->GetClassName()) == "CLayerBoard")
             static_cast<CLayerBoard*>(layer.Get())->PickKnob("drop");
     }

@@ -9,14 +9,39 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/Particles.h"
 #include "Pond/Layer.h"
 #include "Pond/PondCreatures.h"
 #include "Puzzle/Joint.h"
 #include "Puzzle/Skeleton.h"
 
+#include <utility>
+
 namespace
 {
 CRule<int> s_animationInterval("interval/animation");
+
+// A limb knob's fizz: a particle system of the "particles" document.
+class CParticleFizz : public CKnobFizz
+{
+public:
+    explicit CParticleFizz(CRefPtr<CParticles> particles) : m_particles(std::move(particles)) {}
+    void SetOrigin(const Vector2<float>& point) override { m_particles->SetOrigin(point); }
+    void SetEnabled(bool on) override { m_particles->SetEnabled(on); }
+
+private:
+    CRefPtr<CParticles> m_particles;
+};
+
+CRefPtr<CKnobFizz> MakeParticleFizz(const std::string& name)
+{
+    CRefPtr<CParticles> particles = CParticles::Create(name);
+    if (!particles)
+        return CRefPtr<CKnobFizz>();
+    return CRefPtr<CKnobFizz>::Adopt(new CParticleFizz(particles));
+}
+
+const bool s_fizzInstalled = (CPondCreatures::Get().makeFizz = &MakeParticleFizz, true);
 
 // A knob drawn within this many frames counts as on the board.
 constexpr uint32_t kPlacedFrames = 8;

@@ -31,54 +31,12 @@ std::map<std::string, CLayer::Creator, NoCaseLess>& Factory()
     return factory;
 }
 
-constexpr double kFullTurn = 6.283185307179586;
-
 bool ViewShift(Vector2<float>& shift)
 {
     auto hook = CPondCreatures::Get().viewShift;
     return hook && hook(shift);
 }
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Wobblers
-
-void CLayer::Wobbler::Load(CXmlNode& element)
-{
-    const std::string& unitText = element.GetAttribute("unit");
-    unit = unitText.empty() ? 0 : ParseDecimalInt(unitText.c_str());
-    uvs = ReadVector4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-    amplitude = 0.0f;
-    waves.clear();
-    const std::string translate = element.GetAttribute("translate");
-    const char* field = StringGetField(translate, 0);
-    if (!field)
-        return;
-    amplitude = ParseDecimalFloat(field);
-    for (unsigned i = 1;; i += 2)
-    {
-        const char* fx = StringGetField(translate, i);
-        if (!fx)
-            break;
-        const float x = ParseDecimalFloat(fx);
-        const char* fy = StringGetField(translate, i + 1);
-        waves.emplace_back(x, fy ? ParseDecimalFloat(fy) : x);
-    }
-}
-
-Vector4<float> CLayer::Wobbler::Offset(double seconds) const
-{
-    const double tau = seconds * kFullTurn;
-    double sx = 0.0, sy = 0.0;
-    for (const Vector2<float>& wave : waves)
-    {
-        sx += std::cos(wave.x * tau);
-        sy += std::sin(wave.y * tau);
-    }
-    const float dx = amplitude * static_cast<float>(sx);
-    const float dy = amplitude * static_cast<float>(sy);
-    return Vector4<float>(uvs.x + dx, uvs.y + dy, uvs.z + dx, uvs.w + dy);
-}
 
 // ---------------------------------------------------------------------------
 // Attribute readers
@@ -328,9 +286,8 @@ void CLayer::BuildWobblers()
 {
     if (m_wobblers.empty())
         return;
-    const double seconds = static_cast<double>(CGame::Get()->GetTime()) * 0.001;
-    for (const Wobbler& wobbler : m_wobblers)
-        m_quads.SetQuadUVs(0, wobbler.unit, wobbler.Offset(seconds));
+    for (const CUvAnim& wobbler : m_wobblers)
+        m_quads.SetQuadUVs(0, wobbler.unit, wobbler.Offset());
 }
 
 void CLayer::DrawPicture()

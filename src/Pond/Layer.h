@@ -16,6 +16,7 @@
 #include "Core/Drawing.h"
 #include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
+#include "Graphics/UvAnim.h"
 
 #include <string>
 #include <vector>
@@ -37,21 +38,6 @@ public:
         kFitTopRight = 6,
         kFitBottomLeft = 7,
         kFitBottomRight = 8,
-    };
-
-    // A texture-coordinate wobble of the layer's quad: the resting rectangle
-    // moved as a whole by amplitude x (sum of cos(2 pi fx t), sum of
-    // sin(2 pi fy t)), t the current scope clock in seconds.
-    struct Wobbler
-    {
-        int unit = 0;
-        Vector4<float> uvs{0.0f, 0.0f, 1.0f, 1.0f};
-        float amplitude = 0.0f;
-        std::vector<Vector2<float>> waves;
-
-        // "unit", "uvs" and "translate" (amplitude, then fx, fy pairs).
-        void Load(CXmlNode& element);
-        Vector4<float> Offset(double seconds) const;
     };
 
     using Creator = CRefPtr<CLayer> (*)();
@@ -94,7 +80,7 @@ public:
     const Vector2<float>& GetSpring() const { return m_spring; }
     const Vector4<float>& GetRect() const { return m_rect; }
     const Vector4<float>& GetPlacement() const { return m_placement; }
-    const std::vector<Wobbler>& GetWobblers() const { return m_wobblers; }
+    const std::vector<CUvAnim>& GetWobblers() const { return m_wobblers; }
     const CQuadList& GetQuads() const { return m_quads; }
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool on) { m_visible = on; }
@@ -130,7 +116,7 @@ private:
     float m_height = 1.0f;
     float m_overdraw = 0.0f;
     bool m_visible = true;
-    std::vector<Wobbler> m_wobblers;
+    std::vector<CUvAnim> m_wobblers;
     int m_fit = kFitCover;
 };
 

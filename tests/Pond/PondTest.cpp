@@ -168,7 +168,7 @@ TEST_F(Ponds, WobbleScrollAndSpringOnASteppedClock)
         ASSERT_LE(std::fabs(offset.x), 0.5f + 0.1f + 1e-5f);
         ASSERT_LE(std::fabs(offset.y), 0.25f + 0.1f + 1e-5f);
     }
-    const Vector4<float> uvs = leaf->GetWobblers()[0].Offset(1.0);
+    const Vector4<float> uvs = leaf->GetWobblers()[0].OffsetAt(1000.0);
     EXPECT_NEAR(uvs.x, 0.01f * (std::cos(0.5 * 6.283185307) + std::cos(2 * 6.283185307)), 1e-5f);
     pond->Draw();
 }
