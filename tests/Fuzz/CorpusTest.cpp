@@ -19,7 +19,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Particles", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 std::string CorpusRoot()
