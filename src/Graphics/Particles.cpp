@@ -209,9 +209,12 @@ int CParticles::FindFreeSlot()
 {
     if (m_freeSlot >= 0)
         return m_freeSlot;
-    for (size_t i = 0; i < m_pool.size(); ++i)
+    // Records below m_scanFrom are known to be alive, so filling a big pool
+    // in one burst does not scan it from the start for every spawn.
+    for (size_t i = m_scanFrom; i < m_pool.size(); ++i)
         if (!m_pool[i].alive)
             return m_freeSlot = static_cast<int>(i);
+    m_scanFrom = m_pool.size();
     if (m_pool.size() < static_cast<size_t>(m_poolSize))
     {
         m_pool.emplace_back();
@@ -247,6 +250,7 @@ void CParticles::NextKey(CParticle& p)
     if (p.nextKey >= static_cast<int>(m_keys.size()))
     {
         p.alive = false;
+        m_scanFrom = std::min(m_scanFrom, static_cast<size_t>(p.slot));
         Collapse(p.slot);
         return;
     }
@@ -368,6 +372,7 @@ void CParticles::SetEnabled(bool on)
                 Collapse(p.slot);
             }
             m_freeSlot = -1;
+            m_scanFrom = 0;
             for (int i = 0; i < m_poolSize && Spawn(0); ++i)
             {
             }
