@@ -2,16 +2,16 @@
 // the event pump and the frame clock.
 #include "App/Plovik.h"
 
-#include "App/ControlEvent.h"
 #include "App/Input.h"
 #include "Audio/Audio.h"
 #include "Core/Broadcasts.h"
+#include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
+#include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
-#include "Core/StringUtil.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
@@ -26,6 +26,17 @@
 // Sorts between CDictionary and CFoundry among the "global" singletons, so it
 // is released after everything that draws and before the dictionary.
 REGISTER_SINGLETON_KEYED(CPlovik, "global", 50, "CEngine")
+
+namespace
+{
+// The drawing registries begin and show their frames through the application
+// object.
+CFrame* ApplicationFrame()
+{
+    return CPlovik::Get();
+}
+const bool s_frameSourceRegistered = (CDrawings::SetFrameSource(&ApplicationFrame), true);
+} // namespace
 
 // ---------------------------------------------------------------------------
 // The platform-free part.
@@ -384,17 +395,7 @@ void CPlovik::ApplyView(const Vector2<int>& size)
 
 bool CPlovik::TestCapabilities(const char* list) const
 {
-    if (!list || !*list)
-        return true;
-    COpenGL* gl = COpenGL::Get();
-    for (unsigned n = 0;; ++n)
-    {
-        const char* field = StringGetField(list, n);
-        if (!field)
-            return true;
-        if (!gl->TestCapability(field))
-            return false;
-    }
+    return !list || COpenGL::Get()->TestCapabilities(list);
 }
 
 void CPlovik::OpenUrl(const std::string& url)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/Frame.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
 #include "Platform/Window.h"
@@ -19,7 +20,7 @@
 
 union SDL_Event;
 
-class CPlovikCommon : public CBase
+class CPlovikCommon : public CBase, public CFrame
 {
 public:
     // Frames start at least this far apart.
@@ -56,9 +57,9 @@ public:
 
     // Starts a frame: the frame step, the GL state cache reset, the clear and
     // the frame count. False, doing nothing, while no video mode is set.
-    bool BeginFrame();
+    bool BeginFrame() override;
     // Shows the finished frame.
-    virtual void SwapBuffers() {}
+    void SwapBuffers() override {}
 
     int GetTicks() const { return frameStart; }
     // The window size as the game sees it: exchanged at 90 and 270 degrees.
@@ -119,8 +120,9 @@ public:
     // Sets the window size and the letterboxed default view; tells every
     // CResizes object the view changed.
     void ApplyView(const Vector2<int>& size);
-    // True for an empty list, else when every comma-separated capability word
-    // holds.
+    // True for a null or empty list, else when every comma-separated
+    // capability word holds (words trimmed, as COpenGL::TestCapabilities reads
+    // them for materials too).
     bool TestCapabilities(const char* list) const;
     // Hands "start " and the address to the shell.
     void OpenUrl(const std::string& url);

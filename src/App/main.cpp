@@ -10,12 +10,15 @@
 // the loop took (wall and processor microseconds). With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
+#include "App/CommandLine.h"
 #include "App/Loading.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Puzzle/MoveMap.h"
 
 #include <chrono>
 #include <csignal>
@@ -79,42 +82,38 @@ void OnScopeProgress()
     }
 }
 
-// "position=X,Y" places the window. Each argument is split at "=" as strtok
-// splits it: empty pieces are skipped and the value ends at the next "=".
+// "position=X,Y" places the window (see CommandLine.h).
 void ReadCommandLine(int argc, char** argv)
 {
+    const std::string value = WindowPositionArgument(argc, argv);
+    if (value.empty())
+        return;
     // putenv keeps the text itself: one buffer for the whole run.
     static char position[200];
-    for (int i = 0; i < argc; ++i)
-    {
-        const std::string argument = argv[i] ? argv[i] : "";
-        std::string pieces[2];
-        int count = 0;
-        size_t at = 0;
-        while (count < 2 && at < argument.size())
-        {
-            const size_t start = argument.find_first_not_of('=', at);
-            if (start == std::string::npos)
-                break;
-            const size_t stop = argument.find('=', start);
-            pieces[count++] = argument.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-            at = stop == std::string::npos ? argument.size() : stop;
-        }
-        if (count == 2 && pieces[0] == "position" && pieces[1].size() <= 99)
-        {
-            std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", pieces[1].c_str());
-            putenv(position);
-        }
-    }
+    std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", value.c_str());
+    putenv(position);
 }
 
 // Ends what was started so far, for the paths that cannot run the game.
 int Refuse(const std::string& reason)
 {
     std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    if (CGame* game = CGame::Exists())
+        game->Shutdown();
+    // Every device object goes while the context still exists.
+    CResizes::BroadcastResize();
     CSingletonBase::DestroyScope("global");
     CSingletonBase::DestroyScope("nuke");
     return 1;
+}
+
+// Why the move table cannot be played with; empty when it can.
+std::string MoveTableError()
+{
+    const CMoveMap* table = CMoveMap::Get();
+    if (!table->GetLoadError().empty())
+        return table->GetLoadError();
+    return table->IsEmpty() ? "movemap.mvm: holds no stances" : std::string();
 }
 } // namespace
 
@@ -124,11 +123,12 @@ int main(int argc, char** argv)
     s_timing = EnvironmentFlag("FROGPOND_TIMING");
     s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
 
-    // The data check comes before the window opens: without its rules the
-    // game has nothing to show.
-    const std::string rules = CFileSystem::Get()->GetDataRoot() + "/rules.xml";
-    if (!CFileSystem::Exists(rules))
-        return Refuse(rules + " is missing");
+    // The rules are checked before the window opens: without them the game
+    // has nothing to show. The file system loads them (and the preferences)
+    // as it starts.
+    CFileSystem::Get();
+    if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
+        return Refuse("no rules: " + error);
 
     CLoading* loading = CLoading::Get();
     CSingletonBase::SetProgressHook(&OnScopeProgress);
@@ -141,6 +141,9 @@ int main(int argc, char** argv)
     }
 
     CSingletonBase::CreateScope("global");
+    // Without its move table no foot can move: nothing to play.
+    if (const std::string error = MoveTableError(); !error.empty())
+        return Refuse("no move table: " + error);
     loading->Finish();
 
     CGame* game = CGame::Get();

@@ -1,11 +1,11 @@
 // The drawing registries and the frame: cover pass, clear, draw pass, swap.
-#include "Graphics/Drawings.h"
+#include "Core/Drawings.h"
 
-#include "App/Plovik.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 
@@ -87,8 +87,13 @@ size_t CDrawings::CountHandles(const CString& layer) const
 void CDrawings::LoadOrder()
 {
     CXmlHandle game;
-    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
+    {
+        // Tried again at every frame; said once.
+        WarningOnce("game.xml draw", "no drawing order: game.xml: " + reason);
         return;
+    }
     CXmlNode* draw = game.FindPath("/draw");
     if (!draw)
         return;
@@ -100,10 +105,11 @@ void CDrawings::LoadOrder()
 
 void CDrawings::Draw()
 {
-    Draw(*CPlovik::Get());
+    if (CFrame* frame = s_frameSource ? s_frameSource() : nullptr)
+        Draw(*frame);
 }
 
-void CDrawings::Draw(CPlovikCommon& frame)
+void CDrawings::Draw(CFrame& frame)
 {
     CDrawings* global = GetGlobal();
     if (!global)
