@@ -11,7 +11,7 @@
 // read at each use.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/RefPtr.h"
 #include "Core/Singleton.h"

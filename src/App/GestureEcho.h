@@ -6,7 +6,7 @@
 // consumes nothing.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/Singleton.h"
 

@@ -11,7 +11,7 @@
 #include "Core/RefPtr.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,13 +8,13 @@
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace
@@ -116,15 +116,17 @@ bool CParticles::Load(const std::string& name)
 {
     m_name = name;
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, "particles", CFileSystem::kLocData) || !document.Root())
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "particles", CFileSystem::kLocData, &reason) || !document.Root())
     {
-        std::fprintf(stderr, "frogpond: particles.xml: missing or broken; no effect \"%s\"\n", name.c_str());
+        // Every effect asks: say it once for the document.
+        WarningOnce("particles.xml", "particles.xml: " + reason + "; effects show nothing");
         return false;
     }
     CXmlNode* element = name.empty() ? nullptr : document.Root()->FindPath(name);
     if (!element)
     {
-        std::fprintf(stderr, "frogpond: particles.xml: no effect \"%s\"\n", name.c_str());
+        WarningOnce("particles.xml/" + name, "particles.xml: no effect \"" + name + "\"; it shows nothing");
         return false;
     }
     LoadElement(*element);

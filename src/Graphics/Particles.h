@@ -15,7 +15,7 @@
 #include "Core/RefPtr.h"
 #include "Core/Scheduled.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 #include "Graphics/QuadList.h"
 
 #include <cstdint>

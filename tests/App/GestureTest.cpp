@@ -3,8 +3,8 @@
 // or never begun, and the trail shown for the last swipe.
 #include "InstallDir.h"
 
-#include "App/Control.h"
-#include "App/Controls.h"
+#include "Core/Control.h"
+#include "Core/Controls.h"
 #include "App/Gesture.h"
 #include "Audio/Audio.h"
 #include "Core/FrameClock.h"

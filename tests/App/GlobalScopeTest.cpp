@@ -3,6 +3,8 @@
 // it. Shutdown releases them in the reverse order, so this order also decides
 // that the application object (keyed "CEngine") outlives everything that
 // draws and goes before the dictionary.
+#include "App/Gesture.h"
+#include "App/GestureEcho.h"
 #include "App/Input.h"
 #include "App/Plovik.h"
 #include "Core/Delay.h"
@@ -10,6 +12,7 @@
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Singleton.h"
+#include "Graphics/Border.h"
 #include "Graphics/GlTestContext.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
@@ -51,7 +54,8 @@ void Release()
 const CProbe kProbes[] = {
     FROG_PROBE(CDelay),   FROG_PROBE(CDictionary), FROG_PROBE(CPlovik),      FROG_PROBE(CGame),
     FROG_PROBE(CInput),   FROG_PROBE(CMaterialSet), FROG_PROBE(CMoveMap),    FROG_PROBE(COpenGL),
-    FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet),
+    FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet), FROG_PROBE(CBorder), FROG_PROBE(CGesture),
+    FROG_PROBE(CGestureEcho),
 };
 
 // One entry per factory run: the probed singletons that came to exist in it.
@@ -84,11 +88,13 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Ten factories, in key order. The delay queue joins the game's clock, and
-    // the preferences come up while the dictionary is made: both are then
-    // made a step early, and their own steps make nothing new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDelay+CGame", "CDictionary+CPreferences", "CPlovik", "", "CInput",
-                                                  "CMaterialSet", "CMoveMap", "COpenGL", "", "CTextureSet"}));
+    // Twelve factories in key order, then the swipe echo after them. The delay
+    // queue joins the game's clock, the preferences come up while the
+    // dictionary is made, and the border's material brings the texture set:
+    // each is then made a step early, and its own step makes nothing new.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDelay+CGame", "CDictionary+CPreferences", "CPlovik", "", "CGesture",
+                                                  "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "",
+                                                  "CTextureSet+CBorder", "", "CGestureEcho"}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");
