@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
