@@ -268,6 +268,7 @@ void CPlovik::HandleEvent(const SDL_Event& event)
         const uint8_t held = static_cast<uint8_t>(event.motion.state & 0x1f);
         input->SetFlags(0x1f, false);
         input->SetFlags(held, true);
+        input->SetHover(point);
         if (held)
         {
             input->SetPosition(point);

@@ -18,7 +18,7 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
+    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
     "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 

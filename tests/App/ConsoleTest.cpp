@@ -1,0 +1,101 @@
+// The console line: shown and hidden by "_console" (through its key until
+// key bindings exist), typed characters from the platform's translation,
+// keys swallowed while shown and passed on while hidden, and the line drawn
+// in the top left corner in the default face.
+#include "Graphics/FontFixture.h"
+
+#include "App/Console.h"
+#include "App/ConsoleKey.h"
+#include "App/Controls.h"
+#include "Core/Game.h"
+#include "Core/Rules.h"
+#include "Graphics/View.h"
+
+#include <string>
+
+namespace
+{
+class ConsoleTest : public CFontFixture
+{
+protected:
+    void SetUp() override
+    {
+        CFontFixture::SetUp();
+        CConsole::Factory(false);
+    }
+    void TearDown() override
+    {
+        CConsole::Factory(false);
+        CFontFixture::TearDown();
+    }
+
+    static CControlEvent Key(int code, uint16_t unicode)
+    {
+        return CControlEvent::Key(CControlEvent::kKeyDown, code, 0, unicode);
+    }
+};
+} // namespace
+
+TEST_F(ConsoleTest, CollectsTypedCharactersAndSwallowsEveryKey)
+{
+    CConsole* console = CConsole::Get();
+    EXPECT_FALSE(console->IsShown());
+    console->Toggle();
+    EXPECT_TRUE(console->IsShown());
+    EXPECT_TRUE(console->IsActive());
+    EXPECT_TRUE(console->IsRegistered());
+
+    struct
+    {
+        int code;
+        uint16_t unicode;
+    } const keys[] = {{'a', 'a'}, {'b', 'B'}, {' ', ' '}, {'c', 'c'}, {13, 13}, {8, 8},
+                      {9, 9},     {273, 0},   {'e', 0xE9}};
+    for (const auto& k : keys)
+        EXPECT_TRUE(console->HandleEvent(Key(k.code, k.unicode)));
+    EXPECT_EQ(console->GetLine(), "aB c\xC3\xA9");
+    // Releases never reach it.
+    EXPECT_FALSE(console->HandleEvent(CControlEvent::Key(CControlEvent::kKeyUp, 'x', 0, 0)));
+
+    // Hidden, it lets go; the line survives.
+    console->Toggle();
+    EXPECT_FALSE(console->IsActive());
+    EXPECT_FALSE(console->IsRegistered());
+    EXPECT_EQ(console->GetLine(), "aB c\xC3\xA9");
+}
+
+TEST_F(ConsoleTest, ItsKeyOpensAndClosesItThroughTheCommand)
+{
+    CConsoleKey* key = CConsoleKey::Get();
+    EXPECT_FALSE(key->HandleEvent(Key('a', 'a')));
+    EXPECT_TRUE(key->HandleEvent(Key(CConsoleKey::kKey, '`')));
+    EXPECT_TRUE(key->HandleEvent(CControlEvent::Command("_console", "")));
+    EXPECT_TRUE(CConsole::Get()->IsShown());
+    EXPECT_TRUE(key->HandleEvent(CControlEvent::Command("_console", "")));
+    EXPECT_FALSE(CConsole::Get()->IsShown());
+    EXPECT_FALSE(key->HandleEvent(CControlEvent::Command("_quit", "")));
+    CConsoleKey::Factory(false);
+}
+
+TEST_F(ConsoleTest, DrawsTheLineTopLeftInTheDefaultFace)
+{
+    WriteBlocks();
+    install.Write("data/rules.xml", R"(<rules><default fontface="blocks" /></rules>)");
+    ClearScreen(0xffffff);
+    CConsole* console = CConsole::Get();
+    console->Toggle();
+    console->HandleEvent(Key('A', 'A'));
+    console->HandleEvent(Key('B', 'B'));
+    {
+        CView screen = CView::PushScreen();
+        console->Draw();
+    }
+    // 13 pixels a line: "AB" is black, 26 wide from x 16, in rows 29 to 41
+    // (the base-line alignment lifts the line from 32 by 3.25).
+    EXPECT_EQ(Pixel(18, 35), 0u);
+    EXPECT_EQ(Pixel(40, 35), 0u);
+    EXPECT_EQ(Pixel(14, 35), 0xffffff00u);
+    EXPECT_EQ(Pixel(44, 35), 0xffffff00u);
+    EXPECT_EQ(Pixel(30, 27), 0xffffff00u);
+    console->Toggle();
+}
