@@ -72,5 +72,12 @@ void CConsole::Draw()
     if (!m_font)
         return;
     CView screen = CView::PushScreen();
-    m_font->DrawText(m_line, Vector2<float>(kLeft, kBaseLine), kSize, Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    // Black alone vanishes on a dark backdrop: a pale halo keeps the line
+    // readable on anything behind it.
+    CRefPtr<CPrint> run = m_font->GetPrint(m_line, true);
+    run->SetPosition(Vector2<float>(kLeft, kBaseLine));
+    run->SetScale(kSize);
+    run->SetColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    run->SetGlowColour(Vector4<float>(0.85f, 0.95f, 1.0f, 0.85f), 0);
+    run->Draw();
 }

@@ -1,7 +1,8 @@
 // CConsole: a one-line overlay that collects typed characters and shows them
 // in the top left corner. The command "_console" shows and hides it; while
 // shown it takes every key press that reaches its receiver id "console". It
-// carries nothing out: the line is only shown, and it survives hiding.
+// carries nothing out: the line is only shown, black on a pale halo, and it
+// survives hiding.
 #pragma once
 
 #include "App/Control.h"

@@ -81,7 +81,7 @@ TEST_F(ConsoleTest, DrawsTheLineTopLeftInTheDefaultFace)
 {
     WriteBlocks();
     install.Write("data/rules.xml", R"(<rules><default fontface="blocks" /></rules>)");
-    ClearScreen(0xffffff);
+    ClearScreen(0x000000);
     CConsole* console = CConsole::Get();
     console->Toggle();
     console->HandleEvent(Key('A', 'A'));
@@ -91,11 +91,12 @@ TEST_F(ConsoleTest, DrawsTheLineTopLeftInTheDefaultFace)
         console->Draw();
     }
     // 13 pixels a line: "AB" is black, 26 wide from x 16, in rows 29 to 41
-    // (the base-line alignment lifts the line from 32 by 3.25).
+    // (the base-line alignment lifts the line from 32 by 3.25), on a pale
+    // halo that reaches about a glyph beyond it and no further.
     EXPECT_EQ(Pixel(18, 35), 0u);
     EXPECT_EQ(Pixel(40, 35), 0u);
-    EXPECT_EQ(Pixel(14, 35), 0xffffff00u);
-    EXPECT_EQ(Pixel(44, 35), 0xffffff00u);
-    EXPECT_EQ(Pixel(30, 27), 0xffffff00u);
+    for (const auto& halo : {std::make_pair(14, 35), std::make_pair(44, 35), std::make_pair(30, 27)})
+        EXPECT_GT(Pixel(halo.first, halo.second) >> 8 & 0xff, 0x80u) << halo.first << "," << halo.second;
+    EXPECT_EQ(Pixel(60, 35), 0u);
     console->Toggle();
 }

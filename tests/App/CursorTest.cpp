@@ -10,6 +10,10 @@
 #include "Core/XmlNode.h"
 #include "Graphics/View.h"
 
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+
 namespace
 {
 class CursorTest : public CMaterialFixture
@@ -170,4 +174,23 @@ TEST_F(CursorTest, NoDocumentNoPointer)
     EXPECT_FALSE(cursor->IsActive());
     Frame(cursor, 20, 20);
     EXPECT_EQ(Pixel(20, 20), 0u);
+}
+
+TEST_F(CursorTest, TheSystemPointerIsHiddenWhileThereAreLooks)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    WriteCursor(R"(<default material="red" />)");
+    CCursor::Get();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    CCursor::Factory(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    // Only a touch mark: the system pointer stays.
+    WriteCursor(R"(<touch material="red" />)");
+    CCursor::Get();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    CCursor::Factory(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
 }
