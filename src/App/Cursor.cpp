@@ -167,7 +167,11 @@ void CCursor::Draw()
         return;
     if (m_lookExpiry <= CFrameClock::GetTicks())
         SetLook("default", 0);
-    const Vector2<float> at = CInput::Get()->HoverToWorld();
+    // No pointer before the mouse is first seen, nor while it is elsewhere.
+    CInput* input = CInput::Get();
+    if (input->GetHover() == Vector2<float>::Max)
+        return;
+    const Vector2<float> at = input->HoverToWorld();
     m_lookQuads.translation.x = at.x;
     m_lookQuads.translation.y = at.y;
     m_lookQuads.Draw();

@@ -33,7 +33,8 @@ public:
 
     // Where the mouse is, held buttons or not (screen pixels): the game's own
     // pointer follows it. Pointer records and GetPosition move only while a
-    // button is held, as a finger does.
+    // button is held, as a finger does. Unset (Vector2<float>::Max) until the
+    // mouse is first seen and while it is outside the window.
     const Vector2<float>& GetHover() const { return m_hover; }
     void SetHover(const Vector2<float>& point) { m_hover = point; }
     Vector2<float> HoverToWorld() const;
@@ -65,7 +66,7 @@ private:
     uint32_t ModifiersFromKeys() const;
 
     Vector2<float> m_position;
-    Vector2<float> m_hover;
+    Vector2<float> m_hover = Vector2<float>::Max;
     Vector2<float> m_countedPosition;
     int64_t m_countedTime = 0;
     uint8_t m_buttons = 0;

@@ -246,7 +246,12 @@ void CPlovik::HandleEvent(const SDL_Event& event)
             break;
         const char* value = event.active.gain ? "gained" : "lost";
         if (event.active.state & SDL_APPMOUSEFOCUS)
+        {
             game->PostMessage("_mousefocus", value);
+            // The game's pointer leaves with the mouse.
+            if (!event.active.gain)
+                input->SetHover(Vector2<float>::Max);
+        }
         if (event.active.state & SDL_APPINPUTFOCUS)
             game->PostMessage("_inputfocus", value);
         if (event.active.state & SDL_APPACTIVE)

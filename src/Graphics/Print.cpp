@@ -262,17 +262,16 @@ bool CPrint::PrepareDraw()
 
 void CPrint::Draw()
 {
-    if (!PrepareDraw())
-        return;
-    for (CQuadList& batch : m_glowBatches)
-        batch.Draw();
-    for (CQuadList& batch : m_glyphBatches)
-        batch.Draw();
+    DrawGlow();
+    DrawGlyphs();
 }
 
 void CPrint::DrawGlow()
 {
     if (!PrepareDraw())
+        return;
+    // A halo without alpha would cost a pass and show nothing.
+    if (m_glowColour.w * m_alpha <= 0.0f)
         return;
     for (CQuadList& batch : m_glowBatches)
         batch.Draw();

@@ -166,6 +166,15 @@ TEST_F(CursorTest, TouchMarkReplacesThePointerForOneFrame)
     EXPECT_EQ(Pixel(15, 15), 0xff000000u);
 }
 
+TEST_F(CursorTest, NoPointerWhileTheMouseIsElsewhere)
+{
+    WriteCursor(R"(<default material="red" size="10" />)");
+    CCursor* cursor = CCursor::Get();
+    Frame(cursor, Vector2<float>::Max.x, Vector2<float>::Max.y);
+    for (int x = 0; x < 64; x += 4)
+        EXPECT_EQ(Pixel(x, x), 0u) << x;
+}
+
 TEST_F(CursorTest, NoDocumentNoPointer)
 {
     CCursor* cursor = CCursor::Get();
