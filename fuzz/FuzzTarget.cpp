@@ -2,9 +2,9 @@
 #include "FuzzTarget.h"
 
 #include "Core/FileSystem.h"
+#include "Core/InstallDir.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
-#include "Platform/InstallDir.h"
 
 #include <cstdio>
 #include <cstdlib>

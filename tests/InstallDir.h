@@ -8,9 +8,9 @@
 #include "TempDir.h"
 
 #include "Core/FileSystem.h"
+#include "Core/InstallDir.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
-#include "Platform/InstallDir.h"
 
 #include <filesystem>
 #include <functional>

@@ -20,7 +20,7 @@ bool GenerateFrogData(const std::string& dataDir, const std::string& species)
     if (!MakeDirectory(dataDir) || !MakeDirectory(dataDir + "/species"))
         return false;
     const std::string speciesPath = dataDir + "/species/" + species + ".xml";
-    if (!WriteSpeciesDocument(MakeFrogRig(), speciesPath))
+    if (!MakeFrogRig().Write(speciesPath))
         return false;
 
     // The document lookup takes a path that exists as it stands.
@@ -31,6 +31,6 @@ bool GenerateFrogData(const std::string& dataDir, const std::string& species)
     const CMoveMap::Table table = builder.Build();
     if (table.empty() || table.size() >= CMoveMap::kMaxEntries)
         return false;
-    return WriteMoveMapBinary(table, dataDir + "/movemap.mvm") &&
-           WriteMoveMapDocument(table, dataDir + "/movemap.xml");
+    return CMoveMap::WriteBinary(table, dataDir + "/movemap.mvm") &&
+           CMoveMap::WriteDocument(table, dataDir + "/movemap.xml");
 }

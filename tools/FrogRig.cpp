@@ -1,23 +1,13 @@
 // Our frog's rig and its species document; see FrogRig.h.
 #include "FrogRig.h"
 
-#include "Core/FileSystem.h"
-#include "Core/XmlNode.h"
 #include "Puzzle/Ligament.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace
 {
 constexpr float kRadiansToDegrees = 360.0f / 6.28318530717958647692f;
-
-std::string Number(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 Vector2<float> At(const CSkeletonDesc& rig, int joint)
 {
@@ -88,43 +78,4 @@ CSkeletonDesc MakeFrogRig()
     AddLigament(rig, kKneeLeft, kTorsoBack, kFootLeft, 70.0f);
     AddLigament(rig, kKneeRight, kTorsoBack, kFootRight, 70.0f);
     return rig;
-}
-
-bool WriteSpeciesDocument(const CSkeletonDesc& rig, const std::string& path)
-{
-    CXmlHandle handle;
-    handle.Reset(new CXmlNode("species"), "species");
-    CXmlNode* root = handle.Root();
-    root->AddChild("fix")->SetAttribute("scale", Number(rig.scale));
-    for (const CSkeletonDesc::Joint& joint : rig.joints)
-    {
-        CXmlNode* node = root->AddChild("joint");
-        node->SetAttribute("restposition",
-                           Number(joint.rest.x) + "," + Number(joint.rest.y) + "," + Number(joint.rest.z));
-        if (joint.draggable)
-            node->SetAttribute("draggable", "true");
-        node->SetAttribute("acceleration", Number(joint.acceleration));
-        if (joint.torsoFront)
-            node->SetAttribute("torso", "front");
-        if (joint.torsoBack)
-            node->SetAttribute("torso", "back");
-        if (joint.id >= 0)
-            node->SetAttribute("id", std::to_string(joint.id));
-    }
-    for (const CSkeletonDesc::Bone& bone : rig.bones)
-    {
-        CXmlNode* node = root->AddChild("bone");
-        node->SetAttribute("one", std::to_string(bone.one));
-        node->SetAttribute("two", std::to_string(bone.two));
-    }
-    for (const CSkeletonDesc::Ligament& ligament : rig.ligaments)
-    {
-        CXmlNode* node = root->AddChild("ligament");
-        node->SetAttribute("pivot", std::to_string(ligament.pivot));
-        node->SetAttribute("one", std::to_string(ligament.one));
-        node->SetAttribute("two", std::to_string(ligament.two));
-        node->SetAttribute("min", Number(ligament.minDegrees));
-        node->SetAttribute("max", Number(ligament.maxDegrees));
-    }
-    return CXmlNode::Save(handle, path, CFileSystem::kLocAsIs);
 }

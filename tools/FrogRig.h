@@ -27,6 +27,3 @@ enum EFrogJoint
 
 // The rig in cells, facing up the board (hands at smaller y than feet).
 CSkeletonDesc MakeFrogRig();
-
-// Writes the rig as a species document at `path`. False when it cannot be written.
-bool WriteSpeciesDocument(const CSkeletonDesc& rig, const std::string& path);

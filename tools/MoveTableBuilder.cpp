@@ -1,11 +1,6 @@
 // The move table generator; see MoveTableBuilder.h.
 #include "MoveTableBuilder.h"
 
-#include "Core/FileStream.h"
-#include "Core/FileSystem.h"
-#include "Core/XmlNode.h"
-
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -26,13 +21,6 @@ constexpr float kMinUpright = 0.5f;
 float Quantise(float v)
 {
     return std::round(v * kQuantum) / kQuantum;
-}
-
-std::string Number(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 Vector2<float> CellCentre(CPose stance, unsigned foot)
@@ -222,49 +210,4 @@ void CMoveTableBuilder::ReachCells(const CMoveMap::Table& table, CPose live, uns
             if (Normalise(moved, stance) && table.count(stance))
                 out.push_back(to);
         }
-}
-
-bool WriteMoveMapDocument(const CMoveMap::Table& table, const std::string& path)
-{
-    CXmlHandle handle;
-    handle.Reset(new CXmlNode("movemap"), "movemap");
-    CXmlNode* root = handle.Root();
-    for (const auto& [key, entry] : table)
-    {
-        CXmlNode* node = root->AddChild("reach");
-        node->SetAttribute("from", key.Format());
-        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
-        {
-            std::string list;
-            for (CPose pose : entry.reach[foot])
-            {
-                if (!list.empty())
-                    list += ',';
-                list += pose.Format();
-            }
-            if (!list.empty())
-                node->SetAttribute("foot" + std::to_string(foot), list);
-        }
-        std::string rest;
-        for (const Vector2<float>& offset : entry.rest)
-        {
-            if (!rest.empty())
-                rest += ',';
-            rest += Number(offset.x) + "," + Number(offset.y);
-        }
-        node->SetAttribute("rest", rest);
-    }
-    return CXmlNode::Save(handle, path, CFileSystem::kLocAsIs);
-}
-
-bool WriteMoveMapBinary(const CMoveMap::Table& table, const std::string& path)
-{
-    if (table.size() >= CMoveMap::kMaxEntries)
-        return false;
-    const std::vector<uint8_t> bytes = CMoveMap::EncodeBinary(table);
-    CFileStream file;
-    if (!file.Open(path, CFileStream::kOpenWrite))
-        return false;
-    const bool written = file.Write(bytes.data(), bytes.size());
-    return file.Close() && written;
 }

@@ -59,8 +59,3 @@ private:
     std::vector<Vector2<float>> m_restShape;  // the joints as the document places them
     Vector2<float> m_restFeetCentre;
 };
-
-// Writes the table as the "movemap" document at `path`.
-bool WriteMoveMapDocument(const CMoveMap::Table& table, const std::string& path);
-// Writes the table as the binary ".mvm" file at `path`.
-bool WriteMoveMapBinary(const CMoveMap::Table& table, const std::string& path);

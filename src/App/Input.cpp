@@ -1,13 +1,12 @@
 // Input state: pointer, buttons, keys and the pointer block.
 #include "App/Input.h"
 
-#include "App/ControlEvent.h"
+#include "Core/ControlEvent.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Graphics/View.h"
 
 REGISTER_SINGLETON(CInput, "global", 50)
-REGISTER_SINGLETON(CControlFrontEnd, "frontend", 50)
 
 namespace
 {

@@ -3,12 +3,10 @@
 // The application object's event pump feeds it; game parts read it to follow
 // the finger outside the event stream, and the tutorial and the replay block
 // the real pointer while they drive the game themselves.
-//
-// Also here, CControlFrontEnd: the front end's receiver, which takes nothing.
 #pragma once
 
-#include "App/Control.h"
 #include "Core/Base.h"
+#include "Core/Control.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
 
@@ -73,8 +71,4 @@ private:
     bool m_blocked = false;
     uint32_t m_modifiers = 0;
     std::bitset<kKeyCount> m_keys;
-};
-
-class CControlFrontEnd : public CBase, public CControl, public CSingleton<CControlFrontEnd>
-{
 };

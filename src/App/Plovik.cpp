@@ -2,11 +2,12 @@
 // the event pump and the frame clock.
 #include "App/Plovik.h"
 
-#include "App/ControlEvent.h"
 #include "App/Input.h"
 #include "Audio/Audio.h"
 #include "Core/Broadcasts.h"
+#include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
+#include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
@@ -26,6 +27,17 @@
 // Sorts between CDictionary and CFoundry among the "global" singletons, so it
 // is released after everything that draws and before the dictionary.
 REGISTER_SINGLETON_KEYED(CPlovik, "global", 50, "CEngine")
+
+namespace
+{
+// The drawing registries begin and show their frames through the application
+// object.
+CFrame* ApplicationFrame()
+{
+    return CPlovik::Get();
+}
+const bool s_frameSourceRegistered = (CDrawings::SetFrameSource(&ApplicationFrame), true);
+} // namespace
 
 // ---------------------------------------------------------------------------
 // The platform-free part.

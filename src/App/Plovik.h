@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/Frame.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
 #include "Platform/Window.h"
@@ -19,7 +20,7 @@
 
 union SDL_Event;
 
-class CPlovikCommon : public CBase
+class CPlovikCommon : public CBase, public CFrame
 {
 public:
     // Frames start at least this far apart.
@@ -56,9 +57,9 @@ public:
 
     // Starts a frame: the frame step, the GL state cache reset, the clear and
     // the frame count. False, doing nothing, while no video mode is set.
-    bool BeginFrame();
+    bool BeginFrame() override;
     // Shows the finished frame.
-    virtual void SwapBuffers() {}
+    void SwapBuffers() override {}
 
     int GetTicks() const { return frameStart; }
     // The window size as the game sees it: exchanged at 90 and 270 degrees.

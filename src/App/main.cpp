@@ -10,6 +10,7 @@
 // the loop took (wall and processor microseconds). With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
+#include "App/CommandLine.h"
 #include "App/Loading.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
@@ -79,33 +80,16 @@ void OnScopeProgress()
     }
 }
 
-// "position=X,Y" places the window. Each argument is split at "=" as strtok
-// splits it: empty pieces are skipped and the value ends at the next "=".
+// "position=X,Y" places the window (see CommandLine.h).
 void ReadCommandLine(int argc, char** argv)
 {
+    const std::string value = WindowPositionArgument(argc, argv);
+    if (value.empty())
+        return;
     // putenv keeps the text itself: one buffer for the whole run.
     static char position[200];
-    for (int i = 0; i < argc; ++i)
-    {
-        const std::string argument = argv[i] ? argv[i] : "";
-        std::string pieces[2];
-        int count = 0;
-        size_t at = 0;
-        while (count < 2 && at < argument.size())
-        {
-            const size_t start = argument.find_first_not_of('=', at);
-            if (start == std::string::npos)
-                break;
-            const size_t stop = argument.find('=', start);
-            pieces[count++] = argument.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
-            at = stop == std::string::npos ? argument.size() : stop;
-        }
-        if (count == 2 && pieces[0] == "position" && pieces[1].size() <= 99)
-        {
-            std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", pieces[1].c_str());
-            putenv(position);
-        }
-    }
+    std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", value.c_str());
+    putenv(position);
 }
 
 // Ends what was started so far, for the paths that cannot run the game.

@@ -1,9 +1,9 @@
 // File locations, path helpers and directory walks; see FileSystem.h.
 #include "Core/FileSystem.h"
 
+#include "Core/InstallDir.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
-#include "Platform/InstallDir.h"
 
 #include <algorithm>
 #include <cerrno>

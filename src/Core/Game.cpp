@@ -2,13 +2,13 @@
 // also the roads by which scheduled and updated objects join a scope's clock.
 #include "Core/Game.h"
 
-#include "App/Controls.h"
 #include "Core/Broadcasts.h"
+#include "Core/Controls.h"
+#include "Core/Drawings.h"
 #include "Core/HashName.h"
 #include "Core/Mode.h"
 #include "Core/Scheduled.h"
 #include "Core/Scheduler.h"
-#include "Graphics/Drawings.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 // scope's queue; every frame ticks the "global" clock and then the current one.
 #pragma once
 
-#include "App/ControlEvent.h"
 #include "Core/Base.h"
 #include "Core/RefPtr.h"
 #include "Core/ScopeContext.h"
@@ -18,6 +17,7 @@
 #include <vector>
 
 class CControl;
+struct CControlEvent;
 class CMode;
 class CScheduled;
 class CUpdate;

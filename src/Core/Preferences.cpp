@@ -4,11 +4,11 @@
 
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
+#include "Core/InstallDir.h"
 #include "Core/MemoryStream.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
-#include "Platform/InstallDir.h"
 
 #include <cstdio>
 #include <unistd.h>

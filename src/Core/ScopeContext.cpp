@@ -1,10 +1,10 @@
 // Per-scope records of the game object.
 #include "Core/ScopeContext.h"
 
-#include "App/Controls.h"
+#include "Core/Controls.h"
+#include "Core/Drawings.h"
 #include "Core/Mode.h"
 #include "Core/Scheduler.h"
-#include "Graphics/Drawings.h"
 
 CScopeContext::CScopeContext(uint32_t id, const std::string& name) : m_id(id), m_name(name) {}
 

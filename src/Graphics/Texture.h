@@ -9,7 +9,7 @@
 // video mode, idleness).
 //
 // The render-target side of this class (storage, becoming the drawing target,
-// double buffering) lives in RenderTarget.cpp.
+// double buffering) lives in RenderScope.cpp.
 #pragma once
 
 #include "Core/Base.h"
@@ -94,7 +94,7 @@ public:
     GLuint GetFramebuffer() const { return m_framebuffer; }
     uint32_t GetLastUseFrame() const { return m_lastUse; }
 
-    // Render targets (RenderTarget.cpp).
+    // Render targets (RenderScope.cpp).
     // Empty storage at the texture's size; false when the GL refused it.
     bool CreateRenderTarget();
     // Mode 1 draws into the texture, 2 into its second texture, 0 restores the
@@ -127,7 +127,7 @@ private:
     void SetImageMatrix(const Vector2<int>& image, int storage);
     bool UploadLevels(uint8_t* pixels, int width, int height, GLenum internalFormat, GLenum dataFormat);
     void DeleteGLObjects();
-    void DeleteTargetObjects(); // RenderTarget.cpp
+    void DeleteTargetObjects(); // RenderScope.cpp
 
     Matrix4 m_matrix;
     std::string m_name;

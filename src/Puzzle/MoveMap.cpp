@@ -6,10 +6,13 @@
 #include "Core/FileSystem.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
 #include "Core/XmlReader.h"
 #include "Puzzle/Skeleton.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +86,13 @@ int TruncateHalf(float v)
     if (v > 1000.0f)
         v = 1000.0f;
     return static_cast<int>(v + 0.5f);
+}
+// The shortest text that reads back as the same float.
+std::string Number(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
 }
 } // namespace
 
@@ -454,4 +464,62 @@ void CMoveMap::BlendRest(CSkeleton& skeleton, CPose pose, int foot) const
     if (total != 0.0f && total != 1.0f)
         for (int j = 0; j < skeleton.GetJointCount(); ++j)
             skeleton.GetJoint(j)->position *= 1.0f / total;
+}
+
+bool CMoveMap::WriteDocument(const Table& table, const std::string& path)
+{
+    // The text form reads decimal digits only: a stance with a cell number
+    // above 9 (far off the board) would read back as another stance.
+    const auto readsBack = [](CPose pose) { return CPose::Parse(pose.Format()) == pose; };
+    for (const auto& [key, entry] : table)
+    {
+        if (!readsBack(key))
+            return false;
+        for (const std::vector<CPose>& reach : entry.reach)
+            for (CPose pose : reach)
+                if (!readsBack(pose))
+                    return false;
+    }
+
+    CXmlHandle handle;
+    handle.Reset(new CXmlNode("movemap"), "movemap");
+    CXmlNode* root = handle.Root();
+    for (const auto& [key, entry] : table)
+    {
+        CXmlNode* node = root->AddChild("reach");
+        node->SetAttribute("from", key.Format());
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        {
+            std::string list;
+            for (CPose pose : entry.reach[foot])
+            {
+                if (!list.empty())
+                    list += ',';
+                list += pose.Format();
+            }
+            if (!list.empty())
+                node->SetAttribute("foot" + std::to_string(foot), list);
+        }
+        std::string rest;
+        for (const Vector2<float>& offset : entry.rest)
+        {
+            if (!rest.empty())
+                rest += ',';
+            rest += Number(offset.x) + "," + Number(offset.y);
+        }
+        node->SetAttribute("rest", rest);
+    }
+    return CXmlNode::Save(handle, path, CFileSystem::kLocAsIs);
+}
+
+bool CMoveMap::WriteBinary(const Table& table, const std::string& path)
+{
+    if (table.size() >= kMaxEntries)
+        return false;
+    const std::vector<uint8_t> bytes = EncodeBinary(table);
+    CFileStream file;
+    if (!file.Open(path, CFileStream::kOpenWrite))
+        return false;
+    const bool written = file.Write(bytes.data(), bytes.size());
+    return file.Close() && written;
 }

@@ -62,6 +62,13 @@ public:
     static std::vector<uint8_t> EncodeBinary(const Table& table);
     // False when the document is missing.
     static bool ReadDocument(const std::string& documentName, Table& out);
+    // The two forms written to a file at `path` (as given, not under the data
+    // root), as the generator makes them; the readers above read back the
+    // same table. False when the file cannot be written, or when the table
+    // does not fit the form: for the document, a stance with a cell number
+    // above 9 (its text would read back as another stance).
+    static bool WriteDocument(const Table& table, const std::string& path);
+    static bool WriteBinary(const Table& table, const std::string& path);
 
     const Table& GetTable() const { return m_table; }
     bool IsEmpty() const { return m_table.empty(); }

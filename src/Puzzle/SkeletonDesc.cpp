@@ -5,12 +5,22 @@
 #include "Core/FileSystem.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 
+#include <charconv>
 #include <numeric>
 
 namespace
 {
+// The shortest text that reads back as the same float.
+std::string Number(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 float ReadFloat(const std::string& text, float fallback)
 {
     return text.empty() ? fallback : static_cast<float>(ParseDecimalDouble(text.c_str()));
@@ -137,4 +147,51 @@ bool CSkeletonDesc::Check() const
         if (!valid(ligament.pivot) || !valid(ligament.one) || !valid(ligament.two))
             return false;
     return true;
+}
+
+bool CSkeletonDesc::Write(const std::string& path) const
+{
+    CXmlHandle handle;
+    handle.Reset(new CXmlNode("species"), "species");
+    CXmlNode* root = handle.Root();
+    root->AddChild("fix")->SetAttribute("scale", Number(scale));
+    for (const CSkeletonDesc::Joint& joint : joints)
+    {
+        CXmlNode* node = root->AddChild("joint");
+        node->SetAttribute("restposition",
+                           Number(joint.rest.x) + "," + Number(joint.rest.y) + "," + Number(joint.rest.z));
+        if (joint.draggable)
+            node->SetAttribute("draggable", "true");
+        node->SetAttribute("acceleration", Number(joint.acceleration));
+        if (joint.torsoFront)
+            node->SetAttribute("torso", "front");
+        if (joint.torsoBack)
+            node->SetAttribute("torso", "back");
+        if (joint.id != -1)
+            node->SetAttribute("id", std::to_string(joint.id));
+    }
+    for (const CSkeletonDesc::Bone& bone : bones)
+    {
+        CXmlNode* node = root->AddChild("bone");
+        node->SetAttribute("one", std::to_string(bone.one));
+        node->SetAttribute("two", std::to_string(bone.two));
+    }
+    for (const CSkeletonDesc::Ligament& ligament : ligaments)
+    {
+        CXmlNode* node = root->AddChild("ligament");
+        node->SetAttribute("pivot", std::to_string(ligament.pivot));
+        node->SetAttribute("one", std::to_string(ligament.one));
+        node->SetAttribute("two", std::to_string(ligament.two));
+        node->SetAttribute("min", Number(ligament.minDegrees));
+        node->SetAttribute("max", Number(ligament.maxDegrees));
+        if (ligament.rigid)
+            node->SetAttribute("rigid", "true");
+    }
+    if (hasHome)
+    {
+        CXmlNode* node = root->AddChild("home");
+        for (unsigned i = 0; i < 4; ++i)
+            node->SetAttribute("foot" + std::to_string(i), Number(home[i].x) + "," + Number(home[i].y));
+    }
+    return CXmlNode::Save(handle, path, CFileSystem::kLocAsIs);
 }

@@ -49,6 +49,10 @@ struct CSkeletonDesc
     // Reads the document "name" through the file system. False when it is
     // missing or does not parse; the records are then left empty.
     bool ReadDocument(const std::string& name);
+    // Writes the records as a species document at `path` (as given, not under
+    // the data root) that Read takes back as they are. False when the file
+    // cannot be written.
+    bool Write(const std::string& path) const;
 
     // True when every joint index of bones and ligaments lies in the joint list
     // and the bones form a tree or forest (no loop, no bone from a joint to

@@ -2,7 +2,7 @@
 // modifier masks, and the pointer block.
 #include "App/Input.h"
 
-#include "App/Controls.h"
+#include "Core/Controls.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/ScopeContext.h"

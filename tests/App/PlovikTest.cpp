@@ -6,6 +6,8 @@
 #include "App/Input.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
+#include "Core/Control.h"
+#include "Core/ControlEvent.h"
 #include "Core/Game.h"
 #include "Graphics/GlTestContext.h"
 
@@ -19,6 +21,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,24 +107,6 @@ TEST(PlovikCommon, BeginFrameNeedsAVideoModeAndCountsFrames)
     EXPECT_EQ(app.frame, 1);
     EXPECT_FLOAT_EQ(app.frameSeconds, 0.04f);
     EXPECT_EQ(app.lastFrameTime, 1000);
-}
-
-TEST(Window, TheWindowTakesTheCriticalViewsShapeScaledToTheDesktop)
-{
-    const struct
-    {
-        Vector2<int> desktop;
-        Vector2<float> shape;
-        Vector2<int> size;
-    } cases[] = {
-        {{1280, 1024}, {320, 480}, {614, 922}},
-        {{1920, 1080}, {320, 480}, {648, 972}},
-        {{800, 600}, {9, 9}, {540, 540}},
-        {{0, 0}, {320, 480}, {320, 480}},     // unknown desktop
-        {{1280, 1024}, {0, 480}, {320, 480}}, // no shape
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CWindow::FitToDesktop(c.desktop, c.shape), c.size);
 }
 
 namespace
@@ -235,6 +220,116 @@ TEST_F(PlovikDummy, PointerEventsFollowTheOrientationAndNeedAButtonToMove)
     EXPECT_EQ(input->GetButtons(), 0);
 }
 
+namespace
+{
+// Writes down every record the pump delivers to it, as text, and takes none.
+struct CRecorder : CControl
+{
+    std::vector<std::string> heard;
+    bool HandleEvent(const CControlEvent& e) override
+    {
+        switch (e.type)
+        {
+        case CControlEvent::kCommand:
+            heard.push_back(std::string(e.command.name) + " " + e.command.value);
+            break;
+        case CControlEvent::kKeyDown:
+        case CControlEvent::kKeyUp:
+            heard.push_back((e.type == CControlEvent::kKeyDown ? "down " : "up ") + std::to_string(e.key.code) + " " +
+                            std::to_string(e.key.unicode));
+            break;
+        default:
+            heard.push_back("pointer " + std::to_string(e.type));
+            break;
+        }
+        return false;
+    }
+};
+
+SDL_Event Active(bool gain, int state)
+{
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gain ? 1 : 0;
+    event.active.state = static_cast<Uint8>(state);
+    return event;
+}
+} // namespace
+
+TEST_F(PlovikDummy, FocusChangesBecomeCommandsThroughThePump)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    Push(Active(false, SDL_APPMOUSEFOCUS | SDL_APPINPUTFOCUS | SDL_APPACTIVE));
+    Push(Active(true, SDL_APPINPUTFOCUS));
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"_mousefocus lost", "_inputfocus lost", "_appactive lost",
+                                                        "_inputfocus gained"}));
+}
+
+TEST_F(PlovikDummy, ABlockedPointerPostsNothingButKeysStillPass)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    CInput* input = CInput::Get();
+    input->SetPosition(Vector2<float>(7, 8));
+    app->windowSize = Vector2<int>(320, 480);
+    input->SetBlocked(true);
+
+    SDL_Event press = {};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    Push(press);
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    motion.motion.state = SDL_BUTTON(SDL_BUTTON_LEFT);
+    Push(motion);
+    Push(Active(false, SDL_APPINPUTFOCUS));
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_b;
+    key.key.keysym.unicode = 'b';
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"down " + std::to_string(SDLK_b) + " 98"}));
+    EXPECT_EQ(input->GetPosition(), Vector2<float>(7, 8));
+    EXPECT_EQ(input->GetButtons(), 0);
+
+    // Unblocked, the same press arrives.
+    input->SetBlocked(false);
+    recorder.heard.clear();
+    Push(press);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pointer " + std::to_string(CControlEvent::kPress)}));
+    EXPECT_EQ(input->GetButtons(), CControlEvent::kLeft);
+}
+
+TEST_F(PlovikDummy, KeysGoDownAndUpThroughThePump)
+{
+    CRecorder recorder;
+    game->AddControl("global", &recorder, "console");
+    CInput* input = CInput::Get();
+    SDL_Event key = {};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_x;
+    key.key.keysym.unicode = 'x';
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_TRUE(input->IsKeyDown(SDLK_x));
+
+    key.type = SDL_KEYUP;
+    Push(key);
+    EXPECT_TRUE(app->PumpEvents());
+    EXPECT_FALSE(input->IsKeyDown(SDLK_x));
+    // A key-up record carries no character.
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"down " + std::to_string(SDLK_x) + " 120",
+                                                        "up " + std::to_string(SDLK_x) + " 0"}));
+}
+
 TEST_F(PlovikDummy, FramesStartAtLeast25MsApart)
 {
     app->PumpEvents();
@@ -276,8 +371,11 @@ struct CPrivateXServer
         {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: SDL opens and closes a probe connection before its
+            // real one, and a server that resets when its last client leaves
+            // may turn the real one away.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -315,6 +413,7 @@ protected:
     {
         if (server.display.empty())
             GTEST_SKIP() << "cannot start Xvfb";
+        CGlTestContext::KeepLibrariesLoaded();
         const char* previous = std::getenv("DISPLAY");
         previousDisplay = previous ? previous : "";
         setenv("DISPLAY", server.display.c_str(), 1);

@@ -8,8 +8,8 @@
 
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
+#include "Core/InstallDir.h"
 #include "Core/Preferences.h"
-#include "Platform/InstallDir.h"
 #include "TempDir.h"
 
 #include <SDL.h>

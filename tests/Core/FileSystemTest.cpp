@@ -1,7 +1,7 @@
 // File locations, path helpers, the name-ordered directory walk and the
 // start-up copy of the device's preferences.
 #include "Core/FileSystem.h"
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The game object: the mode stack with its scopes, scope records, posting into
 // the current scope, the frame tick and shutdown.
-#include "App/Control.h"
-#include "App/Controls.h"
 #include "Core/Broadcasts.h"
+#include "Core/Control.h"
+#include "Core/Controls.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"

@@ -1,18 +1,11 @@
-// Modes made by name, and the front-end mode's pond, commands and music.
-#include "App/Control.h"
-#include "App/Controls.h"
-#include "Core/FrameClock.h"
-#include "Core/Game.h"
+// Modes made by name from the factories their kinds register.
 #include "Core/HashName.h"
-#include "Core/ModeFrontEnd.h"
-#include "Core/ModeMainGame.h"
+#include "Core/Mode.h"
 #include "Core/Singleton.h"
-#include "Pond/Pond.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -32,51 +25,23 @@ CRefPtr<CMode> MakeTwo(const std::string& name)
 {
     return CRefPtr<CMode>::Adopt(new KindTwo(name));
 }
-
-class Modes : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CFrameClock::SetTicks(0);
-        game = CGame::Get();
-        game->GetGlobalContext()->GetOrCreateControls();
-    }
-    void TearDown() override { CSingleton<CGame>::Factory(false); }
-
-    CControls* FrontEndQueue() { return game->GetContext(HashName("frontend"))->GetOrCreateControls(); }
-
-    CGame* game = nullptr;
-};
-
-struct Listener : CControl
-{
-    std::vector<std::string> heard;
-    bool OnCommand(const CControlEvent& e) override
-    {
-        heard.push_back(e.command.name);
-        return false;
-    }
-};
 } // namespace
 
-TEST_F(Modes, LookupsAreExactWhileKeysAreLowerCased)
+REGISTER_MODE("LookUp", &MakeOne)
+
+TEST(Modes, LookupsAreExactWhileKeysAreLowerCased)
 {
-    CRefPtr<CMode> front = CMode::Create("frontend");
-    EXPECT_NE(dynamic_cast<CModeFrontEnd*>(front.Get()), nullptr);
-    EXPECT_EQ(front->GetNameHash(), HashName("frontend"));
-    front.Reset();
+    CRefPtr<CMode> made = CMode::Create("lookup");
+    EXPECT_NE(dynamic_cast<KindOne*>(made.Get()), nullptr);
+    EXPECT_EQ(made->GetNameHash(), HashName("lookup"));
+    made.Reset();
 
-    CRefPtr<CMode> plain = CMode::Create("FrontEnd");
-    EXPECT_EQ(dynamic_cast<CModeFrontEnd*>(plain.Get()), nullptr);
-    EXPECT_EQ(CSingletonBase::CountFactories(HashName("FrontEnd")), 0);
-    plain.Reset();
-
-    CRefPtr<CMode> main = CMode::Create("maingame");
-    EXPECT_NE(dynamic_cast<CModeMainGame*>(main.Get()), nullptr);
+    CRefPtr<CMode> plain = CMode::Create("LookUp");
+    EXPECT_EQ(dynamic_cast<KindOne*>(plain.Get()), nullptr);
+    EXPECT_EQ(CSingletonBase::CountFactories(HashName("LookUp")), 0);
 }
 
-TEST_F(Modes, LaterRegistrationUnderAnyCaseReplacesTheEarlier)
+TEST(Modes, LaterRegistrationUnderAnyCaseReplacesTheEarlier)
 {
     CMode::RegisterFactory("MiXedKind", &MakeOne);
     CMode::RegisterFactory("MIXEDKIND", &MakeTwo);
@@ -85,62 +50,4 @@ TEST_F(Modes, LaterRegistrationUnderAnyCaseReplacesTheEarlier)
     CRefPtr<CMode> asGiven = CMode::Create("MiXedKind");
     EXPECT_EQ(dynamic_cast<KindOne*>(asGiven.Get()), nullptr);
     EXPECT_EQ(dynamic_cast<KindTwo*>(asGiven.Get()), nullptr);
-}
-
-TEST_F(Modes, FrontEndTellsItsOwnScopeAndKeepsItsPondWhileCovered)
-{
-    Listener listener;
-    game->PushMode("frontend");
-    auto* front = dynamic_cast<CModeFrontEnd*>(game->GetTopMode());
-    ASSERT_NE(front, nullptr);
-    ASSERT_NE(front->GetPond(), nullptr);
-    EXPECT_EQ(front->GetPond()->GetName(), "menu");
-    EXPECT_EQ(CPond::GetCurrent(), front->GetPond());
-    game->AddControl("frontend", &listener, "app");
-
-    game->PushMode("modetest");
-    EXPECT_EQ(FrontEndQueue()->CountQueued(), 2u); // "_activate" and "_deactivate" wait there
-    game->DispatchEvents();
-    EXPECT_TRUE(listener.heard.empty());
-    CPond* pond = front->GetPond();
-    EXPECT_NE(pond, nullptr);
-
-    game->PopMode();
-    EXPECT_EQ(front->GetPond(), pond);
-    game->DispatchEvents();
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"_activate", "_deactivate", "_activate"}));
-}
-
-TEST_F(Modes, RefreshReloadsThePondAndIsNeverConsumed)
-{
-    Listener later;
-    game->PushMode("frontend");
-    auto* front = dynamic_cast<CModeFrontEnd*>(game->GetTopMode());
-    ASSERT_NE(front, nullptr);
-    game->AddControl("global", &later, "frontend"); // same id, after the front end's scope
-    game->DispatchEvents();
-    later.heard.clear();
-
-    CWeakPtr<CPond> old(front->GetPond());
-    game->PostCommand("refresh");
-    game->DispatchEvents();
-    EXPECT_EQ(old.Get(), nullptr);
-    EXPECT_NE(front->GetPond(), nullptr);
-    EXPECT_EQ(later.heard, (std::vector<std::string>{"refresh"}));
-
-    // Covered: the pond is dropped and nothing loads until re-activation.
-    game->PushMode("modetest");
-    EXPECT_FALSE(front->HandleEvent(CControlEvent::Command("refresh", "")));
-    EXPECT_EQ(front->GetPond(), nullptr);
-    game->PopMode();
-    EXPECT_NE(front->GetPond(), nullptr);
-}
-
-TEST_F(Modes, MainGameModeHasItsOwnScope)
-{
-    game->PushMode("maingame");
-    EXPECT_NE(dynamic_cast<CModeMainGame*>(game->GetTopMode()), nullptr);
-    EXPECT_EQ(game->GetCurrentContext()->GetName(), "maingame");
-    game->PopMode();
-    EXPECT_EQ(game->GetCurrentScope(), 0u);
 }

@@ -2,6 +2,10 @@
 // so that the sanitizers of the unit-test build check each one on every run:
 // an input that once broke a loader stays a test for good. Also checks that
 // every target has a corpus and every corpus a target.
+//
+// Built into both test programs: each replays the targets linked into it
+// (the display-free loaders' in core_tests, the rest in unit_tests) and knows
+// the names the other one replays, so that no target goes unreplayed.
 #include "FuzzTarget.h"
 
 #include "InstallDir.h"
@@ -21,6 +25,38 @@ const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
     "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
+
+#ifndef FROG_FUZZ_ELSEWHERE
+#define FROG_FUZZ_ELSEWHERE ""
+#endif
+
+// The targets of kTargets linked into this program.
+std::vector<const char*> TargetsHere()
+{
+    std::vector<const char*> here;
+    for (const char* name : kTargets)
+        if (FindFuzzTarget(name))
+            here.push_back(name);
+    return here;
+}
+
+// The targets the other test program replays.
+std::vector<std::string> TargetsElsewhere()
+{
+    std::vector<std::string> names;
+    std::string list = FROG_FUZZ_ELSEWHERE;
+    size_t start = 0;
+    while (start < list.size())
+    {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            names.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
 
 std::string CorpusRoot()
 {
@@ -64,7 +100,7 @@ TEST_P(FuzzCorpus, EveryKeptInputRuns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loaders, FuzzCorpus, ::testing::ValuesIn(kTargets),
+INSTANTIATE_TEST_SUITE_P(Loaders, FuzzCorpus, ::testing::ValuesIn(TargetsHere()),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(FuzzCorpusLayout, EveryCorpusHasATarget)
@@ -77,7 +113,22 @@ TEST(FuzzCorpusLayout, EveryCorpusHasATarget)
         EXPECT_NE(std::find_if(std::begin(kTargets), std::end(kTargets), [&](const char* t) { return name == t; }),
                   std::end(kTargets))
             << "corpus " << name << " has no target in this test";
-        EXPECT_NE(FindFuzzTarget(name), nullptr) << "corpus " << name << " has no fuzz target";
     }
+}
+
+TEST(FuzzCorpusLayout, EveryTargetIsReplayedByOneProgram)
+{
+    const std::vector<std::string> elsewhere = TargetsElsewhere();
+    for (const char* name : kTargets)
+    {
+        const bool here = FindFuzzTarget(name) != nullptr;
+        const bool there = std::find(elsewhere.begin(), elsewhere.end(), name) != elsewhere.end();
+        EXPECT_TRUE(here != there) << "fuzz target " << name << (here ? " is linked into both test programs"
+                                                                      : " is linked into neither test program");
+    }
+    for (const std::string& name : elsewhere)
+        EXPECT_NE(std::find_if(std::begin(kTargets), std::end(kTargets), [&](const char* t) { return name == t; }),
+                  std::end(kTargets))
+            << "fuzz target " << name << " is not in this test's list";
 }
 } // namespace

@@ -8,9 +8,12 @@
 #include "Platform/EglContext.h"
 
 #include <GLES/gl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CGlTestContext
@@ -55,12 +58,35 @@ public:
         glDisableClientState(GL_VERTEX_ARRAY);
     }
 
+    // Keeps Mesa's EGL library and its driver (with everything they load)
+    // in the process until it ends, whatever EGL terminates: the leak checker
+    // then still names them when it reports the driver's own small leaks at
+    // exit, and lsan.supp lets those pass by library name. Once unloaded they
+    // would be reported from "<unknown module>", which nothing can match.
+    // Call before the first EGL display is made.
+    static void KeepLibrariesLoaded()
+    {
+        static const bool kept = [] {
+            void* egl = dlopen("libEGL_mesa.so.0", RTLD_LAZY | RTLD_NODELETE);
+            char origin[PATH_MAX] = "";
+            if (egl && dlinfo(egl, RTLD_DI_ORIGIN, origin) == 0)
+            {
+                // Every Mesa driver name is a link to one library; this
+                // one keeps all of them.
+                const std::string driver = std::string(origin) + "/dri/swrast_dri.so";
+                dlopen(driver.c_str(), RTLD_LAZY | RTLD_NODELETE);
+            }
+            return true;
+        }();
+        (void)kept;
+    }
+
 private:
-    // Never terminated: the driver then stays loaded until the process
-    // ends, so the leak checker can still name the driver's own allocations
-    // (made by its code compiler when drawing) and let them pass.
+    // Never terminated, and its libraries kept loaded: see
+    // KeepLibrariesLoaded.
     static CEglContext* Make()
     {
+        KeepLibrariesLoaded();
         static CEglContext* context = new CEglContext;
         if (!context->CreatePbuffer(kWidth, kHeight))
             return nullptr;

@@ -5,6 +5,7 @@
 #include "MaterialFixture.h"
 
 #include "Core/FileSystem.h"
+#include "Core/InstallDir.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -13,7 +14,6 @@
 #include "Graphics/TextureSet.h"
 #include "Graphics/TextureUnit.h"
 #include "Graphics/View.h"
-#include "Platform/InstallDir.h"
 
 #include <GLES/glext.h>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Core/FileSystem.h"
+#include "Core/InstallDir.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Texture.h"
-#include "Platform/InstallDir.h"
 #include "TempDir.h"
 
 #include <GLES/gl.h>

@@ -113,6 +113,30 @@ TEST(MoveMapTest, ReadsTheDocumentForm)
     EXPECT_EQ(entry->rest[0], Vector2<float>(1, 2));
 }
 
+TEST(MoveMapTest, TheWrittenDocumentReadsBackAsTheSameTable)
+{
+    CTempDir dir;
+    const CMoveMap::Table table = BlendTable();
+    const std::string path = dir.File("written.xml");
+    ASSERT_TRUE(CMoveMap::WriteDocument(table, path));
+    CMoveMap::Table again;
+    ASSERT_TRUE(CMoveMap::ReadDocument(path, again));
+    ASSERT_EQ(again.size(), table.size());
+    for (const auto& [key, entry] : table)
+    {
+        ASSERT_EQ(again.count(key), 1u) << key.Format();
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+            EXPECT_EQ(again[key].reach[foot], entry.reach[foot]) << key.Format() << " foot " << foot;
+        EXPECT_EQ(again[key].rest, entry.rest) << key.Format();
+    }
+
+    // A cell number above 9 prints as a letter, which reads back as another
+    // number: such a table is refused rather than written wrong.
+    CMoveMap::Table offBoard = table;
+    offBoard.begin()->second.reach[1].push_back(CPose(0x0000000Au));
+    EXPECT_FALSE(CMoveMap::WriteDocument(offBoard, dir.File("refused.xml")));
+}
+
 TEST(MoveMapTest, ADocumentCutOffAnywhereIsNoTable)
 {
     CTempDir dir;

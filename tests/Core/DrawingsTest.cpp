@@ -1,15 +1,13 @@
 // The drawing registries and the frame: layer order from the "game" document,
 // the mode's drawings before the "global" ones, covering drawings, pruning,
-// per-scope removal and orphaning; run on the pbuffer GL context.
-#include "App/Plovik.h"
+// per-scope removal and orphaning; the frame is a stand-in that counts.
+#include "Core/Drawing.h"
+#include "Core/Drawings.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"
-#include "Graphics/Drawing.h"
-#include "Graphics/Drawings.h"
-#include "GlTestContext.h"
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,20 +52,35 @@ struct LogDrawing : CDrawing
     int coverAsked = 0;
 };
 
-// The frame without a window: the real begin (clear, count), a counted swap.
-struct TestFrame : CPlovikCommon
+// The frame without a window: begins while "ready", counting frames on the
+// frame clock as the application does, and counts swaps.
+struct TestFrame : CFrame
 {
-    TestFrame() { videoReady = true; }
+    bool BeginFrame() override
+    {
+        if (!videoReady)
+            return false;
+        ++frame;
+        CFrameClock::NextFrame();
+        return true;
+    }
     void SwapBuffers() override { ++swaps; }
+    bool videoReady = true;
+    int frame = 0;
     int swaps = 0;
 };
+
+TestFrame* s_registeredFrame = nullptr;
+CFrame* RegisteredFrame()
+{
+    return s_registeredFrame;
+}
 
 class Drawings : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        REQUIRE_GL();
         ASSERT_FALSE(dir.Path().empty());
         std::filesystem::create_directories(dir.File("data"));
         dir.Write("data/game.xml",
@@ -218,6 +231,24 @@ TEST_F(Drawings, WithoutAGlobalRegistryNothingHappens)
     EXPECT_EQ(a.coverAsked, 0);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(frame.swaps, 0);
+}
+
+TEST_F(Drawings, DrawTakesTheRegisteredFrameAndWithoutOneDrawsNothing)
+{
+    LogDrawing& a = Make("a");
+    a.Register("back");
+    CDrawings::SetFrameSource(nullptr);
+    mode->Draw();
+    EXPECT_TRUE(log.empty());
+
+    s_registeredFrame = &frame;
+    CDrawings::SetFrameSource(&RegisteredFrame);
+    mode->Draw();
+    CDrawings::SetFrameSource(nullptr);
+    s_registeredFrame = nullptr;
+    EXPECT_EQ(log, (Log{"a:draw@back"}));
+    EXPECT_EQ(frame.frame, 1);
+    EXPECT_EQ(frame.swaps, 1);
 }
 
 TEST_F(Drawings, RemovingFromOneScopeLeavesTheDrawingInAnother)

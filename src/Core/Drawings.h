@@ -9,17 +9,16 @@
 
 #include "Core/Base.h"
 #include "Core/Broadcasts.h"
+#include "Core/Drawing.h"
+#include "Core/Frame.h"
 #include "Core/String.h"
 #include "Core/WeakPtr.h"
-#include "Graphics/Drawing.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <vector>
-
-class CPlovikCommon;
 
 class CDrawings : public CBase, public CResizes
 {
@@ -37,10 +36,10 @@ public:
     // Appends the layer ids of the "game" document's "draw" list.
     void LoadOrder();
 
-    // One frame through the application object.
+    // One frame through the registered frame source; nothing without one.
     void Draw();
     // One frame through `frame`, which begins (clears) and swaps it.
-    void Draw(CPlovikCommon& frame);
+    void Draw(CFrame& frame);
     // Tells every drawing of the layer in this registry Skipped.
     void SkipLayer(uint32_t layer);
 
@@ -52,6 +51,11 @@ public:
     // The "global" scope's registry, or null while it does not exist.
     static CDrawings* GetGlobal();
 
+    // Where Draw() takes its frame from: the application object registers
+    // this, as the layers above register the default material.
+    using FrameSource = CFrame* (*)();
+    static void SetFrameSource(FrameSource source) { s_frameSource = source; }
+
 private:
     using Queue = std::deque<CWeakPtr<CDrawing>>;
 
@@ -61,4 +65,6 @@ private:
     std::vector<uint32_t> m_order;
     // A deque: appending never moves the handles already listed.
     std::map<uint32_t, Queue> m_layers;
+
+    static inline FrameSource s_frameSource = nullptr;
 };

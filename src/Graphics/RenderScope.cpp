@@ -1,7 +1,7 @@
 // Render targets: empty storage for a texture the program draws into, making
 // it the drawing target through a framebuffer object, double buffering, and
 // the scope that brackets drawing into it.
-#include "Graphics/RenderTarget.h"
+#include "Graphics/RenderScope.h"
 
 #include "Graphics/Graphics.h"
 #include "Graphics/ImageFile.h"

@@ -1,7 +1,7 @@
 // Input receivers and their registries: how a record is sorted to handlers,
 // the drag state, and the order in which scopes and receiver ids hear it.
-#include "App/Control.h"
-#include "App/Controls.h"
+#include "Core/Control.h"
+#include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"
 #include "Core/Rule.h"

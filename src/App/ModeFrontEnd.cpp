@@ -1,8 +1,8 @@
 // The menu mode.
-#include "Core/ModeFrontEnd.h"
+#include "App/ModeFrontEnd.h"
 
-#include "App/Controls.h"
 #include "Audio/Audio.h"
+#include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/StringUtil.h"
 #include "Pond/Pond.h"

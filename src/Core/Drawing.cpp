@@ -1,9 +1,9 @@
 // Registration of drawings into the scopes' registries.
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 
+#include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
-#include "Graphics/Drawings.h"
 
 void CDrawing::Register(const CString& layer)
 {

@@ -1,7 +1,7 @@
 // Per-scope receiver registries and the delivery of queued records.
-#include "App/Controls.h"
+#include "Core/Controls.h"
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"

@@ -1,4 +1,4 @@
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Registration of the main-game mode.
-#include "Core/ModeMainGame.h"
+#include "App/ModeMainGame.h"
 
 #include "Core/StringUtil.h"
 

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace
@@ -34,7 +37,47 @@ protected:
     static CMoveMap* s_binary;
 };
 CMoveMap* FrogDataTest::s_binary = nullptr;
+
+// 64-bit FNV-1a of a file's bytes; 0 when it cannot be read.
+uint64_t HashFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 0;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it)
+        hash = (hash ^ static_cast<uint8_t>(*it)) * 0x100000001b3ull;
+    return hash;
+}
 } // namespace
+
+// The rules are computed, so a change to the rig, the skeleton's solver or the
+// builder changes what the player can do. These figures make every such change
+// a deliberate edit here: when one is meant, play it, then put the new figures
+// in.
+TEST_F(FrogDataTest, GeneratedRulesArePinned)
+{
+    size_t moves = 0;
+    for (const auto& [stance, entry] : s_binary->GetTable())
+        for (const std::vector<CPose>& reach : entry.reach)
+            moves += reach.size();
+    EXPECT_EQ(s_binary->GetTable().size(), 541u) << "stances";
+    EXPECT_EQ(moves, 7568u) << "moves";
+
+    struct Pin
+    {
+        const char* file;
+        uint64_t hash;
+    };
+    const Pin pins[] = {
+        {"movemap.mvm", 0xeda89e2448109461ull},
+        {"movemap.xml", 0x6e3ed90d0eb63d36ull},
+        {"species/green.xml", 0xe9f8bcb01cfe7abeull},
+    };
+    for (const Pin& pin : pins)
+        EXPECT_EQ(HashFile(kDataDir + "/" + pin.file), pin.hash) << std::hex << pin.file << " hashes to 0x"
+                                                                  << HashFile(kDataDir + "/" + pin.file);
+}
 
 TEST_F(FrogDataTest, BothFormsLoadAndAgreeEntryByEntry)
 {

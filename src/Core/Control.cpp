@@ -1,8 +1,8 @@
 // Input receivers: the sorting of records to handlers and the program-wide
 // drag state.
-#include "App/Control.h"
+#include "Core/Control.h"
 
-#include "App/Controls.h"
+#include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/Rule.h"
 

@@ -1,8 +1,8 @@
 // Render targets against the real GL: drawing into a texture and reading it
 // back, sizes relative to the screen, nesting, double buffering, and a
 // framebuffer the GL cannot draw into.
-#include "Graphics/RenderTarget.h"
 #include "GlTestContext.h"
+#include "Graphics/RenderScope.h"
 #include "TextureTestSupport.h"
 
 #include <gtest/gtest.h>

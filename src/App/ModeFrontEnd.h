@@ -4,7 +4,7 @@
 // own scope, and tells that scope "_activate" and "_deactivate".
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Mode.h"
 #include "Core/RefPtr.h"
 

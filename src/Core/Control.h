@@ -7,7 +7,7 @@
 // commands whose names begin with "_".
 #pragma once
 
-#include "App/ControlEvent.h"
+#include "Core/ControlEvent.h"
 #include "Core/WeakPtr.h"
 
 #include <cstdint>

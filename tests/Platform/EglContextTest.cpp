@@ -1,6 +1,6 @@
 // The EGL context code against the real EGL: pbuffer contexts, the OES entry
 // points, surface rebuilds and, when an X server is at hand, window contexts.
-#include "GlTestContext.h"
+#include "Graphics/GlTestContext.h"
 
 #include "Platform/GlEntryPoints.h"
 
@@ -70,6 +70,8 @@ TEST(EglContext, WindowContextDrawsAndSwaps)
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         GTEST_SKIP() << "no X display";
+    // Terminating the window's display unloads the driver of this context.
+    CGlTestContext::KeepLibrariesLoaded();
     const int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 48, 32, 0, 0, 0);
     XMapWindow(display, window);

@@ -1,7 +1,6 @@
 // The drawing registries and the frame: cover pass, clear, draw pass, swap.
-#include "Graphics/Drawings.h"
+#include "Core/Drawings.h"
 
-#include "App/Plovik.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
@@ -100,10 +99,11 @@ void CDrawings::LoadOrder()
 
 void CDrawings::Draw()
 {
-    Draw(*CPlovik::Get());
+    if (CFrame* frame = s_frameSource ? s_frameSource() : nullptr)
+        Draw(*frame);
 }
 
-void CDrawings::Draw(CPlovikCommon& frame)
+void CDrawings::Draw(CFrame& frame)
 {
     CDrawings* global = GetGlobal();
     if (!global)

@@ -5,8 +5,8 @@
 // in the "global" scope, until a receiver consumes it.
 #pragma once
 
-#include "App/ControlEvent.h"
 #include "Core/Base.h"
+#include "Core/ControlEvent.h"
 #include "Core/WeakPtr.h"
 
 #include <cstddef>
