@@ -5,7 +5,7 @@
 #include "Core/Singleton.h"
 #include "Graphics/Display.h"
 #include "Graphics/Font.h"
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/View.h"

@@ -11,7 +11,7 @@
 // Deterministic: the same faces give the same bytes on every run.
 //
 // Usage: font_generator <output directory> <name> <face .ttf> [<name> <face .ttf> ...]
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 
 #include <stb_image_write.h>
 #include <stb_truetype.h>

@@ -5,11 +5,11 @@
 // survives hiding.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/RefPtr.h"
 #include "Core/Singleton.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // "_console" that the key posts.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/Singleton.h"
 

@@ -9,12 +9,12 @@
 // While the document has looks the system pointer is hidden over the window.
 #pragma once
 
-#include "App/Control.h"
+#include "Core/Control.h"
 #include "Core/Base.h"
 #include "Core/RefPtr.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
-#include "Graphics/Drawing.h"
+#include "Core/Drawing.h"
 #include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
 

@@ -4,7 +4,7 @@
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Preference.h"
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 #include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 

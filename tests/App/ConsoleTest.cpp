@@ -6,7 +6,7 @@
 
 #include "App/Console.h"
 #include "App/ConsoleKey.h"
-#include "App/Controls.h"
+#include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/Rules.h"
 #include "Graphics/View.h"

@@ -84,11 +84,13 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Ten factories, in key order. The delay queue joins the game's clock, and
-    // the preferences come up while the dictionary is made: both are then
-    // made a step early, and their own steps make nothing new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDelay+CGame", "CDictionary+CPreferences", "CPlovik", "", "CInput",
-                                                  "CMaterialSet", "CMoveMap", "COpenGL", "", "CTextureSet"}));
+    // Thirteen factories, in key order. The console's key registers with the
+    // game and the pointer reads its document (the preferences come up with
+    // the file system): both are then made a step early, and their own steps
+    // make nothing new. The font cache makes nothing until asked for a font.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDelay", "CDictionary", "CPlovik", "",
+                                                  "", "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "",
+                                                  "CTextureSet"}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -10,7 +10,7 @@
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Font.h"
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 #include "Graphics/Foundry.h"
 #include "Graphics/View.h"
 

@@ -5,7 +5,7 @@
 
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 
 #include <stb_image.h>
 

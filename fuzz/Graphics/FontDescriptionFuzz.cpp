@@ -9,7 +9,7 @@
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Font.h"
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/TextureSet.h"
 

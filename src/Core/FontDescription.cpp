@@ -1,5 +1,5 @@
 // The font description document; see FontDescription.h.
-#include "Graphics/FontDescription.h"
+#include "Core/FontDescription.h"
 
 #include "Core/FileSystem.h"
 #include "Core/Rule.h"
