@@ -10,7 +10,7 @@
 #include "Graphics/OpenGL.h"
 #include "Graphics/View.h"
 #include "Platform/EglContext.h"
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 
 #include <benchmark/benchmark.h>
 
