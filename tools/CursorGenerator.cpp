@@ -124,9 +124,14 @@ const std::vector<P>& Arrow()
     return arrow;
 }
 
-Sdf ArrowAt(float dx, float dy)
+// The arrow shrunk about its tip by `scale` and moved by (dx, dy).
+Sdf ArrowAt(float dx, float dy, float scale = 1.0f)
 {
-    return [dx, dy](P p) { return PolygonSdf({p.x - dx, p.y - dy}, Arrow()); };
+    return [dx, dy, scale](P p) {
+        const P tip = Arrow()[0];
+        const P q{tip.x + (p.x - dx - tip.x) / scale, tip.y + (p.y - dy - tip.y) / scale};
+        return PolygonSdf(q, Arrow()) * scale;
+    };
 }
 
 // A frog's foot: palm, four fingers fanned upward, round toe pads.
@@ -160,10 +165,10 @@ int main(int argc, char** argv)
     }
     CCanvas sheet(kSheet, kSheet);
 
-    // default and its pressed variant: pushed in by a pixel, darker, with a
-    // closer shadow.
+    // default and its pressed variant: pushed in (smaller, a pixel further,
+    // a deeper green, its shadow close).
     PaintShape(sheet, 0, ArrowAt(0, 0), kLeafTop, kLeafBottom, kOutline, 2.5f);
-    PaintShape(sheet, 1, ArrowAt(1, 1), Hex(0x8fd35a), Hex(0x2d7f2e), kOutline, 1.0f);
+    PaintShape(sheet, 1, ArrowAt(1, 1, 0.86f), Hex(0x7cc64a), Hex(0x24702a), kOutline, 0.8f);
 
     // click: the arrow with ripples spreading from its tip.
     PaintRing(sheet, 2, {5, 4}, 11.0f, 1.8f, Hex(0xdff7ff), 0.9f);
