@@ -12,7 +12,6 @@
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
-#include "Core/StringUtil.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
@@ -402,17 +401,7 @@ void CPlovik::ApplyView(const Vector2<int>& size)
 
 bool CPlovik::TestCapabilities(const char* list) const
 {
-    if (!list || !*list)
-        return true;
-    COpenGL* gl = COpenGL::Get();
-    for (unsigned n = 0;; ++n)
-    {
-        const char* field = StringGetField(list, n);
-        if (!field)
-            return true;
-        if (!gl->TestCapability(field))
-            return false;
-    }
+    return !list || COpenGL::Get()->TestCapabilities(list);
 }
 
 void CPlovik::OpenUrl(const std::string& url)

@@ -120,8 +120,9 @@ public:
     // Sets the window size and the letterboxed default view; tells every
     // CResizes object the view changed.
     void ApplyView(const Vector2<int>& size);
-    // True for an empty list, else when every comma-separated capability word
-    // holds.
+    // True for a null or empty list, else when every comma-separated
+    // capability word holds (words trimmed, as COpenGL::TestCapabilities reads
+    // them for materials too).
     bool TestCapabilities(const char* list) const;
     // Hands "start " and the address to the shell.
     void OpenUrl(const std::string& url);

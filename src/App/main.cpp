@@ -16,7 +16,9 @@
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Puzzle/MoveMap.h"
 
 #include <chrono>
 #include <csignal>
@@ -96,9 +98,22 @@ void ReadCommandLine(int argc, char** argv)
 int Refuse(const std::string& reason)
 {
     std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    if (CGame* game = CGame::Exists())
+        game->Shutdown();
+    // Every device object goes while the context still exists.
+    CResizes::BroadcastResize();
     CSingletonBase::DestroyScope("global");
     CSingletonBase::DestroyScope("nuke");
     return 1;
+}
+
+// Why the move table cannot be played with; empty when it can.
+std::string MoveTableError()
+{
+    const CMoveMap* table = CMoveMap::Get();
+    if (!table->GetLoadError().empty())
+        return table->GetLoadError();
+    return table->IsEmpty() ? "movemap.mvm: holds no stances" : std::string();
 }
 } // namespace
 
@@ -108,11 +123,12 @@ int main(int argc, char** argv)
     s_timing = EnvironmentFlag("FROGPOND_TIMING");
     s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
 
-    // The data check comes before the window opens: without its rules the
-    // game has nothing to show.
-    const std::string rules = CFileSystem::Get()->GetDataRoot() + "/rules.xml";
-    if (!CFileSystem::Exists(rules))
-        return Refuse(rules + " is missing");
+    // The rules are checked before the window opens: without them the game
+    // has nothing to show. The file system loads them (and the preferences)
+    // as it starts.
+    CFileSystem::Get();
+    if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
+        return Refuse("no rules: " + error);
 
     CLoading* loading = CLoading::Get();
     CSingletonBase::SetProgressHook(&OnScopeProgress);
@@ -125,6 +141,9 @@ int main(int argc, char** argv)
     }
 
     CSingletonBase::CreateScope("global");
+    // Without its move table no foot can move: nothing to play.
+    if (const std::string error = MoveTableError(); !error.empty())
+        return Refuse("no move table: " + error);
     loading->Finish();
 
     CGame* game = CGame::Get();

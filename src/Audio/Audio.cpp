@@ -5,6 +5,7 @@
 #include "Core/Preference.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Markup/InterfaceValues.h"
 
@@ -79,11 +80,15 @@ CBase* CAudio::Init()
 
     // A missing or broken document still opens the mixer with working
     // defaults; it then simply has no sounds to play.
-    CXmlHandle document = CXmlNode::Load("sounds/audio", CFileSystem::kLocData);
+    std::string reason;
+    CXmlHandle document = CXmlNode::Load("sounds/audio", CFileSystem::kLocData, &reason);
+    if (!reason.empty())
+        Warning("no sounds or music: sounds/audio.xml: " + reason);
     const CSettings settings = ReadSettings(document.Root());
     m_format = AUDIO_S16LSB;
     if (Mix_OpenAudio(settings.frequency, m_format, settings.channels, settings.chunkSize) != 0)
     {
+        Warning(std::string("no sound: the audio device did not open (") + Mix_GetError() + ")");
         m_soundOn = false;
         m_musicOn = false;
         SetMuteValues(0, 0);

@@ -6,6 +6,7 @@
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
 #include <algorithm>
@@ -97,8 +98,11 @@ bool CSound::Load()
         Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
         if (!chunk)
         {
-            // A missing or unreadable sample is dropped quietly; the sound
-            // plays whatever variants remain.
+            // A missing or unreadable sample is dropped, said once; the
+            // sound plays whatever variants remain.
+            WarningOnce("sample " + path, "no sound sample: sounds/" + variant.sample + ".wav: " +
+                                              (file ? std::string("cannot be decoded (") + Mix_GetError() + ")"
+                                                    : std::string("missing")));
             m_variants.erase(m_variants.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

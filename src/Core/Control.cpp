@@ -119,7 +119,9 @@ bool CControl::HandleEvent(const CControlEvent& e)
             result = OnRightDown(e) || result;
         drag.pressX = e.pointer.x;
         drag.pressY = e.pointer.y;
-        return result;
+        // A blocking receiver holds every press that reaches it, also of a
+        // button no handler is for (the middle one, the wheel).
+        return result || m_blocks;
     }
     case CControlEvent::kRelease:
     {
@@ -152,7 +154,9 @@ bool CControl::HandleEvent(const CControlEvent& e)
             result = OnLeftUp(e) || result;
         if (changed & CControlEvent::kRight)
             result = OnRightUp(e) || result;
-        return result;
+        // A blocking receiver holds every release that reaches it, also one
+        // that only cancels another receiver's drag.
+        return result || m_blocks;
     }
     case CControlEvent::kKeyDown:
         return OnKey(e);

@@ -7,6 +7,7 @@
 #include "Core/HashName.h"
 #include "Core/Mode.h"
 #include "Core/RefPtr.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
 namespace
@@ -61,8 +62,13 @@ void CControls::LoadOrder()
     if (!m_order.empty())
         return;
     CXmlHandle game;
-    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
+    {
+        // Tried again at every delivery; said once.
+        WarningOnce("game.xml control", "no input receiver order: game.xml: " + reason);
         return;
+    }
     CXmlNode* control = game.FindPath("/control");
     if (!control)
         return;
@@ -80,22 +86,35 @@ bool CControls::DispatchToGroup(uint32_t id, const CControlEvent& e)
     if (group == m_receivers.end())
         return false;
     // Walked by index: a receiver may add receivers to this very group while
-    // it handles the record, and the map never moves its groups.
+    // it handles the record, and the map never moves its groups. A receiver
+    // may also deliver another record while it handles this one: entries are
+    // dropped only by the outermost walk, since dropping one in a nested walk
+    // would move the entries under the walk outside it, which would then skip
+    // a receiver.
     std::deque<CWeakPtr<CControl>>& entries = group->second;
+    ++m_walks;
+    bool consumed = false;
     for (size_t i = 0; i < entries.size();)
     {
         CControl* receiver = entries[i].Get();
         if (!receiver || !receiver->IsActive())
         {
-            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            if (m_walks == 1)
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
             continue;
         }
         // Nothing of the receiver is touched after the call: it may die in it.
         if (receiver->HandleEvent(e))
-            return true;
+        {
+            consumed = true;
+            break;
+        }
         ++i;
     }
-    return false;
+    --m_walks;
+    return consumed;
 }
 
 void CControls::Dispatch(const CControlEvent& e)

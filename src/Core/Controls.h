@@ -60,4 +60,6 @@ private:
     // A deque keeps records in fixed blocks, so posting allocates only when a
     // block fills.
     std::deque<CControlEvent> m_queue;
+    // Group walks under way (a receiver may deliver while it handles).
+    int m_walks = 0;
 };

@@ -3,6 +3,7 @@
 #include "Core/Dictionary.h"
 
 #include "Core/FileSystem.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
 REGISTER_SINGLETON(CDictionary, "global", 50)
@@ -26,13 +27,16 @@ void CTranslates::ClearCurrent()
 
 CDictionary::CDictionary()
 {
-    Load();
+    // The game goes on, showing keys where texts should be.
+    std::string reason;
+    if (!Load(&reason))
+        Warning("no texts: text.xml: " + reason);
 }
 
-bool CDictionary::Load()
+bool CDictionary::Load(std::string* reason)
 {
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, "text", CFileSystem::kLocData))
+    if (!CXmlNode::LoadFile(document, "text", CFileSystem::kLocData, reason))
         return false;
 
     // The first element under the root is the language; text between the

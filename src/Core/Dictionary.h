@@ -35,8 +35,9 @@ public:
 
     // Reads the entries of the first element under the document's root
     // (element name = key, its first text = the text), adding and replacing.
-    // A missing or unreadable document changes nothing and gives false.
-    bool Load();
+    // A missing or unreadable document changes nothing and gives false, with
+    // the reason in `reason` when given.
+    bool Load(std::string* reason = nullptr);
 
     // The expanded text of a key: empty for an empty key, the key itself when
     // missing (a key beginning with "%" is taken as a text, not looked up).

@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 
@@ -86,8 +87,13 @@ size_t CDrawings::CountHandles(const CString& layer) const
 void CDrawings::LoadOrder()
 {
     CXmlHandle game;
-    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
+    {
+        // Tried again at every frame; said once.
+        WarningOnce("game.xml draw", "no drawing order: game.xml: " + reason);
         return;
+    }
     CXmlNode* draw = game.FindPath("/draw");
     if (!draw)
         return;

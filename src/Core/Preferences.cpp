@@ -8,10 +8,14 @@
 #include "Core/MemoryStream.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
+#include <vector>
 
 REGISTER_SINGLETON(CPreferences, "global", 50)
 
@@ -43,19 +47,67 @@ const char* BoolText(bool value)
     return value ? "true" : "false";
 }
 
-// Writes all of `bytes` to `path` and makes sure they reached the disk.
-bool WriteWholeFile(const std::string& path, const std::string& bytes)
+// Writes all of `bytes` to `path` and makes sure they reached the disk; on
+// failure `reason` holds the system's word for the first error.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& reason)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
+    {
+        reason = std::strerror(errno);
         return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok)
+    }
+    int error = 0;
+    auto note = [&error](bool ok) {
+        if (!ok && !error)
+            error = errno ? errno : EIO;
+    };
+    errno = 0;
+    note(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+    note(std::fflush(file) == 0);
+    note(fsync(fileno(file)) == 0);
+    note(std::fclose(file) == 0);
+    if (error)
+    {
+        reason = std::strerror(error);
         std::remove(path.c_str());
-    return ok;
+    }
+    return !error;
+}
+
+// The writer escapes nothing: a value holding a double quote or ">" (text
+// from a hand-edited file, a CDATA section) would end its quotes or its tag
+// early and the saved file would not read back. Such values are dropped from
+// the document, each said once as it goes; a text node goes whole.
+bool IsWritableValue(const std::string& value)
+{
+    return value.find_first_of("\">") == std::string::npos;
+}
+
+void DropUnwritableValues(CXmlNode& node)
+{
+    std::vector<CXmlNode*> doomed;
+    for (CXmlNode& child : node.Children())
+    {
+        if (child.Name() == "__content" && !IsWritableValue(child.GetAttribute("content")))
+            doomed.push_back(&child);
+        else
+            DropUnwritableValues(child);
+    }
+    for (CXmlNode* child : doomed)
+    {
+        Warning("preferences.xml: text under <" + node.Name() + "> holds '\"' or '>' and cannot be saved: dropped");
+        delete child;
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : node.Attributes())
+        if (!IsWritableValue(value))
+            keys.push_back(key);
+    for (const std::string& key : keys)
+    {
+        Warning("preferences.xml: the value of \"" + key + "\" holds '\"' or '>' and cannot be saved: dropped");
+        node.RemoveAttribute(key);
+    }
 }
 } // namespace
 
@@ -133,12 +185,29 @@ std::string CPreferences::SavePath()
     return PlatformInstallDir() + kDocument + ".xml";
 }
 
-bool CPreferences::KeepUnreadableFile(const std::string& path)
+std::string CPreferences::KeepUnreadableFile(const std::string& path)
 {
-    const std::string kept = path + ".bad";
-    if (std::rename(path.c_str(), kept.c_str()) == 0)
-        return true;
-    return CFileSystem::CopyFileSafely(path, kept);
+    // A copy kept from an earlier start is never replaced: each unreadable
+    // file gets the first free name of "X.bad", "X.bad2", "X.bad3", ...
+    for (int n = 1; n <= CPreferences::kMaxKeptCopies; ++n)
+    {
+        const std::string kept = path + ".bad" + (n > 1 ? std::to_string(n) : std::string());
+        if (access(kept.c_str(), F_OK) == 0 || errno != ENOENT)
+            continue;
+        // A hard link fails rather than replace an existing name; where the
+        // file system has none, a copy is made instead.
+        if (link(path.c_str(), kept.c_str()) == 0)
+        {
+            std::remove(path.c_str());
+            return kept;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (CFileSystem::CopyFileSafely(path, kept))
+            return kept;
+        return std::string();
+    }
+    return std::string();
 }
 
 bool CPreferences::Load()
@@ -149,15 +218,27 @@ bool CPreferences::Load()
     CXmlHandle fresh;
     bool readable = true;
     m_saveRefused = false;
-    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason))
     {
         if (!found.empty())
         {
             readable = false;
             // Only the install directory's file is ever overwritten; set it
             // aside first so the player's data can still be recovered.
-            if (found == SavePath())
-                m_saveRefused = !KeepUnreadableFile(found);
+            if (found != SavePath())
+            {
+                Warning(found + ": " + reason + "; starting from the default settings");
+            }
+            else
+            {
+                const std::string kept = KeepUnreadableFile(found);
+                m_saveRefused = kept.empty();
+                if (m_saveRefused)
+                    Warning(found + ": " + reason + "; it could not be set aside, so settings will not be saved");
+                else
+                    Warning(found + ": " + reason + "; set aside as " + kept + ", starting from the default settings");
+            }
         }
         // Missing or unreadable: start from the defaults under the root the
         // writer and reader expect.
@@ -181,30 +262,49 @@ bool CPreferences::Save()
     for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
         static_cast<CPreferenceBase*>(link->Target())->Load();
 
-    CMemoryStream text;
-    if (!CXmlNode::Write(*root, text, 0))
-        return false;
-    // The writer escapes nothing: a text read from a hand-edited file that
-    // holds a double quote or ">" would be written unreadable, and the next
-    // start would set the whole file aside. Such a document is not saved;
-    // the file on disk still loads.
-    CXmlHandle check;
-    if (!CXmlNode::ParseText(check, text.Text(), false))
-        return false;
+    // What cannot be written goes (said once, as it leaves the document), so
+    // that everything else is still saved.
+    DropUnwritableValues(*root);
+    std::string reason;
+    const bool saved = [&] {
+        CMemoryStream text;
+        if (!CXmlNode::Write(*root, text, 0))
+        {
+            reason = "the document could not be written out";
+            return false;
+        }
+        // Whatever slipped past the filter above must not replace a file
+        // that still loads.
+        CXmlHandle check;
+        if (!CXmlNode::ParseText(check, text.Text(), false, &reason))
+        {
+            reason = "the written document would not read back (" + reason + ")";
+            return false;
+        }
 
-    // The old file is replaced only by a complete new one: a full disk or a
-    // crash mid-write leaves it as it was.
-    const std::string path = SavePath();
-    if (path.empty())
-        return false;
-    const std::string temporary = path + ".tmp";
-    if (!WriteWholeFile(temporary, text.Text()))
-        return false;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        // The old file is replaced only by a complete new one: a full disk or
+        // a crash mid-write leaves it as it was.
+        const std::string path = SavePath();
+        const std::string temporary = path + ".tmp";
+        if (!WriteWholeFile(temporary, text.Text(), reason))
+            return false;
+        if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        {
+            reason = std::strerror(errno);
+            std::remove(temporary.c_str());
+            return false;
+        }
+        return true;
+    }();
+    if (!saved)
     {
-        std::remove(temporary.c_str());
+        // Said once per run of failures: the check retries every second.
+        if (!m_saveFailureSaid)
+            Warning("cannot save " + SavePath() + ": " + reason + " (trying again)");
+        m_saveFailureSaid = true;
         return false;
     }
+    m_saveFailureSaid = false;
     m_dirty = false;
     return true;
 }

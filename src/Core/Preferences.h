@@ -20,6 +20,8 @@ class CPreferences : public CScheduled, public CSingleton<CPreferences>
 public:
     static constexpr int kCheckIntervalMs = 1000;
     static constexpr int64_t kSaveDelayMs = 2000;
+    // Unreadable files set aside at most ("preferences.xml.bad" and up).
+    static constexpr int kMaxKeptCopies = 100;
 
     CPreferences();
     ~CPreferences() override;
@@ -27,14 +29,18 @@ public:
     // Reads "preferences" (install directory, then data directory) and has
     // every preference object read its value; leaves the preferences clean.
     // A missing file starts from an empty document. A file that exists but
-    // cannot be read is kept beside it as "preferences.xml.bad" before
-    // anything can overwrite it, and the game goes on from the defaults; the
-    // result is then false.
+    // cannot be read is kept beside it as "preferences.xml.bad" (or .bad2,
+    // .bad3, ...: an earlier copy is never replaced) before anything can
+    // overwrite it, the player is told where on stderr, and the game goes on
+    // from the defaults; the result is then false.
     bool Load();
 
-    // Writes the document into the install directory now. False (and still
-    // dirty, so the next check tries again) when it could not be written
-    // completely; the previous file is then untouched.
+    // Writes the document into the install directory now. A value the file
+    // cannot hold (a double quote or ">" in it) is dropped first, with a line
+    // on stderr, so the rest is always saved. False (and still dirty, so the
+    // next check tries again) when it could not be written completely; the
+    // previous file is then untouched and the reason said on stderr, once
+    // until a save succeeds again.
     bool Save();
 
     // Saves pending changes, then loads the document anew. When the save
@@ -85,7 +91,9 @@ private:
     void RefreshKey(const std::string& key);
     // Stores the text under the key without checks; see SetText.
     void Write(const std::string& key, const std::string& text);
-    bool KeepUnreadableFile(const std::string& path);
+    // Sets the file aside under a name no other file has; the new path, or
+    // empty when it could not.
+    static std::string KeepUnreadableFile(const std::string& path);
 
     CLinkList m_preferences;
     CXmlHandle m_document;
@@ -94,4 +102,6 @@ private:
     // Set when an unreadable file could not be set aside: saving would
     // destroy it, so nothing is saved until a later load succeeds.
     bool m_saveRefused = false;
+    // A failed save was said; said again only after a save succeeded.
+    bool m_saveFailureSaid = false;
 };

@@ -211,8 +211,10 @@ bool CRules::Load()
 {
     m_tried = true;
     CXmlHandle fresh;
-    if (!CXmlNode::LoadFile(fresh, "rules", CFileSystem::kLocData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(fresh, "rules", CFileSystem::kLocData, &reason))
     {
+        m_loadError = "rules.xml: " + reason;
         // Keep what we have. A first failure installs whatever the loader
         // left (an empty root at most), so every rule reads zero.
         if (!m_document.Root())
@@ -220,6 +222,7 @@ bool CRules::Load()
         return false;
     }
     m_document = std::move(fresh);
+    m_loadError.clear();
 
     for (CLink* link = m_rules.First(); link; link = m_rules.After(link))
         static_cast<CRuleBase*>(link->Target())->Load();

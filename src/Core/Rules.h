@@ -40,8 +40,12 @@ public:
     // replaces the old one and every rule, listener and cached float is
     // refreshed, in that order. On failure nothing changes and the previous
     // document stays in force (with none yet, rules keep their zero values
-    // and no further load is tried by readers).
+    // and no further load is tried by readers); GetLoadError says why.
     bool Load();
+
+    // Why the last load failed, naming the file ("rules.xml: cut off"); empty
+    // after a successful one. Without rules the game cannot be played.
+    const std::string& GetLoadError() const { return m_loadError; }
 
     // A stable reference to the float of a key, read from the document on
     // first use (0 when absent) and refreshed by every successful Load.
@@ -61,5 +65,6 @@ private:
     CLinkList m_listeners;
     CXmlHandle m_document;
     bool m_tried = false; // a load was attempted: readers do not retry
+    std::string m_loadError;
     std::map<std::string, float> m_floatCache;
 };

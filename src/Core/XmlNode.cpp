@@ -73,8 +73,9 @@ void AppendSpaces(std::string& out, int count)
 }
 } // namespace
 
-bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
+bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
 {
+    static const char* const kCutOff = "cut off";
     CXmlNode* current = &document;
     bool inComment = false;
     std::string chunk;
@@ -86,7 +87,10 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
         if (inComment)
         {
             if (!delimited)
+            {
+                reason = kCutOff;
                 return false;
+            }
             if (EndsWith(chunk, "--") || EndsWith(chunk, "?"))
                 inComment = false;
             continue;
@@ -96,7 +100,10 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
         if (lt == std::string::npos)
             continue; // text not followed by a tag is dropped
         if (!delimited)
+        {
+            reason = kCutOff;
             return false;
+        }
 
         for (size_t i = 0; i < lt; ++i)
         {
@@ -114,7 +121,10 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
             while (!EndsWith(text, "]]"))
             {
                 if (!stream.ReadUntil(chunk, '>', &delimited) || !delimited)
+                {
+                    reason = stream.Failed() ? "a read failed or a token is too long" : kCutOff;
                     return false;
+                }
                 text += '>';
                 text += chunk;
             }
@@ -172,9 +182,17 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document)
             }
         }
     }
-    if (stream.Failed() || inComment)
+    if (stream.Failed())
+    {
+        reason = "a read failed or a token is too long";
         return false;
-    return current == &document || !current;
+    }
+    if (inComment || (current != &document && current))
+    {
+        reason = kCutOff;
+        return false;
+    }
+    return true;
 }
 
 CXmlNode::CXmlNode(const std::string& name) : m_name(name)
@@ -233,6 +251,23 @@ CXmlNode* CXmlNode::FindNextSibling(const std::string& name) const
         if (node->m_name == name)
             return node;
     return nullptr;
+}
+
+size_t CXmlNode::CountChildren() const
+{
+    size_t count = 0;
+    for (const CXmlNode* node = FirstChild(); node; node = node->NextSibling())
+        ++count;
+    return count;
+}
+
+size_t CXmlNode::CountElements() const
+{
+    size_t count = 0;
+    for (const CXmlNode* node = FirstChild(); node; node = node->NextSibling())
+        if (node->m_name != "__content")
+            ++count;
+    return count;
 }
 
 CXmlNode* CXmlNode::CursorToFirstChild()
@@ -320,11 +355,8 @@ void CXmlNode::SetAttributeView(std::string_view path, const std::string& value)
         m_attributes.insert_or_assign(std::string(path), value);
         return;
     }
-    if (slash == 0)
-    {
-        Root()->SetAttributeView(path.substr(1), value);
-        return;
-    }
+    // No root jump here, unlike the lookups: an empty first segment names a
+    // child with an empty name, made when missing, as every other segment does.
     const std::string_view segment = path.substr(0, slash);
     CXmlNode* child = FindChild(segment);
     if (!child)
@@ -332,7 +364,8 @@ void CXmlNode::SetAttributeView(std::string_view path, const std::string& value)
     child->SetAttributeView(path.substr(slash + 1), value);
 }
 
-bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument)
+bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument,
+                       std::string& reason)
 {
     std::unique_ptr<CXmlNode> owned(document);
     if (keepDocument)
@@ -343,22 +376,29 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
     // Exactly one top-level node, and it must be an element.
     CXmlNode* only = document->FirstChild();
     if (!only || only->NextSibling() || only->m_name == "__content")
+    {
+        reason = only && only->NextSibling() ? "more than one top-level element" : "holds no element";
         return false;
+    }
     only->m_sibling.Unlink();
     only->m_parent.Reset();
     handle.Reset(only, name);
     return true;
 }
 
-CXmlHandle CXmlNode::Load(const std::string& name, int code)
+CXmlHandle CXmlNode::Load(const std::string& name, int code, std::string* reason)
 {
     CXmlHandle handle;
-    LoadFile(handle, name, code);
+    LoadFile(handle, name, code, reason);
     return handle;
 }
 
-bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code)
+bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, std::string* reason)
 {
+    // The old tree goes first, whatever the outcome: a failed load must not
+    // leave a caller reading the previous document as if it were this one.
+    handle.Reset(new CXmlNode, name);
+    std::string why;
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, code);
     CFileStream stream;
     if (path.empty() || !stream.Open(path, CFileStream::kOpenRead))
@@ -366,21 +406,30 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code)
         // Readers then find an empty root named after the document and use
         // their defaults; the preferences start from there.
         handle.Reset(new CXmlNode(name), name);
-        return false;
+        why = "missing";
     }
-    std::unique_ptr<CXmlNode> document(new CXmlNode);
-    if (!Parse(stream, *document))
-        return false;
-    return Install(handle, document.release(), name, false);
+    else
+    {
+        std::unique_ptr<CXmlNode> document(new CXmlNode);
+        if (Parse(stream, *document, why) && Install(handle, document.release(), name, false, why))
+            return true;
+    }
+    if (reason)
+        *reason = why;
+    return false;
 }
 
-bool CXmlNode::ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument)
+bool CXmlNode::ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument, std::string* reason)
 {
+    handle.Reset();
     CMemoryStream stream = CMemoryStream::Borrowing(text);
     std::unique_ptr<CXmlNode> document(new CXmlNode);
-    if (!Parse(stream, *document))
-        return false;
-    return Install(handle, document.release(), std::string(), keepDocument);
+    std::string why;
+    if (Parse(stream, *document, why) && Install(handle, document.release(), std::string(), keepDocument, why))
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 bool CXmlNode::Save(const CXmlHandle& handle, const std::string& name, int code)

@@ -41,6 +41,12 @@ public:
     CXmlNode* FindNextSibling(const std::string& name) const;
     // The first child, also stored as the cursor.
     CXmlNode* CursorToFirstChild();
+    // Walks the children in order: for (CXmlNode& child : node.Children()).
+    class CChildren;
+    CChildren Children() const;
+    // All children, text nodes included; and the element children alone.
+    size_t CountChildren() const;
+    size_t CountElements() const;
     // Where the last path lookup from this node ended (null when it failed).
     CXmlNode* Cursor() const { return m_cursor.Get(); }
 
@@ -57,25 +63,32 @@ public:
     const std::string& GetAttribute(const std::string& path);
     // True when GetAttribute gives a non-empty value.
     bool HasAttribute(const std::string& path);
-    // Stores a value, creating missing elements on the way. A leading "/"
-    // starts at the root, as it does for GetAttribute.
+    // Stores a value, creating missing elements on the way. Unlike the
+    // lookups, a leading "/" does not mean the root: the empty first segment
+    // names a child with an empty name, made when missing.
     void SetAttribute(const std::string& path, const std::string& value);
+    // Removes this node's own attribute of that name (not a path).
+    void RemoveAttribute(const std::string& name) { m_attributes.erase(name); }
 
     // A handle loaded with LoadFile (which may have failed; see there).
-    static CXmlHandle Load(const std::string& name, int code);
+    static CXmlHandle Load(const std::string& name, int code, std::string* reason = nullptr);
 
-    // Loads the document `name` found by the location code (CFileSystem).
-    // A missing file leaves an empty root named `name` and gives false. A file
-    // that does not parse into exactly one top-level element (cut short,
-    // elements left open, an over-long token, several top-level nodes) gives
-    // false and leaves the handle as it was.
-    static bool LoadFile(CXmlHandle& handle, const std::string& name, int code);
+    // Loads the document `name` found by the location code (CFileSystem),
+    // replacing the handle's tree whatever the outcome. A missing file leaves
+    // an empty root named `name` and gives false. A file that does not parse
+    // into exactly one top-level element (cut short, elements left open, an
+    // over-long token, several top-level nodes) gives false and an empty,
+    // unnamed root. On failure `reason`, when given, says why in a few words
+    // ("missing", "cut off", ...). Callers that must keep a previous document
+    // load into a handle of their own and move it over on success.
+    static bool LoadFile(CXmlHandle& handle, const std::string& name, int code, std::string* reason = nullptr);
 
     // Parses markup held in `text`, exactly as the same bytes in a file. With
     // `keepDocument` the unnamed document node (holding every top-level node)
     // becomes the root; otherwise the one top-level element does. A failure
-    // leaves the handle as it was.
-    static bool ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument);
+    // leaves an empty, unnamed root and the reason, as LoadFile does.
+    static bool ParseText(CXmlHandle& handle, const std::string& text, bool keepDocument,
+                          std::string* reason = nullptr);
 
     // Writes the handle's tree to the file named by the location code (code
     // kLocAsIs writes to `name` itself, e.g. a temporary file). False when
@@ -91,10 +104,12 @@ private:
     // Reads the stream, one chunk up to each ">", into `document`. False when
     // the input breaks off inside a tag, comment or CDATA section, holds a
     // token too long for the stream, or ends with elements still open.
-    static bool Parse(CStream& stream, CXmlNode& document);
+    // `reason` says why on failure.
+    static bool Parse(CStream& stream, CXmlNode& document, std::string& reason);
     // Puts a parsed document node (owned by the caller until then) into the
     // handle when it is acceptable; see LoadFile and ParseText.
-    static bool Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument);
+    static bool Install(CXmlHandle& handle, CXmlNode* document, const std::string& name, bool keepDocument,
+                        std::string& reason);
 
     CXmlNode* FindChild(std::string_view name) const;
     CXmlNode* FindPathView(std::string_view path);
@@ -108,3 +123,40 @@ private:
     AttributeMap m_attributes;
     CWeakPtr<CXmlNode> m_cursor;
 };
+
+// The children of a node, in order, as a range for a for loop. The walk reads
+// a child's next sibling when it moves on, so the child it stands on must
+// outlive that step.
+class CXmlNode::CChildren
+{
+public:
+    class CIterator
+    {
+    public:
+        explicit CIterator(CXmlNode* node) : m_node(node) {}
+        CXmlNode& operator*() const { return *m_node; }
+        CXmlNode* operator->() const { return m_node; }
+        CIterator& operator++()
+        {
+            m_node = m_node->NextSibling();
+            return *this;
+        }
+        bool operator!=(const CIterator& other) const { return m_node != other.m_node; }
+        bool operator==(const CIterator& other) const { return m_node == other.m_node; }
+
+    private:
+        CXmlNode* m_node;
+    };
+
+    explicit CChildren(CXmlNode* first) : m_first(first) {}
+    CIterator begin() const { return CIterator(m_first); }
+    CIterator end() const { return CIterator(nullptr); }
+
+private:
+    CXmlNode* m_first;
+};
+
+inline CXmlNode::CChildren CXmlNode::Children() const
+{
+    return CChildren(FirstChild());
+}

@@ -230,10 +230,18 @@ void CGraphics::SetMaterial(CGraphicsMaterial* material)
     {
         material->Apply();
     }
-    else if (s_defaultMaterial)
+    else
     {
-        if (CGraphicsMaterial* fallback = s_defaultMaterial())
-            fallback->Apply();
+        // The source makes the material set when there is none yet. With no
+        // default at all nothing was applied, so nothing is recorded either:
+        // the next request must still reach GL.
+        CGraphicsMaterial* fallback = s_defaultMaterial ? s_defaultMaterial() : nullptr;
+        if (!fallback)
+        {
+            m_material = kUnknownMaterial;
+            return;
+        }
+        fallback->Apply();
     }
     m_material = material;
 }

@@ -137,9 +137,11 @@ public:
     void ForgetMaterial(const CGraphicsMaterial* material);
     // Makes the next bind of this texture reach it again.
     void ForgetTexture(const CGraphicsTexture* texture);
-    // The material registry tells the cache where its default material is.
+    // The material registry tells the cache, before main, where its default
+    // material is; the source makes the registry when it is missing.
     using DefaultMaterialSource = CGraphicsMaterial* (*)();
     static void SetDefaultMaterialSource(DefaultMaterialSource source) { s_defaultMaterial = source; }
+    static DefaultMaterialSource GetDefaultMaterialSource() { return s_defaultMaterial; }
 
     void BindTexture(int unit, CGraphicsTexture* texture);
     // Null clears the unit: no texture, modulate, identity matrix.

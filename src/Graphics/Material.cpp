@@ -26,30 +26,10 @@ void ForgetInCache(const CMaterial* material)
         graphics->ForgetMaterial(material);
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // Every comma-separated capability word holds; an empty list passes.
 bool CapabilitiesPass(const std::string& list)
 {
-    size_t start = 0;
-    while (start <= list.size())
-    {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
-        const std::string word = Trimmed(list.substr(start, end - start));
-        if (!word.empty() && !COpenGL::Get()->TestCapability(word.c_str()))
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return COpenGL::Get()->TestCapabilities(list);
 }
 
 bool ReadBool(CXmlNode& element, const char* name, bool fallback)

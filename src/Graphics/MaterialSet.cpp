@@ -2,6 +2,7 @@
 #include "Graphics/MaterialSet.h"
 
 #include "Core/FileSystem.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Graphics.h"
 
@@ -9,11 +10,14 @@ REGISTER_SINGLETON(CMaterialSet, "global", 50)
 
 namespace
 {
+// Asked for no material, the state cache applies the default one, making the
+// registry when there is none yet (so the default is never skipped).
 CGraphicsMaterial* DefaultMaterial()
 {
-    CMaterialSet* set = CMaterialSet::Exists();
-    return set ? set->GetDefault() : nullptr;
+    return CMaterialSet::Get()->GetDefault();
 }
+
+const bool s_sourceSet = (CGraphics::SetDefaultMaterialSource(&DefaultMaterial), true);
 
 // Text between elements is kept as "__content" children; only elements are
 // materials.
@@ -22,23 +26,23 @@ bool IsMaterialElement(const CXmlNode& node)
     return node.Name() != "__content";
 }
 
-bool LoadDocument(CXmlHandle& document)
+bool LoadDocument(CXmlHandle& document, std::string* reason = nullptr)
 {
-    return CXmlNode::LoadFile(document, "materials", CFileSystem::kLocData) && document.Root();
+    return CXmlNode::LoadFile(document, "materials", CFileSystem::kLocData, reason) && document.Root();
 }
 } // namespace
 
-CMaterialSet::~CMaterialSet()
-{
-    CGraphics::SetDefaultMaterialSource(nullptr);
-}
+CMaterialSet::~CMaterialSet() = default;
 
 CBase* CMaterialSet::Init()
 {
-    CGraphics::SetDefaultMaterialSource(&DefaultMaterial);
     CXmlHandle document;
-    if (!LoadDocument(document))
+    std::string reason;
+    if (!LoadDocument(document, &reason))
+    {
+        Warning("no materials: materials.xml: " + reason + "; every material is a plain texture");
         return this;
+    }
     for (CXmlNode* child = document.Root()->FirstChild(); child; child = child->NextSibling())
         if (IsMaterialElement(*child))
             m_materials[child->Name()] = CMaterial::CreateFromElement(*child);

@@ -74,6 +74,27 @@ bool COpenGL::TestCapability(const char* word) const
     return false;
 }
 
+bool COpenGL::TestCapabilities(const std::string& list) const
+{
+    const char* const blanks = " \t\r\n";
+    size_t start = 0;
+    while (start <= list.size())
+    {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const size_t first = list.find_first_not_of(blanks, start);
+        if (first != std::string::npos && first < end)
+        {
+            const size_t last = list.find_last_not_of(blanks, end - 1);
+            if (!TestCapability(list.substr(first, last - first + 1).c_str()))
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 std::optional<float> COpenGL::SetLodBias(float bias)
 {
     if (bias == s_lodBias)

@@ -10,6 +10,7 @@
 #include <GLES/gl.h>
 
 #include <optional>
+#include <string>
 
 class COpenGL : public CBase, public CSingleton<COpenGL>
 {
@@ -28,6 +29,11 @@ public:
     // "!" negates the rest; "mtN" holds with at least max(N, 2) texture units;
     // "rtt" holds when render to texture works; every other word is false.
     bool TestCapability(const char* word) const;
+    // A comma-separated list of such words, as data documents write them
+    // ("rtt, mt2"): each word trimmed of blanks, empty words skipped; true
+    // when every word holds (so for an empty list). The one reader of such
+    // lists: materials and the application object both ask it.
+    bool TestCapabilities(const std::string& list) const;
 
     // Sets the texture level-of-detail bias. Returns the bias in force before
     // when it changed, nothing when the bias was already in force; hand the

@@ -56,13 +56,16 @@ void CTexture::DeleteTargetObjects()
 
 bool CTexture::CreateRenderTarget()
 {
+    // The image size asked for, not the storage size of an earlier creation:
+    // a target released and made again must come back at its own size.
+    Vector2<int> image = m_imageSize;
     if (m_relativeSize.x != 0.0f || m_relativeSize.y != 0.0f)
     {
         const Vector4<int>& viewport = CView::Default().GetViewport();
-        m_size = Vector2<int>(static_cast<int>(viewport.z * m_relativeSize.x + 0.5f),
-                              static_cast<int>(viewport.w * m_relativeSize.y + 0.5f));
+        image = Vector2<int>(static_cast<int>(viewport.z * m_relativeSize.x + 0.5f),
+                             static_cast<int>(viewport.w * m_relativeSize.y + 0.5f));
     }
-    if (m_size.x < 1 || m_size.y < 1 || m_size.x > ImageFile::kMaxSide || m_size.y > ImageFile::kMaxSide)
+    if (image.x < 1 || image.y < 1 || image.x > ImageFile::kMaxSide || image.y > ImageFile::kMaxSide)
         return false;
 
     CTextureBinding keeper;
@@ -71,8 +74,8 @@ bool CTexture::CreateRenderTarget()
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
 
-    const int storage = StorageSide(m_size.x, m_size.y);
-    SetImageMatrix(m_size, storage);
+    const int storage = StorageSide(image.x, image.y);
+    SetImageMatrix(image, storage);
     m_size = Vector2<int>(storage, storage);
     if (m_internalFormat == 0)
         m_internalFormat = GL_RGBA;

@@ -86,9 +86,21 @@ bool CSurface::ReadFile(const std::string& name, const char* extension)
 bool CSurface::LoadFile(const std::string& name)
 {
     DropData();
+    m_loadError.clear();
+    // The first file that was there but did not decode is the one to name.
+    std::string broken;
+    auto note = [&broken, &name](const char* extension) {
+        const bool ownExtension = name.size() >= 4 && name[name.size() - 4] == '.';
+        if (broken.empty())
+            broken = "textures/" + name + (ownExtension ? "" : std::string(".") + extension);
+    };
     m_keepCompressed = m_wantCompressed;
-    if (ReadFile(name, "dds") && TakeDds())
-        return true;
+    if (ReadFile(name, "dds"))
+    {
+        if (TakeDds())
+            return true;
+        note("dds");
+    }
     if (HasPvrtc() && ReadFile(name, "pvr") && TakePvr())
         return true;
     m_keepCompressed = 0;
@@ -102,6 +114,7 @@ bool CSurface::LoadFile(const std::string& name)
             TakeDecoded(pixels, info);
             return true;
         }
+        note("png");
     }
     if (ReadFile(name, "jpg"))
     {
@@ -112,7 +125,9 @@ bool CSurface::LoadFile(const std::string& name)
             TakeDecoded(pixels, info);
             return true;
         }
+        note("jpg");
     }
+    m_loadError = broken.empty() ? "textures/" + name + ": missing" : broken + ": cut off or corrupt";
     return false;
 }
 

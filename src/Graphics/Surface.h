@@ -25,8 +25,10 @@ public:
     static CRefPtr<CSurface> Load(const std::string& name, bool keepCompressed);
     ~CSurface() override;
 
-    // Searches the four kinds in order; true when pixels are present.
+    // Searches the four kinds in order; true when pixels are present. On
+    // failure GetLoadError names the file and the reason.
     bool LoadFile(const std::string& name);
+    const std::string& GetLoadError() const { return m_loadError; }
     // Reads one whole file into the file bytes; false for a missing or empty
     // file, or when the name carries a three-letter extension other than
     // `extension` (nothing is opened then).
@@ -78,6 +80,7 @@ private:
     int m_keepCompressed = 0;
     int m_wantCompressed = 0; // as asked of Load; each search starts from it
     std::string m_name;
+    std::string m_loadError;
 
     static inline int s_s3tcOverride = -1;
     static inline int s_pvrtcOverride = -1;

@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Preference.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Graphics/ImageFile.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/Surface.h"
@@ -142,6 +143,7 @@ void CTexture::Realize()
     {
         CRefPtr<CSurface> surface = CSurface::Load(m_name, s_uploadCompressed.value);
         const bool compressed = surface->IsCompressed();
+        const bool found = surface->HasPixels();
         if (!surface->Upload(this) && compressed)
         {
             // The GL refused the compressed payload: decode the file instead.
@@ -151,6 +153,10 @@ void CTexture::Realize()
         // An upload marks the texture as filled by the program; this one
         // still comes from its file. (Not SetKind: that would release it.)
         m_kind = kImage;
+        // Said once a run: a failed texture is tried again after a release.
+        if (!m_glName)
+            WarningOnce("texture " + m_name, "no texture \"" + m_name + "\": " +
+                                                 (found ? "the GL refused its pixels" : surface->GetLoadError()));
     }
     if (!m_glName)
         m_failed = 1;
@@ -195,6 +201,7 @@ bool CTexture::Upload(uint8_t* pixels, const Vector2<int>& size, GLenum format)
     const int storage = StorageSide(width, height);
     SetImageMatrix(Vector2<int>(width, height), storage);
     m_size = Vector2<int>(storage, storage);
+    m_imageSize = Vector2<int>(width, height);
 
     bool ok = UploadLevels(pixels, width, height, m_internalFormat, dataFormat);
     if (!ok && m_internalFormat != dataFormat)
@@ -360,10 +367,11 @@ bool CTexture::IsValid() const
 
 void CTexture::SetSize(const Vector2<int>& size)
 {
-    if (size.x == m_size.x && size.y == m_size.y)
+    if (size.x == m_imageSize.x && size.y == m_imageSize.y)
         return;
     ReleaseGL();
     m_size = size;
+    m_imageSize = size;
 }
 
 void CTexture::SetCompressMode(int mode)

@@ -132,6 +132,9 @@ private:
     Matrix4 m_matrix;
     std::string m_name;
     Vector2<int> m_size{512, 512};
+    // The size a render target was asked for (SetSize); m_size becomes the
+    // storage size once it is made.
+    Vector2<int> m_imageSize{512, 512};
     GLenum m_internalFormat = GL_RGBA;
     int m_compressMode = kCompressByPreference;
     int m_mipMode = 2; // 0 one level, 1 full chain, 2 undecided

@@ -104,53 +104,91 @@ CMoveMap::CMoveMap()
 
 bool CMoveMap::Load(const std::string& binaryPath, const std::string& documentName)
 {
-    if (LoadBinary(binaryPath))
+    std::string binaryReason;
+    std::string documentReason;
+    if (LoadBinary(binaryPath, &binaryReason) || StreamXml(documentName, &documentReason))
+    {
+        m_loadError.clear();
         return true;
-    if (StreamXml(documentName))
-        return true;
+    }
     m_table.clear();
+    const std::string document = CFileSystem::FileName(documentName);
+    m_loadError = CFileSystem::FileName(binaryPath) + ": " + binaryReason + "; " + document +
+                  (document.find('.') == std::string::npos ? ".xml" : "") + ": " + documentReason;
     return false;
 }
 
-bool CMoveMap::LoadBinary(const std::string& path)
+bool CMoveMap::LoadBinary(const std::string& path, std::string* reason)
 {
-    CFileStream file;
-    if (!file.Open(path, CFileStream::kOpenRead))
-        return false;
-    file.Seek(0, CStream::kSeekEnd);
-    const int32_t size = file.Tell();
-    file.Seek(0, CStream::kSeekStart);
-    if (file.Failed() || size < static_cast<int32_t>(kHeaderBytes))
-        return false;
+    std::string why;
+    const bool loaded = [&] {
+        CFileStream file;
+        if (!file.Open(path, CFileStream::kOpenRead))
+        {
+            why = "missing";
+            return false;
+        }
+        file.Seek(0, CStream::kSeekEnd);
+        const int32_t size = file.Tell();
+        file.Seek(0, CStream::kSeekStart);
+        if (file.Failed() || size < 0)
+        {
+            why = "cannot be read";
+            return false;
+        }
+        if (size < static_cast<int32_t>(kHeaderBytes))
+        {
+            why = size == 0 ? "empty" : "cut off";
+            return false;
+        }
 
-    // Check the header, and that the file is long enough for the entries it
-    // announces, before taking memory for the rest of it.
-    uint8_t header[kHeaderBytes];
-    if (file.Read(header, kHeaderBytes) != kHeaderBytes || file.Failed())
-        return false;
-    CByteReader reader(header, kHeaderBytes);
-    uint32_t magic = 0, count = 0, restCount = 0;
-    reader.ReadU32(magic);
-    reader.ReadU32(count);
-    reader.ReadU32(restCount);
-    if (magic != kMagic || count >= kMaxEntries || restCount > kMaxRest)
-        return false;
-    const size_t smallestEntry = 4 + 4 * CPose::kFeet + 8 * static_cast<size_t>(restCount);
-    if ((static_cast<size_t>(size) - kHeaderBytes) / smallestEntry < count)
-        return false;
+        // Check the header, and that the file is long enough for the entries
+        // it announces, before taking memory for the rest of it.
+        uint8_t header[kHeaderBytes];
+        if (file.Read(header, kHeaderBytes) != kHeaderBytes || file.Failed())
+        {
+            why = "cannot be read";
+            return false;
+        }
+        CByteReader reader(header, kHeaderBytes);
+        uint32_t magic = 0, count = 0, restCount = 0;
+        reader.ReadU32(magic);
+        reader.ReadU32(count);
+        reader.ReadU32(restCount);
+        if (magic != kMagic || count >= kMaxEntries || restCount > kMaxRest)
+        {
+            why = "bad header";
+            return false;
+        }
+        const size_t smallestEntry = 4 + 4 * CPose::kFeet + 8 * static_cast<size_t>(restCount);
+        if ((static_cast<size_t>(size) - kHeaderBytes) / smallestEntry < count)
+        {
+            why = "cut off";
+            return false;
+        }
 
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    std::memcpy(bytes.data(), header, kHeaderBytes);
-    const size_t body = bytes.size() - kHeaderBytes;
-    if (file.Read(bytes.data() + kHeaderBytes, body) != body || file.Failed())
-        return false;
-    file.Close();
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        std::memcpy(bytes.data(), header, kHeaderBytes);
+        const size_t body = bytes.size() - kHeaderBytes;
+        if (file.Read(bytes.data() + kHeaderBytes, body) != body || file.Failed())
+        {
+            why = "cannot be read";
+            return false;
+        }
+        file.Close();
 
-    Table table;
-    if (!ParseBinary(bytes.data(), bytes.size(), table))
-        return false;
-    m_table.swap(table);
-    return true;
+        Table table;
+        if (!ParseBinary(bytes.data(), bytes.size(), table))
+        {
+            why = "cut off or corrupt";
+            return false;
+        }
+        m_table.swap(table);
+        return true;
+    }();
+    if (!loaded && reason)
+        *reason = why;
+    return loaded;
 }
 
 bool CMoveMap::ParseBinary(const uint8_t* data, size_t size, Table& out)
@@ -236,26 +274,34 @@ std::vector<uint8_t> CMoveMap::EncodeBinary(const Table& table)
     return out;
 }
 
-bool CMoveMap::StreamXml(const std::string& documentName)
+bool CMoveMap::StreamXml(const std::string& documentName, std::string* reason)
 {
     Table table;
-    if (!ReadDocument(documentName, table))
+    if (!ReadDocument(documentName, table, reason))
         return false;
     m_table.swap(table);
     return true;
 }
 
-bool CMoveMap::ReadDocument(const std::string& documentName, Table& out)
+bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::string* reason)
 {
     out.clear();
     CXmlReader reader(documentName);
     if (!reader.IsOpen())
+    {
+        if (reason)
+            *reason = "missing";
         return false;
+    }
     // A complete document ends the walk on the root's closing tag; one cut
     // off runs into the end of the file instead, and a partial table is no
     // table.
     if (!reader.FindChild("reach"))
+    {
+        if (reader.AtEnd() && reason)
+            *reason = "cut off";
         return !reader.AtEnd();
+    }
     do
     {
         CPose key;
@@ -295,6 +341,8 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out)
             }
         }
     } while (reader.FindTag("reach"));
+    if (reader.AtEnd() && reason)
+        *reason = "cut off";
     return !reader.AtEnd();
 }
 

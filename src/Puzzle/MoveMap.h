@@ -47,11 +47,17 @@ public:
 
     // Replaces the table with the binary file's, or when that does not load,
     // with the document's (read by name as every document is; a path works
-    // too). With neither the table is empty. True when a source loaded.
+    // too). With neither the table is empty and GetLoadError says why, source
+    // by source ("movemap.mvm: bad header; movemap.xml: missing"). True when
+    // a source loaded.
     bool Load(const std::string& binaryPath, const std::string& documentName);
-    // Each source alone; on failure the table is left as it was.
-    bool LoadBinary(const std::string& path);
-    bool StreamXml(const std::string& documentName);
+    // Each source alone; on failure the table is left as it was and `reason`,
+    // when given, says why in a few words.
+    bool LoadBinary(const std::string& path, std::string* reason = nullptr);
+    bool StreamXml(const std::string& documentName, std::string* reason = nullptr);
+
+    // Empty after a successful Load; see there.
+    const std::string& GetLoadError() const { return m_loadError; }
 
     // The binary form in memory. Every count is checked against the bytes
     // left before anything is made of it; a short, oversized or corrupt table
@@ -60,8 +66,8 @@ public:
     // The binary form of a table (the generator writes it; tests round-trip it).
     // Asserts that the table fits the format.
     static std::vector<uint8_t> EncodeBinary(const Table& table);
-    // False when the document is missing.
-    static bool ReadDocument(const std::string& documentName, Table& out);
+    // False when the document is missing or cut off.
+    static bool ReadDocument(const std::string& documentName, Table& out, std::string* reason = nullptr);
     // The two forms written to a file at `path` (as given, not under the data
     // root), as the generator makes them; the readers above read back the
     // same table. False when the file cannot be written, or when the table
@@ -91,4 +97,5 @@ public:
 
 private:
     Table m_table;
+    std::string m_loadError;
 };

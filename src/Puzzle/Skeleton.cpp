@@ -25,12 +25,16 @@ CRefPtr<CSkeleton> CSkeleton::Create(const std::string& name)
     return skeleton;
 }
 
-bool CSkeleton::Load(const std::string& name)
+bool CSkeleton::Load(const std::string& name, std::string* reason)
 {
     CSkeletonDesc desc;
-    if (!desc.ReadDocument(name))
+    if (!desc.ReadDocument(name, reason))
         return false;
-    return Build(desc);
+    if (Build(desc))
+        return true;
+    if (reason)
+        *reason = "the rig it describes does not hold together";
+    return false;
 }
 
 bool CSkeleton::Build(const CSkeletonDesc& desc)

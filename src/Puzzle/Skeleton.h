@@ -34,8 +34,9 @@ public:
 
     // Replaces the rig with the one the document describes. A missing document
     // changes nothing; one that fails CSkeletonDesc::Check is refused and also
-    // changes nothing. True when a rig was built.
-    bool Load(const std::string& name);
+    // changes nothing. True when a rig was built; otherwise `reason`, when
+    // given, says why.
+    bool Load(const std::string& name, std::string* reason = nullptr);
     // Replaces the rig with the one described; false (nothing changed) when the
     // description fails its check.
     bool Build(const CSkeletonDesc& desc);

@@ -114,11 +114,11 @@ void CSkeletonDesc::Read(CXmlNode& root)
     }
 }
 
-bool CSkeletonDesc::ReadDocument(const std::string& name)
+bool CSkeletonDesc::ReadDocument(const std::string& name, std::string* reason)
 {
     *this = CSkeletonDesc();
     CXmlHandle handle;
-    if (!CXmlNode::LoadFile(handle, name, CFileSystem::kLocData) || !handle.Root())
+    if (!CXmlNode::LoadFile(handle, name, CFileSystem::kLocData, reason) || !handle.Root())
         return false;
     Read(*handle.Root());
     return true;

@@ -47,8 +47,9 @@ struct CSkeletonDesc
     // defaults. Does not check anything (see Check).
     void Read(CXmlNode& root);
     // Reads the document "name" through the file system. False when it is
-    // missing or does not parse; the records are then left empty.
-    bool ReadDocument(const std::string& name);
+    // missing or does not parse (`reason`, when given, says which); the
+    // records are then left empty.
+    bool ReadDocument(const std::string& name, std::string* reason = nullptr);
     // Writes the records as a species document at `path` (as given, not under
     // the data root) that Read takes back as they are. False when the file
     // cannot be written.

@@ -146,6 +146,18 @@ TEST_F(PlovikDummy, WithoutAWindowItIsNotReadyAndSaysWhy)
     EXPECT_FALSE(app->BeginFrame());
 }
 
+// The application object reads capability lists as materials do: words
+// trimmed, so "rtt, mt2" means the same to both.
+TEST_F(PlovikDummy, CapabilityListsReadAsMaterialsReadThem)
+{
+    REQUIRE_GL();
+    for (const char* list : {"rtt, mt2", " rtt ,mt2", "rtt, mt99", "!rtt, mt2", "", "mt2,,"})
+        EXPECT_EQ(app->TestCapabilities(list), COpenGL::Get()->TestCapabilities(list)) << list;
+    EXPECT_TRUE(app->TestCapabilities("rtt, mt2"));
+    EXPECT_FALSE(app->TestCapabilities("rtt, mt99"));
+    EXPECT_TRUE(app->TestCapabilities(nullptr));
+}
+
 TEST_F(PlovikDummy, AFailedVideoModeKeepsThePreviousSize)
 {
     app->windowSize = Vector2<int>(300, 400);

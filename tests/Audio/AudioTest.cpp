@@ -6,6 +6,7 @@
 #include "Core/XmlNode.h"
 #include "Markup/InterfaceValues.h"
 #include "MixerFixture.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,22 @@ TEST_F(AudioTest, DisableAudioTurnsEverythingOff)
         EXPECT_EQ(audio->GetCurrentMusic() != nullptr, !c.disabled) << c.text;
         CSingleton<CAudio>::Factory(false);
     }
+}
+
+// A device that does not open turns the sound off and says so, once.
+TEST_F(AudioTest, AMixerThatDoesNotOpenSaysSo)
+{
+    CWarningLines warnings;
+    Keep("SDL_AUDIODRIVER", "nosuchdriver");
+    CAudio* audio = CAudio::Get();
+    EXPECT_FALSE(audio->IsSoundOn());
+    EXPECT_FALSE(audio->IsMusicOn());
+    const std::vector<std::string> lines = warnings.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("no sound: the audio device did not open (", 0), 0u) << lines[0];
+    CSingleton<CAudio>::Factory(false);
+    // SDL keeps the failed start; the next test starts its own driver.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST_F(AudioTest, AbsentMusicVolumeTakesItsDefault)

@@ -100,6 +100,14 @@ protected:
         return samples;
     }
 
+    // Sets an environment variable for the test; TearDown puts it back.
+    void Keep(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old != nullptr, old ? old : ""});
+        setenv(name, value, 1);
+    }
+
 private:
     struct Saved
     {
@@ -107,13 +115,6 @@ private:
         bool had;
         std::string value;
     };
-
-    void Keep(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        m_saved.push_back({name, old != nullptr, old ? old : ""});
-        setenv(name, value, 1);
-    }
 
     CTempDir m_dir{"frog-audio"}; // removes the link only, not the data
     std::string m_output;

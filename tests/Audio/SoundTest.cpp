@@ -3,6 +3,7 @@
 #include "Audio/Sound.h"
 
 #include "Core/MersenneTwister.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "CommaLocale.h"
 #include "MixerFixture.h"
@@ -162,9 +163,12 @@ TEST_F(SoundMixerTest, ChokeRefusesPlaysUntilItsTimeHasPassed)
     }
 }
 
-TEST_F(SoundMixerTest, MissingSamplesAreDroppedQuietly)
+// Dropped with one line on stderr for the missing file, however often it is
+// asked for.
+TEST_F(SoundMixerTest, MissingSamplesAreDroppedAndSaidOnce)
 {
     OpenMixer();
+    ResetWarningsSaid();
     testing::internal::CaptureStderr();
     CRefPtr<CSound> mixed =
         SoundFrom("<s><variant sample=\"no-such-sample\"/><variant sample=\"stick-1\"/></s>");
@@ -172,7 +176,7 @@ TEST_F(SoundMixerTest, MissingSamplesAreDroppedQuietly)
     const int mixedChannel = mixed->Play();
     const int missingChannel = missing->Play();
     const int missingAgain = missing->Play();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "frogpond: no sound sample: sounds/no-such-sample.wav: missing\n");
 
     ASSERT_EQ(mixed->GetVariants().size(), 1u);
     EXPECT_EQ(mixed->GetVariants()[0].sample, "stick-1");

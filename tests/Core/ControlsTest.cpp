@@ -412,6 +412,86 @@ TEST_F(Controls, ReceiversDyingDuringDeliveryAreSkipped)
     EXPECT_EQ(log, (Log{"killer:x", "suicidal:x", "after:x", "killer:y", "after:y"}));
 }
 
+// A receiver that delivers another record while it handles one: a receiver
+// before it that dies or is switched off meanwhile must not make the outer
+// walk skip the one after it.
+TEST_F(Controls, NestedDeliverySkipsNoReceiver)
+{
+    for (const bool dies : {false, true})
+    {
+        SCOPED_TRACE(dies);
+        log.clear();
+        auto first = std::make_unique<Probe>(log, "first");
+        Probe nester(log, "nester"), last(log, "last");
+        nester.onCommand = [&](const CControlEvent& e) {
+            if (e.IsCommand("outer"))
+            {
+                if (dies)
+                    first.reset();
+                else
+                    first->SetActive(false);
+                Deliver(CControlEvent::Command("inner", ""));
+            }
+            return false;
+        };
+        global->Add(first.get(), "app");
+        global->Add(&nester, "app");
+        global->Add(&last, "app");
+        Deliver(CControlEvent::Command("outer", ""));
+        EXPECT_EQ(log, (Log{"first:outer", "nester:outer", "nester:inner", "last:inner", "last:outer"}));
+        nester.SetActive(false);
+        last.SetActive(false);
+        Deliver(CControlEvent::Command("settle", ""));
+    }
+}
+
+// A modal pane opened during a drag holds every record, also the buttons no
+// handler is for: none reaches the receivers behind it.
+TEST_F(Controls, ABlockingReceiverHoldsEveryButtonWhileAnotherDrags)
+{
+    struct Witness : CControl
+    {
+        explicit Witness(Log& log) : log(log) {}
+        bool HandleEvent(const CControlEvent& e) override
+        {
+            log.push_back("witness:" + std::to_string(e.type));
+            return CControl::HandleEvent(e);
+        }
+        Log& log;
+    };
+    const uint8_t middle = CControlEvent::kMiddle;
+    const uint8_t wheel = CControlEvent::kWheelUp;
+    const CControlEvent records[] = {
+        Press(500, 0, 1 | middle, middle), Release(500, 0, 1, middle),
+        Press(500, 0, 1 | wheel, wheel),   Release(500, 0, 1, wheel),
+        Release(500, 0, 1, CControlEvent::kWheelDown),
+    };
+    Probe dragger(log, "dragger");
+    dragger.answers["dragbegin"] = true;
+    Witness behind(log);
+    global->Add(&dragger, "puzzle");
+    global->Add(&behind, "puzzle");
+    Plain modal;
+    modal.SetBlocks(true);
+    for (const CControlEvent& record : records)
+    {
+        SCOPED_TRACE(static_cast<int>(record.pointer.changed));
+        Deliver(Press(0, 0, 1, 1));
+        Deliver(Move(500, 0, 1));
+        ASSERT_TRUE(CControl::IsDragging());
+        log.clear();
+
+        global->Add(&modal, "modal");
+        Deliver(record);
+        EXPECT_EQ(log, (Log{"dragger:cancel"}));
+
+        // The pane closes; the button comes up behind it.
+        modal.SetActive(false);
+        Deliver(Release(500, 0, 0, 1));
+        Deliver(Move(0, 0, 0));
+    }
+}
+
 TEST_F(Controls, ReceiverAddedDuringDeliveryJoinsItsGroup)
 {
     Probe late(log, "late");

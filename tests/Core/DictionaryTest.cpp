@@ -7,6 +7,8 @@
 
 #include "InstallDir.h"
 
+#include "WarningLines.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,8 +88,16 @@ TEST_F(DictionaryTest, LoadsTheEntriesOfTheFirstLanguage)
     EXPECT_EQ(dictionary->GetText("app_name"), "Frogs");
     EXPECT_EQ(dictionary->GetText("runtime"), "kept");
     WriteText("<text><english><app_name>Broken</app_name></english>");
-    EXPECT_FALSE(dictionary->Load());
+    std::string reason;
+    EXPECT_FALSE(dictionary->Load(&reason));
+    EXPECT_EQ(reason, "cut off");
     EXPECT_EQ(dictionary->GetText("app_name"), "Frogs");
+
+    // Made over a broken document, the dictionary says so once and goes on.
+    CWarningLines warnings;
+    CSingleton<CDictionary>::Factory(false);
+    EXPECT_EQ(CDictionary::Get()->GetText("app_name"), "app_name");
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"no texts: text.xml: cut off"}));
 }
 
 TEST_F(DictionaryTest, ExpandsReferences)

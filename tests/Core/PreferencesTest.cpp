@@ -14,6 +14,7 @@
 
 #include "CommaLocale.h"
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -157,20 +158,40 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
     ASSERT_TRUE(preferences->Save());
     const std::string before = Slurp("preferences.xml");
 
-    // A directory where the temporary file goes makes every write fail.
+    // A directory where the temporary file goes makes every write fail. The
+    // player is told once, with the reason, while the checks keep trying.
+    CWarningLines warnings;
     std::filesystem::create_directories(Path("preferences.xml.tmp/inside"));
     preferences->SetText("currentpuzzle", "puzzle1001");
     TickAt(preferences, 3000);
     EXPECT_TRUE(preferences->IsDirty());
     EXPECT_EQ(Slurp("preferences.xml"), before);
     EXPECT_FALSE(preferences->Save());
+    TickAt(preferences, 3500);
     EXPECT_TRUE(std::filesystem::is_directory(Path("preferences.xml.tmp")));
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"cannot save " + Path("preferences.xml") +
+                                                         ": Is a directory (trying again)"}));
 
     // The next check after the obstacle is gone writes the change.
     std::filesystem::remove_all(Path("preferences.xml.tmp"));
     TickAt(preferences, 4000);
     EXPECT_FALSE(preferences->IsDirty());
     EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
+
+    // A full disk is said in its own words, once more after a success.
+    if (std::filesystem::exists("/dev/full"))
+    {
+        preferences->SetText("currentpuzzle", "puzzle1002");
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            // A failed write removes its temporary file: the device comes back.
+            std::filesystem::create_symlink("/dev/full", Path("preferences.xml.tmp"));
+            EXPECT_FALSE(preferences->Save());
+        }
+        EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"cannot save " + Path("preferences.xml") +
+                                                             ": No space left on device (trying again)"}));
+        EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
+    }
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
@@ -207,15 +228,64 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
     }
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptIsNeverOverwritten)
+// Each unreadable file is kept under a name of its own: a second one never
+// replaces the first player's copy. With every name taken the file cannot be
+// set aside, so nothing is saved over it.
+TEST_F(PreferencesTest, KeptCopiesAreNeverOverwritten)
 {
-    Write("preferences.xml", "<preferences");
-    std::filesystem::create_directories(Path("preferences.xml.bad/inside"));
+    CWarningLines warnings;
+    for (const char* bytes : {"<first", "<second"})
+    {
+        ReleaseAll();
+        Write("preferences.xml", bytes);
+        Start();
+    }
+    EXPECT_EQ(Slurp("preferences.xml.bad"), "<first");
+    EXPECT_EQ(Slurp("preferences.xml.bad2"), "<second");
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{
+                                   Path("preferences.xml") + ": cut off; set aside as " + Path("preferences.xml.bad") +
+                                       ", starting from the default settings",
+                                   Path("preferences.xml") + ": cut off; set aside as " + Path("preferences.xml.bad2") +
+                                       ", starting from the default settings",
+                               }));
+
+    ReleaseAll();
+    std::filesystem::create_directories(Path("preferences.xml.bad3/inside"));
+    for (int n = 4; n <= CPreferences::kMaxKeptCopies; ++n)
+        Write("preferences.xml.bad" + std::to_string(n), "kept");
+    Write("preferences.xml", "<third");
     CPreferences* preferences = Start();
     preferences->SetText("currentpuzzle", "puzzle1000");
     EXPECT_FALSE(preferences->Save());
     Shutdown();
-    EXPECT_EQ(Slurp("preferences.xml"), "<preferences");
+    EXPECT_EQ(Slurp("preferences.xml"), "<third");
+    EXPECT_EQ(Slurp("preferences.xml.bad"), "<first");
+    EXPECT_EQ(Slurp("preferences.xml.bad" + std::to_string(CPreferences::kMaxKeptCopies)), "kept");
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{Path("preferences.xml") +
+                                                         ": cut off; it could not be set aside, so settings will "
+                                                         "not be saved"}));
+}
+
+// A text the writer cannot carry (a CDATA section holding ">", a double quote
+// in text) is dropped with a line on stderr; everything else is saved, and
+// saves go on working.
+TEST_F(PreferencesTest, AnUnwritableValueIsDroppedAndTheRestSaved)
+{
+    CWarningLines warnings;
+    Write("preferences.xml", "<preferences soundvolume=\"0.3\"><![CDATA[a > b]]>say \"hi\"<x/></preferences>");
+    CPreferences* preferences = Start();
+    ASSERT_TRUE(preferences->SetText("currentpuzzle", "puzzle1002"));
+    EXPECT_TRUE(preferences->Save());
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1002");
+    EXPECT_EQ(Saved("soundvolume"), "0.3");
+    EXPECT_EQ(warnings.Take().size(), 2u);
+
+    // Nothing is said twice, and a later save works as any other.
+    ASSERT_TRUE(preferences->SetText("currentpuzzle", "puzzle1003"));
+    EXPECT_TRUE(preferences->Save());
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
+    EXPECT_TRUE(warnings.Take().empty());
+    EXPECT_FALSE(Exists("preferences.xml.bad"));
 }
 
 TEST_F(PreferencesTest, RefreshWritesPendingChangesBeforeItReloads)

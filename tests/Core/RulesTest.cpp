@@ -146,6 +146,7 @@ TEST_F(RulesTest, WithoutADocumentEverythingReadsZero)
     CRule<CString> face("default/fontface");
     CRule<Vector4<float>> colour("ui/floatercolour");
     CRules* rules = Start(); // no rules.xml anywhere
+    EXPECT_EQ(rules->GetLoadError(), "rules.xml: missing");
     EXPECT_FALSE(rules->Load());
     count.Load();
     snap.Load();
@@ -187,14 +188,35 @@ TEST_F(RulesTest, ReloadsRefreshRulesListenersAndCachedFloats)
     EXPECT_FLOAT_EQ(cached, 20.0f);
     EXPECT_EQ(listener.calls, calls + 1);
 
-    // A broken document changes nothing and tells nobody.
+    EXPECT_EQ(CRules::Get()->GetLoadError(), "");
+
+    // A broken document changes nothing and tells nobody, but says why.
     WriteRules("<rules><puzzle snapdistance=\"30\" /></rules><more/>");
     EXPECT_FALSE(CRules::Get()->Load());
+    EXPECT_EQ(CRules::Get()->GetLoadError(), "rules.xml: more than one top-level element");
     EXPECT_FLOAT_EQ(snap.value, 20.0f);
     EXPECT_FLOAT_EQ(cached, 20.0f);
     EXPECT_EQ(listener.calls, calls + 1);
     ASSERT_NE(CRules::Get()->GetRoot(), nullptr);
     EXPECT_EQ(CRules::Get()->GetRoot()->GetAttribute("puzzle/snapdistance"), "20");
+}
+
+// What start-up refuses to run on: each says why, naming the file.
+TEST_F(RulesTest, EmptyGarbageOrCutOffRulesAreNoRules)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "rules.xml: holds no element"},
+        {"\x7f\x45LF garbage", "rules.xml: holds no element"},
+        {"<rules><ui clearcolour=\"#10202a\"/>", "rules.xml: cut off"},
+        {"<rules><ui clearcolour=\"#1020", "rules.xml: cut off"},
+    };
+    for (const auto& [bytes, error] : cases)
+    {
+        SCOPED_TRACE(bytes);
+        m_dir.Release();
+        WriteRules(bytes);
+        EXPECT_EQ(Start()->GetLoadError(), error);
+    }
 }
 
 TEST_F(RulesTest, NumbersUseAPointWhateverTheLocale)

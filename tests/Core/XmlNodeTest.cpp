@@ -139,32 +139,49 @@ TEST_F(XmlNodeTest, AttributeAndTextForms)
     }
 }
 
-TEST_F(XmlNodeTest, BrokenDocumentsFailAndKeepThePreviousTree)
+// A failed load says why and frees the tree it replaces: callers find an
+// empty root, never the previous document as if it were this one.
+TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
 {
-    const std::string cases[] = {
-        "<a><b/",                        // cut off inside a tag
-        "<a x=\"1",                      // cut off inside a value
-        "<a><b/>",                       // element left open
-        "<a><!-- never closed",          // comment running to the end
-        "<a><!-- x > y",                 // the same across a ">"
-        "<a><![CDATA[never > closed",    // CDATA running to the end
-        "<a><![CDATA[x]]",               // ... even when its text ends in "]]"
-        "<a/><b/>",                      // two top-level elements
-        "just text",                     // no element at all
-        "",                              // empty
-        "<a/>text<",                     // a "<" at the very end
-        "<a>" + std::string(CStream::kMaxToken + 1, 'x') + "</a>", // over-long token
-    };
-    for (const std::string& text : cases)
+    const struct
     {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"<a><b/", "cut off"},                                 // inside a tag
+        {"<a x=\"1", "cut off"},                               // inside a value
+        {"<a><b/>", "cut off"},                                // element left open
+        {"<a><!-- never closed", "cut off"},                   // comment running to the end
+        {"<a><!-- x > y", "cut off"},                          // the same across a ">"
+        {"<a><![CDATA[never > closed", "cut off"},             // CDATA running to the end
+        {"<a><![CDATA[x]]", "cut off"},                        // ... even when its text ends in "]]"
+        {"<a/>text<", "cut off"},                              // a "<" at the very end
+        {"<a/><b/>", "more than one top-level element"},
+        {"just text", "holds no element"},
+        {"", "holds no element"},
+        {"<a>" + std::string(CStream::kMaxToken + 1, 'x') + "</a>", "a read failed or a token is too long"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 40));
         CXmlHandle doc;
-        ASSERT_TRUE(CXmlNode::ParseText(doc, "<previous keep=\"yes\"/>", false));
-        EXPECT_FALSE(CXmlNode::ParseText(doc, text, false)) << text;
-        EXPECT_EQ(Dump(doc.Root()), "previous{keep=yes;}") << text;
+        ASSERT_TRUE(CXmlNode::ParseText(doc, "<previous keep=\"yes\"><child/></previous>", false));
+        CWeakPtr<CXmlNode> previous(doc.Root());
+        std::string reason;
+        EXPECT_FALSE(CXmlNode::ParseText(doc, c.text, false, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(Dump(doc.Root()), "{}");
+        EXPECT_FALSE(previous);
 
         ASSERT_TRUE(CXmlNode::LoadFile(doc, WriteFile("ok.xml", "<previous keep=\"yes\"/>"), CFileSystem::kLocAsIs));
-        EXPECT_FALSE(CXmlNode::LoadFile(doc, WriteFile("bad.xml", text), CFileSystem::kLocAsIs)) << text;
-        EXPECT_EQ(Dump(doc.Root()), "previous{keep=yes;}") << text;
+        previous = doc.Root();
+        reason.clear();
+        const std::string bad = WriteFile("bad.xml", c.text);
+        EXPECT_FALSE(CXmlNode::LoadFile(doc, bad, CFileSystem::kLocAsIs, &reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(Dump(doc.Root()), "{}");
+        EXPECT_EQ(doc.Name(), bad);
+        EXPECT_FALSE(previous);
     }
 
     // A token exactly at the limit is still fine.
@@ -179,7 +196,9 @@ TEST_F(XmlNodeTest, MissingFileGivesAnEmptyRootNamedAfterTheDocument)
     CXmlHandle doc;
     ASSERT_TRUE(CXmlNode::ParseText(doc, "<old/>", false));
     const std::string name = m_dir.File("preferences");
-    EXPECT_FALSE(CXmlNode::LoadFile(doc, name, CFileSystem::kLocAsIs));
+    std::string reason;
+    EXPECT_FALSE(CXmlNode::LoadFile(doc, name, CFileSystem::kLocAsIs, &reason));
+    EXPECT_EQ(reason, "missing");
     ASSERT_NE(doc.Root(), nullptr);
     EXPECT_EQ(Dump(doc.Root()), CFileSystem::FileName(name).insert(0, m_dir.Path() + "/") + "{}");
     EXPECT_EQ(doc.Name(), name);
@@ -221,8 +240,34 @@ TEST_F(XmlNodeTest, SetAttributeCreatesElementsOnce)
     EXPECT_EQ(Dump(&root), "rules{top=;}[ui{other=1;startpane=main;}]");
     EXPECT_FALSE(root.HasAttribute("top")); // empty counts as absent
     EXPECT_TRUE(root.HasAttribute("ui/startpane"));
-    root.FindPath("ui")->SetAttribute("/ui/startpane", "other");
-    EXPECT_EQ(root.GetAttribute("ui/startpane"), "other");
+
+    // Unlike a lookup, a leading "/" names a child with an empty name (made
+    // once), wherever it is asked from; it never reaches the root.
+    CXmlNode* ui = root.FindPath("ui");
+    ui->SetAttribute("/startpane", "other");
+    ui->SetAttribute("/x", "1");
+    EXPECT_EQ(root.GetAttribute("ui/startpane"), "main");
+    EXPECT_EQ(Dump(ui), "ui{other=1;startpane=main;}[{startpane=other;x=1;}]");
+
+    root.RemoveAttribute("top");
+    root.RemoveAttribute("nothing");
+    EXPECT_EQ(root.Attributes().count("top"), 0u);
+}
+
+TEST_F(XmlNodeTest, ChildrenCanBeWalkedAndCounted)
+{
+    CXmlHandle doc;
+    ASSERT_TRUE(CXmlNode::ParseText(doc, "<hint><step/>text<step/><other/></hint>", false));
+    std::string names;
+    for (CXmlNode& child : doc.Root()->Children())
+        names += child.Name() + ";";
+    EXPECT_EQ(names, "step;__content;step;other;");
+    EXPECT_EQ(doc.Root()->CountChildren(), 4u);
+    EXPECT_EQ(doc.Root()->CountElements(), 3u);
+
+    const CXmlNode* leaf = doc.Root()->FindPath("other");
+    EXPECT_EQ(leaf->CountChildren(), 0u);
+    EXPECT_EQ(leaf->Children().begin(), leaf->Children().end());
 }
 
 TEST_F(XmlNodeTest, DeletingNodesNullsWeakPointers)
@@ -322,8 +367,8 @@ TEST_F(XmlNodeTest, DeepNestingOverflowsNeitherParserNorDestructor)
 }
 
 // Every prefix of a small document and a few hundred random mutations of it:
-// none may crash or hang, a failure keeps the previous tree, and whatever
-// parses writes back to the same tree.
+// none may crash or hang, a failure leaves an empty root and a reason, and
+// whatever parses writes back to the same tree.
 TEST_F(XmlNodeTest, FuzzedDocumentsNeverCrash)
 {
     const std::string seed =
@@ -365,9 +410,11 @@ TEST_F(XmlNodeTest, FuzzedDocumentsNeverCrash)
         {
             CXmlHandle doc;
             ASSERT_TRUE(CXmlNode::ParseText(doc, "<prev/>", false));
-            if (!CXmlNode::ParseText(doc, input, keep))
+            std::string reason;
+            if (!CXmlNode::ParseText(doc, input, keep, &reason))
             {
-                EXPECT_EQ(Dump(doc.Root()), "prev{}") << input;
+                EXPECT_EQ(Dump(doc.Root()), "{}") << input;
+                EXPECT_FALSE(reason.empty()) << input;
                 continue;
             }
             ASSERT_NE(doc.Root(), nullptr);

@@ -4,6 +4,7 @@
 #include "GlTestContext.h"
 
 #include "Graphics/Display.h"
+#include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 #include "Platform/GlEntryPoints.h"
 
@@ -231,6 +232,7 @@ TEST_F(GraphicsTest, MaterialIsAppliedOnlyWhenItChanges)
 {
     CCountingMaterial material, other, fallback;
     s_default = &fallback;
+    const CGraphics::DefaultMaterialSource registry = CGraphics::GetDefaultMaterialSource();
     CGraphics::SetDefaultMaterialSource(&DefaultMaterial);
 
     graphics->SetMaterial(&material);
@@ -250,8 +252,40 @@ TEST_F(GraphicsTest, MaterialIsAppliedOnlyWhenItChanges)
     graphics->SetMaterial(nullptr);
     EXPECT_EQ(fallback.applied, 1);
 
+    // With no default to apply nothing is recorded: the next request for
+    // none, once there is a default, still reaches GL.
     CGraphics::SetDefaultMaterialSource(nullptr);
+    graphics->SetMaterial(&material);
+    graphics->SetMaterial(nullptr);
+    CGraphics::SetDefaultMaterialSource(&DefaultMaterial);
+    graphics->SetMaterial(nullptr);
+    EXPECT_EQ(fallback.applied, 2);
+
+    CGraphics::SetDefaultMaterialSource(registry);
     s_default = nullptr;
+}
+
+// Asked for no material before any material exists, the cache makes the
+// material set and applies its default.
+TEST_F(GraphicsTest, NoMaterialMakesTheMaterialSetWhenMissing)
+{
+    CMaterialSet::Factory(false);
+    ASSERT_EQ(CMaterialSet::Exists(), nullptr);
+    graphics->ResetStateCache();
+    glBlendFunc(GL_ZERO, GL_ZERO);
+    graphics->SetMaterial(nullptr);
+    ASSERT_NE(CMaterialSet::Exists(), nullptr);
+    GLint source = -1;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+
+    // Recognised the second time: nothing reaches GL.
+    glBlendFunc(GL_ZERO, GL_ZERO);
+    graphics->SetMaterial(nullptr);
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    EXPECT_EQ(source, GL_ZERO);
+    graphics->ResetStateCache();
+    CMaterialSet::Factory(false);
 }
 
 TEST_F(GraphicsTest, OneStageBindsUnitZeroAndClearsTheOthers)

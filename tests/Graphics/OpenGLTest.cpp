@@ -74,6 +74,20 @@ TEST(OpenGL, CapabilityWords)
     EXPECT_FALSE(gl->TestCapability(nullptr));
 }
 
+// Lists of words as data documents write them; materials and the application
+// object both read them here, so both choose the same variant.
+TEST(OpenGL, CapabilityListsAreTrimmedWordByWord)
+{
+    REQUIRE_GL();
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},          {" ", true},           {",,", true},          {"rtt", true},
+        {"rtt,mt2", true},   {"rtt, mt2", true},    {" rtt ,\tmt2 ", true}, {"rtt, mt9", false},
+        {"mt9, rtt", false}, {"rtt, !rtt", false},  {"rtt,,mt2,", true},   {"rtt, r tt", false},
+    };
+    for (const auto& [list, expected] : cases)
+        EXPECT_EQ(COpenGL::Get()->TestCapabilities(list), expected) << list;
+}
+
 TEST(OpenGL, LodBiasIsSetAndRestoredEvenWhenNegative)
 {
     REQUIRE_GL();

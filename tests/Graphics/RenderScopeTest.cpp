@@ -65,6 +65,33 @@ TEST_F(RenderTargetTest, DrawsIntoTheImagePartAndReadsBack)
     EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(18, 8)), 0x00FF00u);
 }
 
+// Released (a new video mode, say) and made again, a target comes back at its
+// image size, not at the storage size of the first creation.
+TEST_F(RenderTargetTest, ARemadeTargetKeepsItsImageSize)
+{
+    CRefPtr<CTexture> target = MakeTarget("_remade", 300, 200);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        target->ReleaseGL();
+        {
+            CRenderScope scope(target.Get(), Vector4<float>(0, 0, 300, 200));
+            ASSERT_TRUE(scope.IsBound());
+            const int* viewport = CGraphics::Get()->GetViewport();
+            EXPECT_EQ(viewport[2], 300);
+            EXPECT_EQ(viewport[3], 200);
+            DrawHalves(300, 200);
+        }
+        EXPECT_EQ(target->GetSize(), Vector2<int>(512, 512));
+        EXPECT_FLOAT_EQ(target->GetTextureMatrix().m[0], 300.0f / 512.0f);
+        EXPECT_FLOAT_EQ(target->GetTextureMatrix().m[5], 200.0f / 512.0f);
+        EXPECT_EQ(CRenderScope::TargetViewport(target.Get()), Vector4<int>(0, 0, 300, 200));
+    }
+    // Asking for the size it already has keeps what was drawn.
+    target->SetSize(Vector2<int>(300, 200));
+    EXPECT_TRUE(target->HasName());
+}
+
 TEST_F(RenderTargetTest, NestedScopesRestoreTheirFramebuffers)
 {
     CRefPtr<CTexture> outer = MakeTarget("_outer", 8, 8);

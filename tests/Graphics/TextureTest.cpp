@@ -1,12 +1,16 @@
 // Textures against the real GL: uploads read back pixel by pixel (odd row
 // lengths, padded storage, mip levels), compressed uploads and their
 // fallback, failure and retry, and the software mip filter.
+#include "Graphics/DdsFile.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
 #include "GlTestContext.h"
 #include "TextureTestSupport.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace
 {
@@ -17,6 +21,48 @@ protected:
     void TearDown() override { CSurface::OverrideCapabilities(-1, -1); }
     CTextureDir m_dir;
 };
+
+// A DDS file written by the format's own description: the header, then
+// `payload`. Pixel-format flags, bits and masks as given; caps2 0xFE00 makes a
+// cube map of all six faces.
+Bytes MakeDds(int width, int height, uint32_t pixelFlags, uint32_t fourCC, uint32_t bits,
+              const std::array<uint32_t, 4>& masks, uint32_t caps2, uint32_t levels, const Bytes& payload)
+{
+    Bytes out(128, 0);
+    auto put = [&out](size_t at, uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            out[at + b] = static_cast<uint8_t>(v >> (8 * b));
+    };
+    put(0, 0x20534444u);
+    put(4, 124);
+    put(8, 0x1007 | (levels > 1 ? 0x20000u : 0u));
+    put(12, static_cast<uint32_t>(height));
+    put(16, static_cast<uint32_t>(width));
+    put(28, levels);
+    put(76, 32);
+    put(80, pixelFlags);
+    put(84, fourCC);
+    put(88, bits);
+    for (int i = 0; i < 4; ++i)
+        put(92 + 4 * i, masks[i]);
+    put(108, 0x1000 | (caps2 ? 0x8u : 0u));
+    put(112, caps2);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+// Little-endian pixels of `bytes` bytes each.
+Bytes Packed(const std::vector<uint32_t>& pixels, int bytes)
+{
+    Bytes out;
+    for (uint32_t p : pixels)
+        for (int b = 0; b < bytes; ++b)
+            out.push_back(static_cast<uint8_t>(p >> (8 * b)));
+    return out;
+}
+
+constexpr uint32_t kRgb = 0x40, kAlphaPixels = 0x1, kAlphaOnly = 0x2, kLuminance = 0x20000, kFourCC = 0x4;
+constexpr uint32_t kCube = 0xFE00;
 
 // Reads back a width x height picture drawn by DrawTexture as 0xRRGGBB.
 std::vector<uint32_t> ReadBack(int width, int height)
@@ -248,6 +294,118 @@ TEST_F(TextureTest, DdsDrawsByEitherPath)
     }
 }
 
+// DDS files the compressed path cannot take (pixels described by masks, cube
+// maps) go to the software decoder, which reads them whole: masks of any
+// width, every face of a cube stacked top to bottom, skipping each face's
+// smaller levels.
+TEST(DdsDecodeTest, MaskedPixelsAndCubeMaps)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        Vector2<int> size;
+        int channels;
+        Bytes first; // the first decoded pixel
+    };
+    const std::array<uint32_t, 4> bgra{0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+    const std::array<uint32_t, 4> rgb565{0xF800, 0x7E0, 0x1F, 0};
+    Case cases[] = {
+        {"rgb24", MakeDds(2, 1, kRgb, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, 0, 1, Packed({0x102030, 0x405060}, 3)),
+         {2, 1}, 3, {0x10, 0x20, 0x30}},
+        {"rgba32", MakeDds(1, 1, kRgb | kAlphaPixels, 0, 32, bgra, 0, 1, Packed({0x80102030u}, 4)), {1, 1}, 4,
+         {0x10, 0x20, 0x30, 0x80}},
+        {"rgb565", MakeDds(1, 1, kRgb, 0, 16, rgb565, 0, 1, Packed({0xF81F}, 2)), {1, 1}, 3, {0xFF, 0x00, 0xFF}},
+        {"grey", MakeDds(1, 1, kLuminance, 0, 8, {0xFF, 0, 0, 0}, 0, 1, Packed({0x7F}, 1)), {1, 1}, 1, {0x7F}},
+        {"grey-alpha", MakeDds(1, 1, kLuminance | kAlphaPixels, 0, 16, {0xFF, 0, 0, 0xFF00}, 0, 1,
+                               Packed({0x407F}, 2)), {1, 1}, 2, {0x7F, 0x40}},
+        {"alpha", MakeDds(1, 1, kAlphaOnly, 0, 8, {0, 0, 0, 0xFF}, 0, 1, Packed({0x40}, 1)), {1, 1}, 2,
+         {0xFF, 0x40}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CImageInfo info;
+        uint8_t* pixels = DdsFile::Decode(c.file.data(), c.file.size(), info);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(info.size, c.size);
+        EXPECT_EQ(info.channels, c.channels);
+        EXPECT_EQ(Bytes(pixels, pixels + c.first.size()), c.first);
+        ImageFile::FreePixels(pixels);
+        // The compressed path finds no payload in it.
+        EXPECT_EQ(DdsFile::Parse(c.file.data(), c.file.size(), info), nullptr);
+        // Cut short, it is no image.
+        EXPECT_EQ(DdsFile::Decode(c.file.data(), c.file.size() - 1, info), nullptr);
+    }
+
+    // A 2 x 2 RGB cube with two levels per face: face f is grey 0x10 * (f + 1),
+    // its 1 x 1 level white.
+    Bytes faces;
+    for (uint32_t f = 0; f < 6; ++f)
+    {
+        const uint32_t grey = 0x101010u * (f + 1);
+        const Bytes level0 = Packed({grey, grey, grey, grey}, 3);
+        faces.insert(faces.end(), level0.begin(), level0.end());
+        const Bytes level1 = Packed({0xFFFFFF}, 3);
+        faces.insert(faces.end(), level1.begin(), level1.end());
+    }
+    const Bytes cube = MakeDds(2, 2, kRgb, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, kCube, 2, faces);
+    CImageInfo info;
+    uint8_t* pixels = DdsFile::Decode(cube.data(), cube.size(), info);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(info.size, Vector2<int>(2, 12));
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(pixels[row * 2 * 3], 0x10 * (row / 2 + 1)) << row;
+    ImageFile::FreePixels(pixels);
+    // The last face needs its first level only; one byte short of that is
+    // no image.
+    ImageFile::FreePixels(DdsFile::Decode(cube.data(), cube.size() - 3, info));
+    EXPECT_EQ(DdsFile::Decode(cube.data(), cube.size() - 4, info), nullptr);
+    // Not all six faces: refused.
+    Bytes partial = MakeDds(2, 2, kRgb, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}, 0x7E00, 2, faces);
+    EXPECT_EQ(DdsFile::Decode(partial.data(), partial.size(), info), nullptr);
+}
+
+// Uncompressed and cube-map DDS textures draw whether the GL takes S3TC or
+// not: with the capability forced on, the compressed path gives them to the
+// software decoder.
+TEST_F(TextureTest, UncompressedAndCubeDdsDrawByEitherPath)
+{
+    // Left half red, right half blue, as the DXT fixtures.
+    std::vector<uint32_t> halves;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            halves.push_back(x < 4 ? 0xFF0000u : 0x0000FFu);
+    m_dir.Write("plain.dds", MakeDds(8, 8, kRgb, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0}, 0, 1, Packed(halves, 4)));
+    const Bytes dxt = ReadFixture("dxt1.dds");
+    Bytes sixFaces;
+    for (int f = 0; f < 6; ++f)
+        sixFaces.insert(sixFaces.end(), dxt.begin() + 128, dxt.begin() + 128 + 32);
+    m_dir.Write("cube.dds", MakeDds(8, 8, kFourCC, 0x31545844u, 0, {0, 0, 0, 0}, kCube, 1, sixFaces));
+
+    for (int s3tc : {0, 1})
+    {
+        SCOPED_TRACE(s3tc);
+        CSurface::OverrideCapabilities(s3tc, 0);
+        CRefPtr<CTexture> plain = CTexture::Create("plain");
+        plain->Realize();
+        ASSERT_TRUE(plain->IsValid());
+        DrawTexture(plain.Get(), 8, 8);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, 1)), 0xFF0000u);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(6, 6)), 0x0000FFu);
+
+        CRefPtr<CTexture> cube = CTexture::Create("cube");
+        cube->Realize();
+        ASSERT_TRUE(cube->IsValid());
+        DrawTexture(cube.Get(), 8, 48);
+        for (int face = 0; face < 6; ++face)
+        {
+            EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, face * 8 + 4)), 0xFF0000u) << face;
+            EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(6, face * 8 + 4)), 0x0000FFu) << face;
+        }
+    }
+}
+
 // The level chain of compressed data: complete (mipmapped) only when it
 // reaches 1 x 1, also for images that are not square, and never past the
 // data given.
@@ -304,6 +462,7 @@ TEST_F(TextureTest, RefusedCompressedUploadIsAFailure)
 
 TEST_F(TextureTest, MissingImageFailsUntilReleased)
 {
+    CWarningLines warnings;
     CRefPtr<CTexture> texture = CTexture::Create("absent");
     texture->Bind();
     EXPECT_TRUE(texture->HasFailed());
@@ -329,6 +488,10 @@ TEST_F(TextureTest, MissingImageFailsUntilReleased)
     CRefPtr<CTexture> cut = CTexture::Create("cut");
     cut->Realize();
     EXPECT_TRUE(cut->HasFailed());
+
+    // Each is said once, naming the file and the reason.
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"no texture \"absent\": textures/absent: missing",
+                                                         "no texture \"cut\": textures/cut.png: cut off or corrupt"}));
 }
 
 TEST_F(TextureTest, SettersReleaseOnlyOnChange)

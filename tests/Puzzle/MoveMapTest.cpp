@@ -92,6 +92,42 @@ TEST(MoveMapTest, AValidEmptyBinaryWinsOverTheDocument)
     EXPECT_TRUE(nothing.IsEmpty());
 }
 
+// Without a table the game cannot be played: start-up names each source and
+// why it did not load.
+TEST(MoveMapTest, AFailedLoadSaysWhyForEachSource)
+{
+    CTempDir dir;
+    const std::string cutDocument = dir.Write("cut.xml", std::string(kOneEntryDocument).substr(0, 30));
+    std::vector<uint8_t> truncated = CMoveMap::EncodeBinary(BlendTable());
+    truncated.resize(truncated.size() - 9);
+    const struct
+    {
+        std::string binary;
+        std::string document;
+        const char* error;
+    } cases[] = {
+        {dir.File("none.mvm"), dir.File("none"), "none.mvm: missing; none.xml: missing"},
+        {dir.Write("magic.mvm", Header(0x21022008u, 0, 0)), cutDocument, "magic.mvm: bad header; cut.xml: cut off"},
+        {dir.Write("short.mvm", Header(CMoveMap::kMagic, 1, 0)), dir.File("none.xml"),
+         "short.mvm: cut off; none.xml: missing"},
+        {dir.Write("tiny.mvm", std::vector<uint8_t>{1, 2, 3}), dir.File("none.xml"),
+         "tiny.mvm: cut off; none.xml: missing"},
+        {dir.Write("empty.mvm", std::vector<uint8_t>{}), dir.File("none.xml"), "empty.mvm: empty; none.xml: missing"},
+        {dir.Write("truncated.mvm", truncated), dir.File("none.xml"),
+         "truncated.mvm: cut off or corrupt; none.xml: missing"},
+    };
+    for (const auto& c : cases)
+    {
+        CMoveMap map;
+        EXPECT_FALSE(map.Load(c.binary, c.document));
+        EXPECT_EQ(map.GetLoadError(), c.error);
+        EXPECT_TRUE(map.IsEmpty());
+    }
+    CMoveMap map;
+    ASSERT_TRUE(map.Load(dir.File("none.mvm"), dir.Write("good.xml", kOneEntryDocument)));
+    EXPECT_EQ(map.GetLoadError(), "");
+}
+
 TEST(MoveMapTest, ReadsTheDocumentForm)
 {
     CTempDir dir;

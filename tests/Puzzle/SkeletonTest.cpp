@@ -131,6 +131,17 @@ TEST(SkeletonTest, RefusesLoopsAndJointsThatDoNotExist)
     CRefPtr<CSkeleton> missing = CSkeleton::Create(dir.File("nothing-here.xml"));
     EXPECT_EQ(missing->GetJointCount(), 0);
     EXPECT_EQ(missing->GetName(), dir.File("nothing-here.xml"));
+
+    // A failed load says why.
+    std::string reason;
+    EXPECT_FALSE(missing->Load(dir.File("nothing-here.xml"), &reason));
+    EXPECT_EQ(reason, "missing");
+    EXPECT_FALSE(missing->Load(dir.Write("cut.xml", "<species><joint"), &reason));
+    EXPECT_EQ(reason, "cut off");
+    EXPECT_FALSE(missing->Load(dir.Write("loop.xml", std::string("<species><joint /><bone one=\"0\" two=\"0\" />"
+                                                                 "</species>")),
+                               &reason));
+    EXPECT_EQ(reason, "the rig it describes does not hold together");
 }
 
 TEST(SkeletonTest, FastAngleCoversTheWholeTurn)

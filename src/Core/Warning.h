@@ -1,0 +1,17 @@
+// One line on stderr for something the game goes on without: a document that
+// did not load, a texture that is not there, a save that failed. Each line
+// names the file and the reason. Tests catch the lines through a sink.
+#pragma once
+
+#include <string>
+
+// Writes "frogpond: " + line to stderr (or hands the line to the sink).
+void Warning(const std::string& line);
+// The same, but only the first time for `key` in this run; true when said.
+bool WarningOnce(const std::string& key, const std::string& line);
+
+// Receives every line instead of stderr while set; null restores stderr.
+using WarningSink = void (*)(const std::string& line);
+void SetWarningSink(WarningSink sink);
+// Forgets which keys were said, so they are said again.
+void ResetWarningsSaid();

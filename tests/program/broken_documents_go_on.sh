@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Damage the game can live with: cut-off texts and game document, garbage
+# materials, a truncated texture and unreadable preferences. The game says one line for each, sets
+# the preferences aside without touching an earlier copy, runs, and ends with
+# status 0 when its window is closed.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+
+# The texts are cut off, so the caption is the key.
+head -c 40 "$home/data/text.xml" >"$home/text.xml" && mv "$home/text.xml" "$home/data/text.xml"
+echo "garbage" >"$home/data/materials.xml"
+head -c 60 "$home/data/game.xml" >"$home/game.xml" && mv "$home/game.xml" "$home/data/game.xml"
+head -c 300 "$home/data/textures/droplet.png" >"$home/droplet.png" && mv "$home/droplet.png" "$home/data/textures/"
+echo "<preferences soundvolume=\"0.5\"" >"$home/preferences.xml"
+echo "an earlier player's copy" >"$home/preferences.xml.bad"
+
+FROGPOND_HOME="$home" "$exe" position=660,0 >"$home/out" 2>"$home/err" &
+pid=$!
+window=$("$helper" find "app_name" 60000) || fail "no window titled app_name"
+
+# The loop runs: the window turns to the clear colour.
+size=$("$helper" size "$window") || fail "cannot read the window"
+width=${size%x*}
+height=${size#*x}
+looped=0
+for _ in $(seq 600); do
+  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 2)) 2>/dev/null)" = 10202a ]; then
+    looped=1; break
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+  sleep 0.1
+done
+[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+
+"$helper" close "$window" || fail "cannot close the window"
+wait_until_ended "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+
+expected=(
+  "frogpond: $home/preferences.xml: cut off; set aside as $home/preferences.xml.bad2, starting from the default settings"
+  "frogpond: no texts: text.xml: cut off"
+  "frogpond: no materials: materials.xml: holds no element; every material is a plain texture"
+  "frogpond: no texture \"droplet\": textures/droplet.png: cut off or corrupt"
+  "frogpond: no drawing order: game.xml: cut off"
+  "frogpond: no input receiver order: game.xml: cut off"
+)
+for line in "${expected[@]}"; do
+  grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
+done
+[ "$(wc -l <"$home/err")" -eq "${#expected[@]}" ] || fail "expected ${#expected[@]} lines on stderr"
+[ "$(cat "$home/preferences.xml.bad")" = "an earlier player's copy" ] || fail "the earlier copy was overwritten"
+[ "$(cat "$home/preferences.xml.bad2")" = "<preferences soundvolume=\"0.5\"" ] || fail "the unreadable file was not kept"
+grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "the new preferences were not saved"
+echo "ok: ${#expected[@]} lines said, status 0"
