@@ -6,6 +6,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Material.h"
@@ -63,7 +64,9 @@ CCursor::CCursor()
 {
     m_touchQuads.translation = Vector3<float>::Max;
     CXmlHandle document;
-    CXmlNode::LoadFile(document, "cursor", CFileSystem::kLocData);
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "cursor", CFileSystem::kLocData, &reason))
+        Warning("no pointer of our own: cursor.xml: " + reason);
     CXmlNode* root = document.Root();
     bool anyElement = false;
     for (CXmlNode* element = root ? root->FirstChild() : nullptr; element; element = element->NextSibling())

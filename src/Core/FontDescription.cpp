@@ -142,9 +142,10 @@ bool CFontDescription::ReadFile(const std::string& path, std::string& reason)
         return false;
     }
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocAsIs) || !document.Root())
+    std::string why;
+    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocAsIs, &why) || !document.Root())
     {
-        reason = "not a well-formed document";
+        reason = "not a well-formed document" + (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
     return Read(*document.Root(), reason);

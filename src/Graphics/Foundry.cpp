@@ -1,7 +1,7 @@
 // The font cache; see Foundry.h.
 #include "Graphics/Foundry.h"
 
-#include <cstdio>
+#include "Core/Warning.h"
 
 REGISTER_SINGLETON(CFoundry, "global", 50)
 
@@ -30,7 +30,7 @@ CRefPtr<CFont> CFoundry::GetFont(const std::string& name, int variant)
     {
         CRefPtr<CFont> font = CFont::Create(name, variant);
         if (!font->IsLoaded())
-            std::fprintf(stderr, "frogpond: font %s: %s\n", font->GetPath().c_str(), font->GetLoadError().c_str());
+            Warning("font " + font->GetPath() + ": " + font->GetLoadError());
         found = m_fonts.emplace(key, font).first;
     }
     if (!found->second->IsLoaded())

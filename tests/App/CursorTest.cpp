@@ -177,7 +177,10 @@ TEST_F(CursorTest, NoPointerWhileTheMouseIsElsewhere)
 
 TEST_F(CursorTest, NoDocumentNoPointer)
 {
+    testing::internal::CaptureStderr();
     CCursor* cursor = CCursor::Get();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cursor.xml: missing"), std::string::npos) << said;
     EXPECT_FALSE(cursor->HasLooks());
     EXPECT_FALSE(cursor->IsRegistered());
     EXPECT_FALSE(cursor->IsActive());
