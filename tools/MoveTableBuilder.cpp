@@ -65,7 +65,33 @@ bool CMoveTableBuilder::Normalise(const Vector2<int> (&cells)[CPose::kFeet], CPo
     return true;
 }
 
+CPose CMoveTableBuilder::Mirror(CPose stance)
+{
+    int maxX = 0;
+    for (unsigned i = 0; i < CPose::kFeet; ++i)
+        maxX = stance.GetCell(i).x > maxX ? stance.GetCell(i).x : maxX;
+    CPose mirrored;
+    for (unsigned i = 0; i < CPose::kFeet; ++i)
+    {
+        // Left and right partners change places: 0 with 1, 2 with 3.
+        const Vector2<int> c = stance.GetCell(i ^ 1u);
+        mirrored.SetCell(i, Vector2<int>(maxX - c.x, c.y));
+    }
+    return mirrored;
+}
+
 bool CMoveTableBuilder::IsLegal(CPose stance, std::vector<Vector2<float>>* rest)
+{
+    // The relaxation visits joints in a fixed order, so a stance near the edge
+    // of a tolerance can pass while its mirror image just fails. The frog is
+    // symmetric and so must its table be: a pair is legal only together.
+    const CPose mirrored = Mirror(stance);
+    if (mirrored != stance && !IsLegalAlone(mirrored, nullptr))
+        return false;
+    return IsLegalAlone(stance, rest);
+}
+
+bool CMoveTableBuilder::IsLegalAlone(CPose stance, std::vector<Vector2<float>>* rest)
 {
     if (!stance.AllDistinct() || m_rig.GetFootCount() != CPose::kFeet)
         return false;

@@ -42,7 +42,11 @@ public:
     // Whether a normalised stance is legal; when it is and `rest` is given, the
     // relaxed joints (feet exactly on their cells), quantised to 1/4096 cell so
     // that both file forms hold them exactly.
+    // Legal only when its mirror image (x reflected within the stance, left and
+    // right limbs exchanged) is legal too.
     bool IsLegal(CPose stance, std::vector<Vector2<float>>* rest);
+    // The mirror image of a normalised stance, normalised.
+    static CPose Mirror(CPose stance);
 
     // The whole table. Deterministic: the same rig gives the same table.
     CMoveMap::Table Build();
@@ -53,6 +57,7 @@ public:
     static void ReachCells(const CMoveMap::Table& table, CPose live, unsigned foot, std::vector<Vector2<int>>& out);
 
 private:
+    bool IsLegalAlone(CPose stance, std::vector<Vector2<float>>* rest);
     bool Relax(CPose stance);
 
     CSkeleton& m_rig;

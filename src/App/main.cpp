@@ -11,14 +11,17 @@
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
 #include "App/CommandLine.h"
+#include "App/DebugPreview.h"
 #include "App/Loading.h"
 #include "App/Plovik.h"
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
 #include "Puzzle/MoveMap.h"
+#include "Puzzle/Puzzle.h"
 
 #include <chrono>
 #include <csignal>
@@ -94,6 +97,29 @@ void ReadCommandLine(int argc, char** argv)
     putenv(position);
 }
 
+// Until there is a start-up sequence the game goes straight into the current
+// puzzle (the first one when none is current or it is gone), over the menu,
+// and shows its layout with the preview until there is a pond to show it on.
+void OpenCurrentPuzzle()
+{
+    const std::string first = "puzzle1000";
+    std::string name = CPreferences::Get()->GetText("currentpuzzle", first);
+    if (name.empty() || !CFileSystem::Exists(CFileSystem::Get()->GetDataRoot() + "/puzzle/" + name + ".xml"))
+        name = first;
+    CGame* game = CGame::Get();
+    game->PushMode("frontend");
+    game->PushMode("maingame");
+    CPuzzle* puzzle = CPuzzle::Get();
+    puzzle->Load(name);
+    puzzle->Restore(1);
+    CDebugPreview* preview = CDebugPreview::Get();
+    preview->LoadPuzzle(name);
+    const CPose frog = puzzle->GetCurrentPose();
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        if (CDebugPreview::CKnob* knob = preview->FindKnob(frog.GetCell(foot)))
+            knob->highlight = true;
+}
+
 // Ends what was started so far, for the paths that cannot run the game.
 int Refuse(const std::string& reason)
 {
@@ -145,6 +171,7 @@ int main(int argc, char** argv)
     if (const std::string error = MoveTableError(); !error.empty())
         return Refuse("no move table: " + error);
     loading->Finish();
+    OpenCurrentPuzzle();
 
     CGame* game = CGame::Get();
     bool firstFrame = true;

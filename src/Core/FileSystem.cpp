@@ -129,18 +129,12 @@ std::string CFileSystem::DirectoryOf(const std::string& path)
     return slash == std::string::npos ? resolved : resolved.substr(0, slash + 1);
 }
 
-std::string CFileSystem::NextFile(const std::string& path, int wrap)
+std::vector<std::string> CFileSystem::ListFiles(const std::string& directory)
 {
-    const std::string name = FileName(path);
-    const std::string prefix = path.substr(0, path.size() - name.size());
-    // Walk the directory the caller named (symbolic links in the file's own
-    // name must not send the walk to another directory).
-    const std::string directory = prefix.empty() ? std::string("./") : prefix;
-
-    DIR* dir = opendir(directory.c_str());
-    if (!dir)
-        return std::string();
     std::vector<std::string> entries;
+    DIR* dir = opendir(directory.empty() ? "./" : directory.c_str());
+    if (!dir)
+        return entries;
     while (const dirent* entry = readdir(dir))
     {
         if (entry->d_name[0] == '.')
@@ -163,6 +157,16 @@ std::string CFileSystem::NextFile(const std::string& path, int wrap)
     // Directory order differs between file systems; the puzzle catalogue
     // needs the same order everywhere.
     std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string CFileSystem::NextFile(const std::string& path, int wrap)
+{
+    const std::string name = FileName(path);
+    const std::string prefix = path.substr(0, path.size() - name.size());
+    // Walk the directory the caller named (symbolic links in the file's own
+    // name must not send the walk to another directory).
+    const std::vector<std::string> entries = ListFiles(prefix);
     if (entries.empty())
         return std::string();
     const auto it = std::find(entries.begin(), entries.end(), name);

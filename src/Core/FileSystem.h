@@ -7,6 +7,7 @@
 #include "Core/Singleton.h"
 
 #include <string>
+#include <vector>
 
 class CFileSystem : public CBase, public CSingleton<CFileSystem>
 {
@@ -39,6 +40,10 @@ public:
     // The absolute directory of the path with its trailing separator; the last
     // component need not exist. Empty when nothing could be resolved.
     static std::string DirectoryOf(const std::string& path);
+    // The names of the regular files and symbolic links of a directory whose
+    // names do not begin with ".", in byte-wise order; empty when the
+    // directory cannot be read.
+    static std::vector<std::string> ListFiles(const std::string& directory);
     // The file after the path's file in its directory, in byte-wise name order
     // (regular files and symbolic links whose names do not begin with ".").
     // A path naming no entry gives the first one; after the last entry the

@@ -1,14 +1,18 @@
 // The console line: shown and hidden by "_console" (through its key until
 // key bindings exist), typed characters from the platform's translation,
 // keys swallowed while shown and passed on while hidden, and the line drawn
-// in the top left corner in the default face.
+// in the top left corner in the default face; the debug overlay's labels
+// print in that face too.
 #include "Graphics/FontFixture.h"
 
 #include "App/Console.h"
 #include "App/ConsoleKey.h"
+#include "App/Debug.h"
 #include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/Rules.h"
+#include "Graphics/Font.h"
+#include "Graphics/Foundry.h"
 #include "Graphics/View.h"
 
 #include <string>
@@ -99,4 +103,21 @@ TEST_F(ConsoleTest, DrawsTheLineTopLeftInTheDefaultFace)
         EXPECT_GT(Pixel(halo.first, halo.second) >> 8 & 0xff, 0x80u) << halo.first << "," << halo.second;
     EXPECT_EQ(Pixel(60, 35), 0u);
     console->Toggle();
+}
+
+TEST_F(ConsoleTest, DebugLabelsArePrintedInTheDefaultFace)
+{
+    WriteBlocks();
+    install.Write("data/rules.xml", R"(<rules><default fontface="blocks" /></rules>)");
+    CDebug* debug = CDebug::Get();
+    debug->AddLabel(Vector2<float>(10, 20), "AB", 1.0f);
+    {
+        CView screen = CView::PushScreen();
+        debug->Draw();
+    }
+    CRefPtr<CFont> font = CFoundry::Get()->GetFont("blocks", CFont::kRegular);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetCachedPrintCount(), 1u);
+    EXPECT_EQ(font->GetPrint("AB")->GetScale(), 1.0f / font->GetLineHeight());
+    CDebug::Factory(false);
 }

@@ -3,6 +3,7 @@
 // it. Shutdown releases them in the reverse order, so this order also decides
 // that the application object (keyed "CEngine") outlives everything that
 // draws and goes before the dictionary.
+#include "App/Debug.h"
 #include "App/Input.h"
 #include "App/Plovik.h"
 #include "Core/Delay.h"
@@ -49,7 +50,7 @@ void Release()
 #define FROG_PROBE(T) {#T, &Exists<T>, &Release<T>}
 
 const CProbe kProbes[] = {
-    FROG_PROBE(CDelay),   FROG_PROBE(CDictionary), FROG_PROBE(CPlovik),      FROG_PROBE(CGame),
+    FROG_PROBE(CDebug),   FROG_PROBE(CDelay),   FROG_PROBE(CDictionary), FROG_PROBE(CPlovik),      FROG_PROBE(CGame),
     FROG_PROBE(CInput),   FROG_PROBE(CMaterialSet), FROG_PROBE(CMoveMap),    FROG_PROBE(COpenGL),
     FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet),
 };
@@ -84,12 +85,12 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Thirteen factories, in key order. The console's key registers with the
+    // Fifteen factories, in key order. The console's key registers with the
     // game and the pointer reads its document (the preferences come up with
     // the file system): both are then made a step early, and their own steps
     // make nothing new. The font cache makes nothing until asked for a font.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDelay", "CDictionary", "CPlovik", "",
-                                                  "", "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "",
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
+                                                  "", "", "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "", "",
                                                   "CTextureSet"}));
 
     CSingletonBase::DestroyScope("global");

@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

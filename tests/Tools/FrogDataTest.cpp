@@ -61,8 +61,8 @@ TEST_F(FrogDataTest, GeneratedRulesArePinned)
     for (const auto& [stance, entry] : s_binary->GetTable())
         for (const std::vector<CPose>& reach : entry.reach)
             moves += reach.size();
-    EXPECT_EQ(s_binary->GetTable().size(), 541u) << "stances";
-    EXPECT_EQ(moves, 7568u) << "moves";
+    EXPECT_EQ(s_binary->GetTable().size(), 443u) << "stances";
+    EXPECT_EQ(moves, 5580u) << "moves";
 
     struct Pin
     {
@@ -70,8 +70,8 @@ TEST_F(FrogDataTest, GeneratedRulesArePinned)
         uint64_t hash;
     };
     const Pin pins[] = {
-        {"movemap.mvm", 0xeda89e2448109461ull},
-        {"movemap.xml", 0x6e3ed90d0eb63d36ull},
+        {"movemap.mvm", 0x334485739a32cfbbull},
+        {"movemap.xml", 0xf406430757476330ull},
         {"species/green.xml", 0xe9f8bcb01cfe7abeull},
     };
     for (const Pin& pin : pins)
@@ -148,6 +148,30 @@ TEST_F(FrogDataTest, EveryMoveIsOneFootAndReversible)
                 ++moves;
             }
     EXPECT_GT(moves, table.size());
+}
+
+TEST_F(FrogDataTest, TheTableIsItsOwnMirrorImage)
+{
+    // A stance is a key exactly when its mirror image is, and each foot's moves
+    // mirror its partner's: a mirrored puzzle plays the same.
+    const CMoveMap::Table& table = s_binary->GetTable();
+    for (const auto& [key, entry] : table)
+    {
+        SCOPED_TRACE(key.Format());
+        const CPose mirrored = CMoveTableBuilder::Mirror(key);
+        EXPECT_EQ(CMoveTableBuilder::Mirror(mirrored), key);
+        const CMoveMap::Entry* other = s_binary->Find(mirrored);
+        ASSERT_NE(other, nullptr) << mirrored.Format();
+        for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+        {
+            std::set<CPose> expected, actual;
+            for (CPose to : entry.reach[foot])
+                expected.insert(CMoveTableBuilder::Mirror(to));
+            for (CPose to : other->reach[foot ^ 1u])
+                actual.insert(to);
+            EXPECT_EQ(actual, expected) << "foot " << foot;
+        }
+    }
 }
 
 TEST_F(FrogDataTest, RuntimeReachMatchesTheGeneratorAtAnyPlaceOnTheBoard)

@@ -11,12 +11,25 @@ build="$2"
 helper="$build/tests/x11_helper"
 home="$(mktemp -d)"
 pid=""
+xserver=""
 cleanup() {
   [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
   rm -rf "$home"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
+# A screen of this test's own: tests run side by side, and with no window
+# manager one test's window would cover another's and spoil its screenshots.
+# The server picks a free display itself (-displayfd), so no two tests race for
+# a number; -noreset keeps it up when SDL's probe connection closes.
+if command -v Xvfb >/dev/null; then
+  mkfifo "$home/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$home/displayfd" 2>"$home/xvfb.log" &
+  xserver=$!
+  read -r -t 30 number <"$home/displayfd" || fail "no X server of our own: $(tail -1 "$home/xvfb.log")"
+  export DISPLAY=":$number"
+fi
 cp -r "$build/data" "$home/data"
 # A title of its own: other tests may have a game window open on this display.
 title="Frog Pond $$"

@@ -2,12 +2,9 @@
 # The game's own pointer and the console, driven as a player would: the
 # pointer sprite follows the mouse without a button held, the key left of 1
 # opens the console, typed text shows in its top left corner, and the same
-# key closes it. Pointer and keys are the whole display's, so the test runs
-# on an X server of its own, where no other test's window can take them.
+# key closes it. Pointer and keys are the whole display's: like every
+# whole-program test it runs on an X server of its own (common.bash).
 set -u
-if [ -z "${FROG_PRIVATE_DISPLAY:-}" ]; then
-  FROG_PRIVATE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1024x1024x24 -nolisten tcp -noreset" bash "$0" "$@"
-fi
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 

@@ -1,0 +1,94 @@
+// What the puzzle drives beyond its own rules: the score card, the buttons,
+// the frog, the fly, the petals, the pond, the page flip, the tutorial, the
+// replay and the catalogue. Those live in other parts (some above the
+// display-free layer), so each registers its reactions here; a hook left
+// empty does nothing, which is also how the rules are tested alone.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/RefPtr.h"
+#include "Core/Vector.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct CPuzzleResult
+{
+    int moves = 0;
+    float score = 0.0f;
+    float seconds = 0.0f;
+    int undos = 0;
+    int hints = 0;
+};
+
+// An emboss point handed to the page flip: screen position, radius, height.
+struct CEmbossPoint
+{
+    Vector2<float> position;
+    float radius = 0.0f;
+    Vector2<float> direction;
+    float height = 0.0f;
+};
+
+struct CPuzzleHooks
+{
+    // Score card: recompute, take the default score, read the current score.
+    std::function<void()> updateScore;
+    std::function<void()> defaultScore;
+    std::function<float()> currentScore;
+    // The enable flag of a button action ("back", "redo").
+    std::function<void(const char* action, bool enabled)> setActionEnabled;
+
+    // The frog: load a species (true when the frog took it and set the
+    // puzzle's skeleton), throw or cancel the tongue.
+    std::function<bool(const std::string& species)> loadSpecies;
+    std::function<void()> throwTongue;
+    std::function<void()> cancelTongue;
+    // The fly back home, or outside the view.
+    std::function<void()> resetFly;
+    std::function<void()> placeFlyOffscreen;
+    // Drops a held foot (the skeleton's dragging).
+    std::function<void()> dropFoot;
+    // The "splash" effect started at a board point.
+    std::function<void(const Vector2<float>& at)> splash;
+
+    // Catalogue: store a result, the name after a puzzle (empty after the
+    // last), how many puzzles there are, a win's delayed reward.
+    std::function<void(const std::string& name, const CPuzzleResult& result, int unlocks)> recordResult;
+    std::function<std::string(const std::string& name)> nameAfter;
+    std::function<int()> puzzleCount;
+    std::function<void()> winReward;
+    // The stored move count of a puzzle (0 when unsolved).
+    std::function<int(const std::string& name)> recordMoves;
+
+    // The pond of a template (the puzzle holds the counted reference); the
+    // pond re-lays its layers after the offset moved; its music plays.
+    std::function<CRefPtr<CBase>(const std::string& templateName)> createPond;
+    std::function<void(CBase* pond)> relayPond;
+    std::function<void(CBase* pond)> playPondMusic;
+    // The board transform from the pond offset.
+    std::function<void(const Vector2<float>& pondOffset)> relayout;
+
+    // Tutorial, replay and petals.
+    std::function<void(const std::string& document)> startInstructions;
+    std::function<void()> dropInstructions;
+    std::function<void()> stopReplay;
+    std::function<void()> stopPetalGun;
+    // The rating text floating over the board.
+    std::function<void(const std::string& text)> showRating;
+
+    // The page flip: open a pane (true when one is shown), give it a callback
+    // loading a puzzle when it ends, switch its elements, end it, hand it
+    // emboss points, and ask whether a pane is current. The pane is rebuilt
+    // and its daisy reset by `resetPane`.
+    std::function<bool(const std::string& pane)> startFlip;
+    std::function<void(const std::string& puzzle)> setFlipLoader;
+    std::function<void(const std::string& element, bool on)> setFlipElement;
+    std::function<void()> finishFlip;
+    std::function<void(int picture, const std::vector<CEmbossPoint>& points)> setFlipVertices;
+    std::function<bool()> hasFlipPane;
+    std::function<void()> resetPane;
+    // The emboss points of everything on screen for one picture.
+    std::function<void(std::vector<CEmbossPoint>& out)> gatherEmboss;
+};
