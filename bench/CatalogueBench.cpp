@@ -3,7 +3,7 @@
 // hold a record for every puzzle.
 #include "Core/FileSystem.h"
 #include "Core/Preferences.h"
-#include "Platform/InstallDir.h"
+#include "Core/InstallDir.h"
 #include "Puzzle/Puzzles.h"
 
 #include <benchmark/benchmark.h>

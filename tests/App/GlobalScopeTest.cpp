@@ -89,13 +89,14 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
 
     // The factories of priority 50 in key order, then the start-up (100),
     // which builds the "frontend" and "maingame" scopes as it goes into play.
-    // The debug overlay registers its drawing with the game, the preferences
-    // come up while the dictionary is made, and the border (keyed to come
-    // after the application object) brings the texture set: each is then made
-    // a step early, and its own step makes nothing new.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CDebug+CGame", "CDelay", "CDictionary+CPreferences", "CPlovik", "",
-                                                  "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL", "", "",
-                                                  "CTextureSet+CBorder", "", "", "", "", ""}));
+    // The console's key registers with the game and the pointer reads its
+    // document (the preferences come up with the file system), and the
+    // border (keyed to come after the application object) brings the texture
+    // set: each is then made a step early, and its own step makes nothing new.
+    // The font cache makes nothing until asked for a font.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
+                                                  "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
+                                                  "", "", "CTextureSet+CBorder", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");
