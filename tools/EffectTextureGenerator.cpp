@@ -60,8 +60,8 @@ float Glow(float u, float v)
     const float r = std::sqrt(u * u + v * v);
     // A bright core in a wide halo.
     const float core = std::exp(-r * r * 18.0f);
-    const float halo = std::exp(-r * r * 4.5f);
-    return Clamp01(0.55f * halo + 0.6f * core) * (1.0f - SmoothStep(0.8f, 0.98f, r));
+    const float halo = std::exp(-r * r * 3.5f);
+    return Clamp01(0.6f * halo + 0.6f * core) * (1.0f - SmoothStep(0.75f, 0.98f, r));
 }
 
 float Glint(float u, float v)

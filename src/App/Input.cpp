@@ -35,6 +35,7 @@ constexpr CModifierKey kModifierKeys[] = {
 void CInput::SetPosition(const Vector2<float>& point)
 {
     m_position = point;
+    m_hover = point;
     const Vector2<float> moved = point - m_countedPosition;
     if (moved.Dot(moved) > kCountedMoveSquared)
     {
@@ -53,9 +54,15 @@ Vector2<float> CInput::ToWorld() const
     return CView::Current().ScreenToView(m_position);
 }
 
+Vector2<float> CInput::HoverToWorld() const
+{
+    return CView::Current().ScreenToView(m_hover);
+}
+
 void CInput::SetPositionFromWorld(const Vector2<float>& point)
 {
     m_position = CView::Current().ViewToScreen(point);
+    m_hover = m_position;
 }
 
 void CInput::SetFlags(uint8_t mask, bool on)

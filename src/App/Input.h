@@ -29,6 +29,14 @@ public:
     void SetPosition(const Vector2<float>& point);
     bool MovedRecently() const;
 
+    // Where the mouse is, held buttons or not (screen pixels): the game's own
+    // pointer follows it. Pointer records and GetPosition move only while a
+    // button is held, as a finger does. Unset (Vector2<float>::Max) until the
+    // mouse is first seen and while it is outside the window.
+    const Vector2<float>& GetHover() const { return m_hover; }
+    void SetHover(const Vector2<float>& point) { m_hover = point; }
+    Vector2<float> HoverToWorld() const;
+
     // The pointer position in the current view's units, and back.
     Vector2<float> ToWorld() const;
     void SetPositionFromWorld(const Vector2<float>& point);
@@ -56,6 +64,7 @@ private:
     uint32_t ModifiersFromKeys() const;
 
     Vector2<float> m_position;
+    Vector2<float> m_hover = Vector2<float>::Max;
     Vector2<float> m_countedPosition;
     int64_t m_countedTime = 0;
     uint8_t m_buttons = 0;

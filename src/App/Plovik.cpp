@@ -257,7 +257,12 @@ void CPlovik::HandleEvent(const SDL_Event& event)
             break;
         const char* value = event.active.gain ? "gained" : "lost";
         if (event.active.state & SDL_APPMOUSEFOCUS)
+        {
             game->PostMessage("_mousefocus", value);
+            // The game's pointer leaves with the mouse.
+            if (!event.active.gain)
+                input->SetHover(Vector2<float>::Max);
+        }
         if (event.active.state & SDL_APPINPUTFOCUS)
             game->PostMessage("_inputfocus", value);
         if (event.active.state & SDL_APPACTIVE)
@@ -279,6 +284,7 @@ void CPlovik::HandleEvent(const SDL_Event& event)
         const uint8_t held = static_cast<uint8_t>(event.motion.state & 0x1f);
         input->SetFlags(0x1f, false);
         input->SetFlags(held, true);
+        input->SetHover(point);
         if (held)
         {
             input->SetPosition(point);

@@ -13,7 +13,9 @@
 
 #include <string>
 
-REGISTER_SINGLETON(CBorder, "global", 50)
+// Keyed after the application object ("CEngine"), so it is made after the
+// window and released before it, as everything that draws is.
+REGISTER_SINGLETON_KEYED(CBorder, "global", 50, "CScreenBorder")
 
 namespace
 {

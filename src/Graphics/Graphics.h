@@ -13,6 +13,7 @@
 #include "Core/Matrix.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
+#include "Graphics/QuadList.h"
 
 #include <GLES/gl.h>
 
@@ -20,7 +21,11 @@
 #include <string>
 #include <vector>
 
+class CMaterial;
 class COpenGL;
+class CTexture;
+template <class T>
+class CRefPtr;
 
 // What the cache needs of a texture; the texture class implements it.
 class CGraphicsTexture
@@ -90,7 +95,9 @@ struct CTextureUnitState
 class CGraphics : public CBase, public CSingleton<CGraphics>
 {
 public:
-    CGraphics() = default;
+    // Out of line: the scratch quad batch needs the complete material type.
+    CGraphics();
+    ~CGraphics() override;
 
     // Marks the cache ready, resets it and reads the "fullscreen" preference
     // (writing "false" when it is absent or empty).
@@ -168,6 +175,41 @@ public:
     // viewport); lets callers see what the cache saved.
     uint64_t GetStateCallCount() const { return m_stateCalls; }
 
+    // Immediate drawing (ImmediateDrawing.cpp): single shapes for code
+    // without a batch of its own. They reuse scratch arrays, so once those
+    // have grown they allocate nothing; not reentrant.
+    //
+    // One quad: `rect` (left, top, right, bottom) relative to the position,
+    // the material (null: the default), unit-0 uvs, rotation in degrees.
+    void DrawQuad(const Vector2<float>& position, const Vector4<float>& rect, CMaterial* material,
+                  const Vector4<float>& colour, const Vector4<float>& uvRect, float rotation);
+    void DrawQuad3(const Vector3<float>& position, const Vector4<float>& rect, CMaterial* material,
+                   const Vector4<float>& colour, const Vector4<float>& uvRect, float rotation);
+    // A square of the default material centred on the position.
+    void DrawDot(const Vector2<float>& position, const Vector4<float>& colour, float radius);
+    // Untextured, filled; the corners may come in any order.
+    void DrawRect(const Vector2<float>& a, const Vector2<float>& b, const Vector4<float>& colour);
+    void DrawRectInt(const Vector2<int>& a, const Vector2<int>& b, const Vector4<float>& colour);
+    // Outlines; `width` in view units.
+    void DrawRectOutline(const Vector2<float>& a, const Vector2<float>& b, const Vector4<float>& colour, float width,
+                         bool smooth);
+    void DrawRectOutlineInt(const Vector2<int>& a, const Vector2<int>& b, const Vector4<float>& colour, float width,
+                            bool smooth);
+    // One segment; `width` in view units. Smoothing blends the line's
+    // edges; without it blending stays as it was.
+    void DrawLines(const Vector2<float>& a, const Vector2<float>& b, const Vector4<float>& colour, float width,
+                   bool smooth);
+    void DrawLineInt(const Vector2<int>& a, const Vector2<int>& b, const Vector4<float>& colour);
+    // Grows bounds (min x, min y, max x, max y) by the circle that holds the
+    // rectangle about the position whatever its rotation.
+    static void ExtendBounds(Vector4<float>& bounds, const Vector2<float>& position, const Vector4<float>& rect);
+    // A 1 Hz pulse between 0 and 1 of the frame time.
+    static float Pulse();
+    // Reads the screen into a new texture of that name in the texture cache
+    // (GL_ALPHA, GL_RGB, GL_LUMINANCE, GL_LUMINANCE_ALPHA or GL_RGBA; other
+    // formats give GL_RGBA), turned back upright by the screen orientation.
+    CRefPtr<CTexture> CaptureScreen(const std::string& name, GLenum format);
+
 private:
     bool HasUnit(int unit) const { return m_ready && unit >= 0 && static_cast<size_t>(unit) < m_units.size(); }
     void MakeUnitActive(int unit);
@@ -190,6 +232,17 @@ private:
     // The framebuffer last bound; the screen (0) never gets its alpha written.
     GLuint m_alphaWrites = 0;
     uint64_t m_stateCalls = 0;
+
+    // Scratch of the immediate drawing.
+    CQuadList m_quad;
+    std::vector<Vector3<int16_t>> m_shortVertices;
+    std::vector<Vector3<float>> m_floatVertices;
+    std::vector<Vector4<float>> m_colours;
+
+    // Sends the float or short vertices with one colour each as `mode`.
+    void DrawArrays(GLenum mode, bool shortVertices);
+    // Line smoothing and width for the lines drawn next.
+    void SetLineStyle(float width, bool smooth);
 
     static inline DefaultMaterialSource s_defaultMaterial = nullptr;
 };

@@ -8,13 +8,13 @@
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace
@@ -116,15 +116,17 @@ bool CParticles::Load(const std::string& name)
 {
     m_name = name;
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, "particles", CFileSystem::kLocData) || !document.Root())
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "particles", CFileSystem::kLocData, &reason) || !document.Root())
     {
-        std::fprintf(stderr, "frogpond: particles.xml: missing or broken; no effect \"%s\"\n", name.c_str());
+        // Every effect asks: say it once for the document.
+        WarningOnce("particles.xml", "particles.xml: " + reason + "; effects show nothing");
         return false;
     }
     CXmlNode* element = name.empty() ? nullptr : document.Root()->FindPath(name);
     if (!element)
     {
-        std::fprintf(stderr, "frogpond: particles.xml: no effect \"%s\"\n", name.c_str());
+        WarningOnce("particles.xml/" + name, "particles.xml: no effect \"" + name + "\"; it shows nothing");
         return false;
     }
     LoadElement(*element);
@@ -209,9 +211,12 @@ int CParticles::FindFreeSlot()
 {
     if (m_freeSlot >= 0)
         return m_freeSlot;
-    for (size_t i = 0; i < m_pool.size(); ++i)
+    // Records below m_scanFrom are known to be alive, so filling a big pool
+    // in one burst does not scan it from the start for every spawn.
+    for (size_t i = m_scanFrom; i < m_pool.size(); ++i)
         if (!m_pool[i].alive)
             return m_freeSlot = static_cast<int>(i);
+    m_scanFrom = m_pool.size();
     if (m_pool.size() < static_cast<size_t>(m_poolSize))
     {
         m_pool.emplace_back();
@@ -247,6 +252,7 @@ void CParticles::NextKey(CParticle& p)
     if (p.nextKey >= static_cast<int>(m_keys.size()))
     {
         p.alive = false;
+        m_scanFrom = std::min(m_scanFrom, static_cast<size_t>(p.slot));
         Collapse(p.slot);
         return;
     }
@@ -368,6 +374,7 @@ void CParticles::SetEnabled(bool on)
                 Collapse(p.slot);
             }
             m_freeSlot = -1;
+            m_scanFrom = 0;
             for (int i = 0; i < m_poolSize && Spawn(0); ++i)
             {
             }

@@ -146,6 +146,8 @@ private:
     CRange<int> m_spawnInterval{0, 0};
     CRange<float> m_rotVel{0.0f, 0.0f};
     int m_freeSlot = -1;
+    // No record below this index is dead (see FindFreeSlot).
+    size_t m_scanFrom = 0;
     int m_lastAlive = -1;
     std::string m_name;
 };

@@ -109,6 +109,8 @@ public:
     void BindOnActiveUnit() override { Bind(); }
     bool IsMipmapped() const override { return m_mipMode == 1; }
     const Matrix4& GetTextureMatrix() const override { return m_matrix; }
+    // Replaces the matrix an upload set (a screen capture turns it upright).
+    void SetTextureMatrix(const Matrix4& matrix) { m_matrix = matrix; }
 
     // Channel count of a GL pixel format (generic compressed ones included).
     static int ChannelsOf(GLenum format);

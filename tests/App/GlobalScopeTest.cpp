@@ -4,6 +4,7 @@
 // that the application object (keyed "CEngine") outlives everything that
 // draws and goes before the dictionary.
 #include "App/Debug.h"
+#include "App/Gesture.h"
 #include "App/Input.h"
 #include "App/Plovik.h"
 #include "Core/Delay.h"
@@ -11,6 +12,7 @@
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Singleton.h"
+#include "Graphics/Border.h"
 #include "Graphics/GlTestContext.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
@@ -52,7 +54,7 @@ void Release()
 const CProbe kProbes[] = {
     FROG_PROBE(CDebug),   FROG_PROBE(CDelay),   FROG_PROBE(CDictionary), FROG_PROBE(CPlovik),      FROG_PROBE(CGame),
     FROG_PROBE(CInput),   FROG_PROBE(CMaterialSet), FROG_PROBE(CMoveMap),    FROG_PROBE(COpenGL),
-    FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet),
+    FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet), FROG_PROBE(CBorder), FROG_PROBE(CGesture),
 };
 
 // One entry per factory run: the probed singletons that came to exist in it.
@@ -85,15 +87,16 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // Fourteen factories of priority 50 in key order, then the start-up
-    // (100), which builds the "frontend" and "maingame" scopes as it goes
-    // into play. The border, first by its key, brings up the game, the
-    // preferences and the material and texture sets it draws with; the debug
-    // overlay, the delay queue, the dictionary and the application object
-    // then make only themselves.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame+CMaterialSet+CPreferences+CTextureSet", "CDebug", "CDelay",
-                                                  "CDictionary", "CPlovik", "", "", "CInput", "", "CMoveMap", "COpenGL",
-                                                  "", "", "", "", "", "", ""}));
+    // The factories of priority 50 in key order, then the start-up (100),
+    // which builds the "frontend" and "maingame" scopes as it goes into play.
+    // The console's key registers with the game and the pointer reads its
+    // document (the preferences come up with the file system), and the
+    // border (keyed to come after the application object) brings the texture
+    // set: each is then made a step early, and its own step makes nothing new.
+    // The font cache makes nothing until asked for a font.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
+                                                  "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
+                                                  "", "", "CTextureSet+CBorder", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -22,8 +22,8 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "Image", "MoveMapBinary", "MoveMapDocument", "Pond", "Preferences",
-    "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
+    "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

@@ -3,6 +3,7 @@
 // removal; the pool's limits and an effect that would spawn forever; and a
 // particle read back from a real GL.
 #include "MaterialFixture.h"
+#include "WarningLines.h"
 
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
@@ -99,11 +100,24 @@ TEST_F(ParticlesTest, TheDocumentIsReadWithItsDefaults)
     // Only the exact word "screen" draws in screen pixels.
     EXPECT_FALSE(CParticles::Create("shouting")->IsScreenSpace());
 
-    // A name the document lacks: nothing registered, no keys.
+    // A name the document lacks: nothing registered, no keys, said once.
+    CWarningLines warnings;
     CRefPtr<CParticles> missing = CParticles::Create("nothere");
+    CParticles::Create("nothere");
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{"particles.xml: no effect \"nothere\"; it shows nothing"});
     EXPECT_FALSE(missing->IsRegistered());
     EXPECT_TRUE(missing->Emit(Vector2<float>(1.0f, 1.0f), 0.0f));
     EXPECT_EQ(missing->CountAlive(), 0); // died at birth
+
+    // Without the document every effect is empty, and that is said once.
+    install.Write("data/particles.xml", "<particles><cut");
+    CRefPtr<CParticles> broken = CParticles::Create("plain");
+    CParticles::Create("full");
+    EXPECT_FALSE(broken->IsRegistered());
+    const std::vector<std::string> said = warnings.Take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("particles.xml: ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("; effects show nothing"), std::string::npos) << said[0];
 }
 
 TEST_F(ParticlesTest, APoolRefusesSpawnsUntilASlotFrees)

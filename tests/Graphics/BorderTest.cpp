@@ -1,0 +1,121 @@
+// The screen border: its rules, the band's corners for a viewport, the
+// rebuild after a view change, and the frame read back from a real GL.
+#include "MaterialFixture.h"
+
+#include "Core/Broadcasts.h"
+#include "Core/Game.h"
+#include "Core/Rules.h"
+#include "Graphics/Border.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/View.h"
+
+namespace
+{
+class BorderTest : public CMaterialFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMaterialFixture::SetUp();
+        savedViewport = CView::Default().GetViewport();
+        savedView = CView::Default().GetView();
+    }
+    void TearDown() override
+    {
+        CBorder::Factory(false);
+        CSingleton<CGame>::Factory(false);
+        CView::Default().ApplyOrtho(savedViewport, savedView);
+        CMaterialFixture::TearDown();
+    }
+    static void SetDefaultViewport(int x, int y, int w, int h)
+    {
+        CView::Default().ApplyOrtho(Vector4<int>(x, y, w, h),
+                                    Vector4<float>(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)));
+    }
+
+    Vector4<int> savedViewport;
+    Vector4<float> savedView;
+};
+} // namespace
+
+TEST_F(BorderTest, RulesGiveTheMaterialRingAndWidth)
+{
+    install.Write("data/rules.xml", "<rules><border material=\"frame\" uvouter=\"0.5\" thickness=\"0.2\" /></rules>");
+    CBorder* border = CBorder::Get();
+    EXPECT_TRUE(border->IsRegistered());
+    ASSERT_NE(border->GetMaterial(), nullptr);
+    EXPECT_EQ(border->GetOuterUVs(), Vector4<float>(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(border->GetInnerUVs(), Vector4<float>(0.1f, 0.1f, 0.9f, 0.9f));
+    EXPECT_FLOAT_EQ(border->GetThickness(), 0.2f);
+    CBorder::Factory(false);
+
+    // Empty rules take the defaults (the material "null" of the materials
+    // document); a hex text reads like a colour.
+    WriteMaterials("<materials><null style=\"null\" /></materials>");
+    CMaterialSet::Factory(false);
+    install.Write("data/rules.xml", "<rules><border uvinner=\"#00ff8040\" /></rules>");
+    CRules::Get()->Load();
+    border = CBorder::Get();
+    EXPECT_TRUE(border->GetMaterial()->IsNullStyle());
+    EXPECT_EQ(border->GetOuterUVs(), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_FLOAT_EQ(border->GetInnerUVs().y, 1.0f);
+    EXPECT_FLOAT_EQ(border->GetInnerUVs().z, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(border->GetThickness(), 0.1f);
+}
+
+TEST_F(BorderTest, TheBandLiesAPixelOutsideTheViewport)
+{
+    install.Write("data/rules.xml", "<rules><border material=\"frame\" /></rules>");
+    CBorder* border = CBorder::Get();
+    SetDefaultViewport(0, 0, 320, 480);
+    border->Build();
+    const std::vector<Vector3<float>>& p = border->GetPositions();
+    ASSERT_EQ(p.size(), 16u);
+    ASSERT_EQ(border->GetIndices().size(), 48u);
+    // 480 * 0.1 + 1 = 49 pixels wide, from -1 to 320 and 480.
+    EXPECT_EQ(p[15], Vector3<float>(-1.0f, -1.0f, 1.0f));
+    EXPECT_EQ(p[7], Vector3<float>(320.0f, 480.0f, 1.0f));
+    EXPECT_EQ(p[13], Vector3<float>(48.0f, 48.0f, 1.0f));
+    EXPECT_EQ(p[5], Vector3<float>(271.0f, 431.0f, 1.0f));
+    // Inner corners take the inner uvs; outer ones the outer, widened by 1/h.
+    const std::vector<Vector2<float>>& uv = border->GetUVs();
+    EXPECT_EQ(uv[13], Vector2<float>(0.1f, 0.1f));
+    EXPECT_FLOAT_EQ(uv[15].x, -1.0f / 480.0f);
+    EXPECT_FLOAT_EQ(uv[7].y, 1.0f + 1.0f / 480.0f);
+    // Every index names a corner.
+    for (uint16_t index : border->GetIndices())
+        EXPECT_LT(index, 16);
+
+    // A view change builds the band anew on the next draw, for the new viewport.
+    SetDefaultViewport(10, 0, 200, 100);
+    CResizes::BroadcastViewChanged();
+    EXPECT_TRUE(border->GetPositions().empty());
+    border->Draw();
+    ASSERT_EQ(border->GetPositions().size(), 16u);
+    EXPECT_EQ(border->GetPositions()[15], Vector3<float>(9.0f, -1.0f, 1.0f));
+    EXPECT_EQ(border->GetPositions()[7], Vector3<float>(210.0f, 100.0f, 1.0f));
+}
+
+TEST_F(BorderTest, TheFrameIsDrawnAroundThePicture)
+{
+    WriteSolid("frame", 0xff0000ff);
+    WriteMaterials("<materials><frame texture=\"frame\" blend-src=\"one\" blend-dst=\"zero\" /></materials>");
+    // 64 * 0.25 + 1 = 17 pixels: from -1 to 15 on every side.
+    install.Write("data/rules.xml", "<rules><border material=\"frame\" thickness=\"0.25\" /></rules>");
+    SetDefaultViewport(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight);
+    CBorder* border = CBorder::Get();
+    ClearScreen(0x0000ff);
+    border->Draw();
+    const struct
+    {
+        int x, y;
+        uint32_t colour;
+    } cases[] = {
+        {0, 0, 0xff000000u},   {15, 32, 0xff000000u}, {32, 15, 0xff000000u}, {63, 63, 0xff000000u},
+        {48, 32, 0xff000000u}, {32, 48, 0xff000000u}, {17, 32, 0x0000ff00u}, {32, 32, 0x0000ff00u},
+        {46, 46, 0x0000ff00u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
