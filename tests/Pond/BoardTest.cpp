@@ -130,6 +130,21 @@ TEST_F(Board, NoShadowWithoutAFrogOrAtQualityZero)
     EXPECT_NEAR(Green(CellPixel(3.5f, 3.5f)), 128, 2);
 }
 
+TEST_F(Board, AZeroFadeTimeSnapsInsteadOfDividingByZero)
+{
+    install.Write("data/rules.xml", "<rules><interval animation=\"0\" /><graphics knobfadetime=\"0\" /></rules>");
+    CRules::Get()->Load();
+    s_board.changeCount = 1;
+    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false}};
+    CPondCreatures::Get().readBoard = &ReadTestBoard;
+    CRefPtr<CPond> pond = MakeBoard("shadowcolour=\"0,0,0,0\"", "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" />");
+    DrawOnGrey(pond.Get());
+    pond->SetEnticeTargets({Vector2<float>(5.0f, 5.0f)});
+    pond->Update(0.025f);
+    ASSERT_EQ(BoardOf(pond.Get())->GetMarks().size(), 1u);
+    EXPECT_EQ(BoardOf(pond.Get())->GetMarks()[0].fade, 0.0f);
+}
+
 TEST(BoardShadow, PassColours)
 {
     const Vector4<float> shadow(0.0f, 0.25f, 0.0f, 0.6f);
@@ -155,21 +170,21 @@ TEST_F(Board, KnobsAndMarksShowWhereTheBoardStateSays)
                      {Vector2<int>(3, 6), Vector2<float>(3, 6), true, false}};
     s_board.goal = Stance(1, 3, 3, 3, 1, 5, 3, 5);
     CPondCreatures::Get().readBoard = &ReadTestBoard;
-    // Drops are red; the goal's hands green, its feet blue. "footrn" is
+    // Drops are red; the goal's hands green, its feet blue. "handln" is
     // missing: its mark is skipped and the marks after it still draw.
     CRefPtr<CPond> pond = MakeBoard("shadowcolour=\"0,0,0,0\"",
                                     "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,0,0,1\" />"
-                                    "<knob type=\"handln\" radius=\"0.4\" material=\"knob\" colour=\"0,1,0,1\" />"
                                     "<knob type=\"handrn\" radius=\"0.4\" material=\"knob\" colour=\"0,1,0,1\" />"
-                                    "<knob type=\"footln\" radius=\"0.4\" material=\"knob\" colour=\"0,0,1,1\" />");
+                                    "<knob type=\"footln\" radius=\"0.4\" material=\"knob\" colour=\"0,0,1,1\" />"
+                                    "<knob type=\"footrn\" radius=\"0.4\" material=\"knob\" colour=\"0,0,1,1\" />");
     DrawOnGrey(pond.Get());
     EXPECT_EQ(CellPixel(1.0f, 1.0f), 0xff000000u); // enabled knob
     EXPECT_EQ(CellPixel(6.0f, 1.0f), 0x80808000u); // disabled knob
     EXPECT_EQ(CellPixel(3.0f, 6.0f), 0xff000000u);
-    EXPECT_EQ(CellPixel(1.0f, 3.0f), 0x00ff0000u); // left hand, pointing north
-    EXPECT_EQ(CellPixel(3.0f, 3.0f), 0x00ff0000u);
+    EXPECT_EQ(CellPixel(1.0f, 3.0f), 0x80808000u); // no "handln" kind
+    EXPECT_EQ(CellPixel(3.0f, 3.0f), 0x00ff0000u); // right hand, pointing north
     EXPECT_EQ(CellPixel(1.0f, 5.0f), 0x0000ff00u);
-    EXPECT_EQ(CellPixel(3.0f, 5.0f), 0x80808000u); // no "footrn" kind
+    EXPECT_EQ(CellPixel(3.0f, 5.0f), 0x0000ff00u);
     EXPECT_EQ(CellPixel(2.0f, 2.0f), 0x80808000u); // between marks
 }
 

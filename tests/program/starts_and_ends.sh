@@ -7,9 +7,9 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
-# Without its ponds the game draws nothing over the frame's clear colour,
+# With empty ponds the game draws nothing over the frame's clear colour,
 # which is what these checks read.
-rm -rf "$home/data/pond"
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
 
 # Placed on the right half of the screen, clear of the windows other tests
 # open at the origin (there is no window manager to keep them apart).
