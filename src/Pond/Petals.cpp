@@ -112,6 +112,11 @@ void CPetals::SetShower(const Shower& shower)
     ShowerStore() = shower;
 }
 
+void CPetals::ClearShower()
+{
+    ShowerStore().reset();
+}
+
 CPetals::CPetals()
 {
     RegisterIn("maingame", "petals");

@@ -95,6 +95,8 @@ public:
     static const Shower& GetShower();
     // Tests set them by hand; the document is then not read.
     static void SetShower(const Shower& shower);
+    // Forgets them: the next use reads the document again.
+    static void ClearShower();
 
 private:
     std::vector<Petal> m_petals;

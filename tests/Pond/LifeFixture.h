@@ -23,7 +23,7 @@ protected:
     {
         CPondFixture::SetUp();
         WriteSolid("white", 0xffffffff);
-        WriteMaterials("<materials><white texture=\"white\" /><blob texture=\"white\" /><fly texture=\"white\" />"
+        WriteMaterials("<materials><white texture=\"white\" blend-src=\"src_alpha\" blend-dst=\"one_minus_src_alpha\" /><blob texture=\"white\" /><fly texture=\"white\" />"
                        "<tongue texture=\"white\" /><tongueshadow texture=\"white\" /></materials>");
         GlobalRandom().Seed(1234);
         sounds().clear();
