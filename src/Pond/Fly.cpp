@@ -152,7 +152,9 @@ void CFly::Load(CXmlNode& element)
                 Step step;
                 step.uvs = frameNamed(stepNode.GetAttribute("frame"));
                 step.rotation = CLayer::ReadFloat(stepNode, "rotate", 0.0f);
-                step.durationMs = static_cast<int>(CLayer::ReadFloat(stepNode, "time", 0.0f) * 1000.0f);
+                // Whole milliseconds; a day at most, so the sum stays an int.
+                const double ms = static_cast<double>(CLayer::ReadFloat(stepNode, "time", 0.0f)) * 1000.0;
+                step.durationMs = static_cast<int>(std::clamp(ms, 0.0, 86400000.0));
                 action.steps.push_back(step);
             }
         }

@@ -16,6 +16,7 @@
 #include "Core/Scheduled.h"
 #include "Core/Singleton.h"
 #include "Core/Vector.h"
+#include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
 
 #include <cstdint>
