@@ -79,6 +79,7 @@ TEST_F(Petals, TheGunBurstsThenRelaunchesAlongTheEdgesAfterTheDelay)
     const Vector4<float> view = CView::Current().GetView();
     int relaunched = 0;
     std::vector<int64_t> leftAt(10, -1);
+    std::vector<int64_t> mayReturnAt(10, -1);
     for (int frame = 0; frame < 600; ++frame)
     {
         std::vector<bool> was;
@@ -92,12 +93,16 @@ TEST_F(Petals, TheGunBurstsThenRelaunchesAlongTheEdgesAfterTheDelay)
         {
             ASSERT_TRUE(Finite(records[i].position));
             if (was[i] && !records[i].active)
+            {
                 leftAt[i] = now;
+                mayReturnAt[i] = records[i].delay;
+            }
             if (!was[i] && records[i].active)
             {
                 ++relaunched;
-                EXPECT_GE(now, records[i].delay - 25);
-                EXPECT_GE(now, leftAt[i]);
+                ASSERT_GE(leftAt[i], 0);
+                EXPECT_GT(now, leftAt[i]);
+                EXPECT_GE(now, mayReturnAt[i]);
                 // From the top edge, falling in (the screen's down is +y).
                 EXPECT_LT(records[i].position.y, view.y + 0.5f);
             }
