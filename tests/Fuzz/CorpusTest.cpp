@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
-    "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
