@@ -227,7 +227,9 @@ TEST_F(Frog, SilhouetteOfAnotherStanceLeavesTheSkeletonWhereItWas)
 TEST_F(Frog, BlinksEveryPeriodOnAStepClock)
 {
     ASSERT_TRUE(m_frog->LoadSpecies("green"));
-    Step();
+    // The first blink comes on the first update after the clock has started.
+    while (m_frog->GetNextBlink() == 0)
+        Step();
     const int64_t first = CGame::Get()->GetTime();
     CEye& eye = m_frog->GetFlaps().back().GetEyes().at(0);
     EXPECT_EQ(m_frog->GetNextBlink(), first + 2000); // "2,1": exactly every 2 s
