@@ -23,7 +23,8 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
-    "Petals", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Petals", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species", "XmlNode",
+    "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
