@@ -9,6 +9,7 @@
 #include "Graphics/View.h"
 #include "Pond/Fly.h"
 #include "Pond/Tongue.h"
+#include "Puzzle/Puzzle.h"
 
 #include <cmath>
 
@@ -236,5 +237,20 @@ TEST_F(Tongue, ReachesFromTheMouthToTheFlyOnScreen)
     EXPECT_EQ(CellPixel(4.0f, 2.0f), 0xffffff00u); // on the way
     EXPECT_EQ(CellPixel(4.0f, 7.2f), 0x00000000u); // behind the mouth
     EXPECT_EQ(CellPixel(5.2f, 4.0f), 0x00000000u); // beside it
+}
+} // namespace
+
+namespace
+{
+TEST_F(Life, ThePuzzleSendsTheFlyHomeOrOffScreen)
+{
+    CFly* fly = LoadFly();
+    CPuzzleHooks& hooks = CPuzzle::Hooks();
+    ASSERT_TRUE(hooks.resetFly && hooks.placeFlyOffscreen);
+    hooks.resetFly();
+    EXPECT_EQ(fly->GetPosition(), fly->GetHome());
+    EXPECT_EQ(fly->GetState(), CFly::kResting);
+    hooks.placeFlyOffscreen();
+    EXPECT_FALSE(InView(fly->GetPosition()));
 }
 } // namespace

@@ -10,6 +10,8 @@
 #include "Pond/LayerPetals.h"
 #include "Pond/Petals.h"
 #include "Pond/Pond.h"
+#include "Puzzle/Puzzle.h"
+#include "Puzzle/WinReward.h"
 
 #include <cmath>
 
@@ -194,5 +196,19 @@ TEST_F(Petals, NoStepDividesByAZeroTimeStep)
     EXPECT_EQ(petal.position, before);
     CPetals::StepPetal(petal, 0.025f);
     EXPECT_TRUE(Finite(petal.position));
+}
+} // namespace
+
+namespace
+{
+TEST_F(Petals, TheWinsRewardFiresTheGunAndThePuzzleStopsIt)
+{
+    CPetals* petals = CPetals::Get();
+    CWinReward reward;
+    reward.Invoke();
+    EXPECT_TRUE(petals->IsGunActive());
+    ASSERT_TRUE(CPuzzle::Hooks().stopPetalGun);
+    CPuzzle::Hooks().stopPetalGun();
+    EXPECT_FALSE(petals->IsGunActive());
 }
 } // namespace
