@@ -45,6 +45,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(install.Path().empty());
+        // A game left by another test knows another receiver order.
+        CSingleton<CGame>::Factory(false);
         install.Write("data/game.xml",
                       R"(<game><control><receiver id="console" /><receiver id="app" /><receiver id="probe" />)"
                       R"(</control></game>)");
