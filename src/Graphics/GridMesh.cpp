@@ -22,9 +22,11 @@ void CGridMesh::Build(float x0, float y0, float x1, float y1, int nx, int ny)
         const double shrink = std::sqrt(static_cast<double>(kMaxVertices) / static_cast<double>(count));
         nx = std::max(2, static_cast<int>(nx * shrink));
         ny = std::max(2, static_cast<int>(ny * shrink));
-        // One count held at 2 leaves the other to give way alone.
-        nx = std::min(nx, kMaxVertices / ny);
-        ny = std::min(ny, kMaxVertices / nx);
+        // A count held at 2 leaves the other to give way alone.
+        if (nx >= ny)
+            nx = std::min(nx, kMaxVertices / ny);
+        else
+            ny = std::min(ny, kMaxVertices / nx);
     }
 
     indices.clear();
