@@ -104,6 +104,9 @@ void CScreenRotate::Start(float from, float to)
     m_currentSize = m_startSize;
     m_toAngle = from + WrapDegrees(to - from);
 
+    // The material first: reading the materials document sets up the
+    // textures it names, and the picture's settings below must win.
+    CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial(kPictureName);
     m_picture = CTextureSet::Get()->FindOrLoad(kPictureName);
     m_pictureSide = std::max(m_toSize.x, m_toSize.y);
     m_picture->SetKind(CTexture::kProgram);
@@ -116,7 +119,7 @@ void CScreenRotate::Start(float from, float to)
     const float h = static_cast<float>(m_startSize.y);
     m_quad.SetQuadRect(0, Vector4<float>(-w / 2.0f, -h / 2.0f, w / 2.0f, h / 2.0f));
     m_quad.translation = Vector3<float>(w / 2.0f, h / 2.0f, 0.0f);
-    m_quad.SetMaterial(CMaterialSet::Get()->FindMaterial(kPictureName).Get());
+    m_quad.SetMaterial(material.Get());
 
     CUpdate::Register("global", 1);
     RegisterIn("global", "predraw1");

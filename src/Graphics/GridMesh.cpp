@@ -89,6 +89,11 @@ void CGridMesh::Draw()
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_FLOAT, 0, colours.data());
     }
+    else
+    {
+        // Not whatever colour an earlier draw left behind.
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 
     const bool normalArray = normals.size() >= vertices && vertices > 1;
     if (normalArray)

@@ -45,7 +45,7 @@ public:
     std::vector<Vector3<float>> positions;
     // Empty, one normal for all vertices, or one per vertex.
     std::vector<Vector3<float>> normals;
-    // Empty or one per vertex.
+    // Empty (white) or one per vertex.
     std::vector<Vector4<float>> colours;
     // Set k feeds texture unit k.
     std::vector<std::vector<Vector2<float>>> uvs;

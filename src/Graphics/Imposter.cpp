@@ -34,7 +34,8 @@ CRefPtr<CImposter> CImposter::Create(const std::string& layer, const std::string
 }
 
 CImposter::CImposter(const std::string& layer, const std::string& name)
-    : m_layer(layer), m_name(name), m_capturedOrientation(CDisplay::GetRequestedOrientation())
+    : m_layer(layer), m_name(name), m_pictureMaterial(name),
+      m_capturedOrientation(CDisplay::GetRequestedOrientation())
 {
     RegisterIn("global", "preposter");
     RegisterIn("global", m_layer);
@@ -107,14 +108,19 @@ void CImposter::SetMatrix(const Matrix4& matrix)
 
 void CImposter::SetPicture(CTexture* picture)
 {
-    ReleasePictures();
+    // The same picture again keeps what it holds.
+    if (picture != m_picture.Get())
+        ReleasePictures();
+    // The soft copy was made of the old picture.
+    m_blurred.Reset();
     m_picture = picture;
-    if (picture)
-        m_quad.SetMaterial(CMaterialSet::Get()->FindMaterial(picture->GetName()).Get());
+    m_pictureMaterial = picture ? picture->GetName() : m_name;
+    m_quad.SetMaterial(CMaterialSet::Get()->FindMaterial(m_pictureMaterial).Get());
 }
 
 void CImposter::ReleasePictures()
 {
+    m_pictureMaterial = m_name;
     if (m_blurred)
         m_blurred->ReleaseGL();
     m_blurred.Reset();
@@ -185,11 +191,15 @@ void CImposter::Draw()
         {
             if (!m_picture)
             {
+                // The material first: reading the materials document may
+                // change the settings of the textures it names, which would
+                // end a capture already under way.
+                CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial(m_name);
                 m_picture = BeginCapture(m_name);
                 if (!m_picture)
                     return;
                 PlaceQuad();
-                m_quad.SetMaterial(CMaterialSet::Get()->FindMaterial(m_name).Get());
+                m_quad.SetMaterial(material.Get());
                 m_capturedOrientation = CDisplay::GetRequestedOrientation();
             }
         }
@@ -213,7 +223,7 @@ void CImposter::Draw()
     CMaterialSet* materials = CMaterialSet::Get();
     if (blur == 0.0f)
     {
-        m_quad.SetMaterial(materials->FindMaterial(m_name).Get());
+        m_quad.SetMaterial(materials->FindMaterial(m_pictureMaterial).Get());
         m_quad.SetColour(Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
     }
     else if (blur == m_blurTarget)
@@ -322,5 +332,9 @@ void CImposter::OnOrientation()
 {
     if (releaseOnOrientation)
         ReleasePictures();
+    // The turn is over: the orientation asked for is the screen's now. Left
+    // at the old one, the next cover test would mark the picture stale again
+    // and no capture would ever be taken.
+    m_capturedOrientation = CDisplay::GetRequestedOrientation();
     m_stale = false;
 }

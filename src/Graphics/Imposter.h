@@ -51,7 +51,8 @@ public:
     void SetEnabled(bool enabled);
     // Shows the picture in a perspective view through this model matrix.
     void SetMatrix(const Matrix4& matrix);
-    // Replaces the picture (the soft copy is made again from it).
+    // Replaces the picture, shown through the material named like it (the
+    // soft copy is made again from it).
     void SetPicture(CTexture* picture);
     // Times the blur on this scheduler's clock instead of the frame clock.
     void SetClock(CScheduler* scheduler);
@@ -98,6 +99,9 @@ private:
     std::string m_name;
     std::string m_captureRequest;
     CRefPtr<CTexture> m_picture;
+    // The sharp material: the name's own, or the one named like a picture
+    // given with SetPicture.
+    std::string m_pictureMaterial;
     CQuadList m_quad;
     bool m_enabled = true;
     Matrix4 m_matrix;
