@@ -22,9 +22,9 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
-    "Petals", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species", "XmlNode",
-    "XmlReader",
+    "FileArchive", "FontDescription", "Image", "Keyboard", "MoveMapBinary", "MoveMapDocument", "Particles",
+    "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species",
+    "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
