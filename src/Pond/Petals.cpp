@@ -27,6 +27,8 @@ REGISTER_SINGLETON(CPetals, "maingame", 50)
 namespace
 {
 CRule<float> s_thumpDelay("petals/thumpdelay");
+CRule<float> s_blurAmount("petals/bluramount");
+CRule<float> s_blurDuration("petals/blurduration");
 CRule<int> s_animationInterval("interval/animation");
 
 constexpr float kDegreesToRadians = 6.28318530717958647692f / 360.0f;
@@ -344,11 +346,19 @@ void CPetals::FireGun()
     for (Petal& petal : m_petals)
         petal.active = false;
     PlayPondSound("petal-gun");
+    // The scene behind the petals freezes into a picture that softens.
+    m_imposter = CImposter::Create("overlays", "_imposter");
+    m_imposter->SetEnabled(true);
+    s_blurAmount.Load();
+    s_blurDuration.Load();
+    if (s_blurAmount.value > 0.0f)
+        m_imposter->SetBlur(s_blurAmount.value, s_blurDuration.value);
 }
 
 void CPetals::StopGun()
 {
     m_gunActive = false;
+    m_imposter.Reset();
 }
 
 void CPetals::Tick(float seconds)

@@ -15,7 +15,9 @@
 #include "Core/Drawing.h"
 #include "Core/Scheduled.h"
 #include "Core/Singleton.h"
+#include "Core/RefPtr.h"
 #include "Core/Vector.h"
+#include "Graphics/Imposter.h"
 #include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
 
@@ -79,6 +81,8 @@ public:
     bool OnLeftDown(const CControlEvent& event) override;
 
     bool IsGunActive() const { return m_gunActive; }
+    // The blurred picture of the scene behind the petals while the gun is on.
+    CImposter* GetImposter() const { return m_imposter.Get(); }
     bool IsThrown() const { return m_thrown; }
     int64_t GetStartTime() const { return m_startTime; }
     std::vector<Petal>& GetPetals() { return m_petals; }
@@ -100,6 +104,7 @@ public:
     static void ClearShower();
 
 private:
+    CRefPtr<CImposter> m_imposter;
     std::vector<Petal> m_petals;
     bool m_gunActive = false;
     bool m_thrown = false;
