@@ -13,6 +13,7 @@
 #include "Core/XmlNode.h"
 #include "Graphics/Border.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 #include "Markup/DivLine.h"
@@ -556,4 +557,9 @@ void CDivPane::OnTextChanged(const std::string&)
 {
     if (m_liveTranslate)
         DropInnerLine();
+}
+
+CRefPtr<CMaterial> CDivPane::GetMaterial()
+{
+    return CRefPtr<CMaterial>();
 }

@@ -75,7 +75,8 @@ public:
     void LoadChildren(CXmlNode* node) override;
     CRefPtr<CDivLine> Place(CDivLine* current) override;
     float GetInnerWidth() override;
-    CRefPtr<CMaterial> GetMaterial() override { return CRefPtr<CMaterial>(); }
+    // A pane lends its children no material.
+    CRefPtr<CMaterial> GetMaterial() override;
     CScheduler* GetScheduler() override;
     Vector2<float> GetPointerPosition() override;
     bool Contains(const Vector2<float>& point) override;
