@@ -165,6 +165,9 @@ public:
     virtual float GetTransitionInDelay();
     virtual float GetTransitionOutDelay();
 
+    // Takes the style's defaults from the rules again; panes do it when they
+    // are made and laid out.
+    static void ReadRules();
     // Alignment keyword (any case) as 0, 1, 2, or 3 for anything else.
     static int ParseAlign(const std::string& text);
     // "#" and hex digits, or up to four comma numbers, a missing one repeating
