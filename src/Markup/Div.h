@@ -70,6 +70,8 @@ public:
     // The value of every unset style number.
     static constexpr float kUnset = kMaxFloat;
     static constexpr int32_t kClockUnread = INT32_MAX;
+    // Elements nest at most this deep; deeper markup is left out.
+    static constexpr int kMaxDepth = 48;
 
     // A plain "div" block.
     CDiv();

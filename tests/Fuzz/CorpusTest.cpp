@@ -22,7 +22,7 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
+    "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument", "Preferences",
     "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 

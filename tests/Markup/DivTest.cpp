@@ -209,3 +209,15 @@ TEST_F(DivTest, ChildrenWithoutTimesFollowTheirParent)
     EXPECT_NEAR(root->GetTransitionProgress(), 0.2f, 0.001f);
     EXPECT_FLOAT_EQ(child->GetTransitionProgress(), 1.0f);
 }
+
+TEST_F(DivTest, MarkupNestedTooDeepIsCutNotFollowed)
+{
+    std::string markup;
+    for (int i = 0; i < 200; ++i)
+        markup += "<div id=\"d" + std::to_string(i) + "\">";
+    for (int i = 0; i < 200; ++i)
+        markup += "</div>";
+    CRefPtr<CDivPane> pane = LayOut(markup);
+    EXPECT_NE(pane->FindById("d10"), nullptr);
+    EXPECT_EQ(pane->FindById("d" + std::to_string(CDiv::kMaxDepth + 1)), nullptr);
+}
