@@ -23,7 +23,8 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "Keyboard", "MoveMapBinary", "MoveMapDocument", "Particles",
-    "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species", "XmlNode",
+    "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
