@@ -22,8 +22,8 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "Keyboard", "MoveMapBinary", "MoveMapDocument", "Particles",
-    "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species",
+    "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary", "MoveMapDocument",
+    "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species",
     "XmlNode", "XmlReader",
 };
 
