@@ -173,12 +173,12 @@ TEST_F(DivButtonTest, AnAffectedTextFollowsTheButton)
 TEST_F(DivButtonTest, OfTwoButtonsInOnePlaceOnlyTheShownOneActs)
 {
     Open("<pane width=\"400\" modal=\"1\"><div style=\"position: absolute; left: 0; top: 0;\">"
-         "<button id=\"muteon\" type=\"face\" action=\"unmute\" /></div>"
+         "<button id=\"hushon\" type=\"face\" action=\"unmute\" /></div>"
          "<div style=\"position: absolute; left: 0; top: 0;\">"
-         "<button id=\"muteoff\" type=\"face\" action=\"mute\" /></div></pane>");
-    pane->FindById("muteon")->SetVisible(false);
-    const Vector3<float> at = Button("muteoff").GetRecord().GetPosition();
-    EXPECT_EQ(Button("muteon").GetRecord().GetPosition(), at);
+         "<button id=\"hushoff\" type=\"face\" action=\"mute\" /></div></pane>");
+    pane->FindById("hushon")->SetVisible(false);
+    const Vector3<float> at = Button("hushoff").GetRecord().GetPosition();
+    EXPECT_EQ(Button("hushon").GetRecord().GetPosition(), at);
     Post(CControlEvent::kMove, at.x, at.y, 0, 0);
     Post(CControlEvent::kPress, at.x, at.y, 1, 1);
     EXPECT_EQ(Post(CControlEvent::kRelease, at.x, at.y, 0, 1), std::vector<std::string>{"mute="});
