@@ -37,6 +37,10 @@ void CDivFont::LoadAttributes(CXmlNode* node)
     }
     const std::string& size = node->GetAttribute("size");
     if (!size.empty())
+    {
+        // Read now: a pane may be loaded before anything else asked for rules.
+        s_defaultFontSize.Load();
         m_fontSize = static_cast<float>(s_defaultFontSize.value) *
                      std::pow(1.35f, static_cast<float>(ParseDecimalInt(size.c_str()) - 3));
+    }
 }
