@@ -16,6 +16,7 @@
 #include "Markup/ButtonTransition.h"
 #include "Markup/Buttons.h"
 #include "Markup/Floater.h"
+#include "Markup/Milliseconds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,13 +93,13 @@ void CButtonRecord::LoadFrame(CStateSet& set, int index, const char* name, CXmlN
     if (!child)
         return;
     entry.present = true;
-    entry.frame = ParseDecimalInt(child->GetAttribute("frame").c_str());
+    int64_t frame = ParseDecimalInt(child->GetAttribute("frame").c_str());
     const int variance = ParseDecimalInt(child->GetAttribute("variance").c_str());
     if (variance > 0)
-        entry.frame += static_cast<int32_t>(GlobalRandom().Next() % (static_cast<uint32_t>(variance) + 1u));
+        frame += GlobalRandom().Next() % (static_cast<uint32_t>(variance) + 1u);
     // A look that names a frame the strip does not have shows the nearest one.
-    const int32_t last = frames.empty() ? 0 : static_cast<int32_t>(frames.size()) - 1;
-    entry.frame = std::clamp(entry.frame, 0, last);
+    const int64_t last = frames.empty() ? 0 : static_cast<int64_t>(frames.size()) - 1;
+    entry.frame = static_cast<int32_t>(std::clamp<int64_t>(frame, 0, last));
     entry.sound = child->GetAttribute("sound");
 }
 
@@ -277,7 +278,7 @@ void CButtonRecord::Update()
         case kActive:
         case kInactive:
             tipShown = false;
-            tipTime = now + static_cast<int32_t>(tipDelay * 1000.0f);
+            tipTime = now + SecondsToMs(tipDelay);
             break;
         case kHover:
             tipShown = tipShown || now >= tipTime;
@@ -477,5 +478,5 @@ bool CButtonRecord::ActivateByShortcut(const std::string& name)
 bool CButtonRecord::IsTipDue() const
 {
     return s_hovered.Get() == this && (!s_focus || s_focus.Get() == this) &&
-           Now() - hoverStart > static_cast<int32_t>(tipDelay * 1000.0f);
+           Now() - hoverStart > SecondsToMs(tipDelay);
 }

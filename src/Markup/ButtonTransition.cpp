@@ -4,6 +4,7 @@
 #include "Audio/Audio.h"
 #include "Core/Game.h"
 #include "Core/Rule.h"
+#include "Markup/Milliseconds.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ const Vector4<float> CButtonTransitionGrow::kColour[2] = {Vector4<float>(1, 1, 1
 
 int32_t CButtonTransition::Start(int target, float delay)
 {
-    m_startTime = static_cast<int32_t>(CGame::Get()->GetTime()) + static_cast<int32_t>(delay * 1000.0f);
+    m_startTime = static_cast<int32_t>(CGame::Get()->GetTime()) + SecondsToMs(delay);
     m_target = target;
     return m_startTime;
 }

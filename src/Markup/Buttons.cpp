@@ -10,6 +10,8 @@
 #include "Graphics/MaterialSet.h"
 #include "Markup/ButtonRecord.h"
 
+#include <algorithm>
+
 REGISTER_SINGLETON(CButtons, "global", 50)
 
 namespace
@@ -100,10 +102,11 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     record.preference = element->GetAttribute("preference");
     const std::string& overlaps = element->GetAttribute("overlaps");
     record.overlaps = overlaps.empty() || ParseBoolText(overlaps.c_str());
-    float origin[2];
-    ReadFloats<2>(element->GetAttribute("origin"), origin, {0.0f, 0.0f});
-    record.origin[0] = static_cast<int32_t>(origin[0]);
-    record.origin[1] = static_cast<int32_t>(origin[1]);
+    const std::string& origin = element->GetAttribute("origin");
+    const char* firstOrigin = origin.empty() ? nullptr : StringGetField(origin, 0);
+    record.origin[0] = firstOrigin ? ParseDecimalInt(firstOrigin) : 0;
+    const char* secondOrigin = origin.empty() ? nullptr : StringGetField(origin, 1);
+    record.origin[1] = secondOrigin ? ParseDecimalInt(secondOrigin) : record.origin[0];
     float position[3];
     ReadFloats<3>(element->GetAttribute("position"), position, {0.0f, 0.0f, 0.0f});
     record.position = Vector3<float>(position[0], position[1], position[2]);
@@ -132,7 +135,8 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
         CButtonRecord::CFrame frame;
         frame.uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
         const std::string& duration = child->GetAttribute("duration");
-        frame.duration = duration.empty() ? 33 : ParseDecimalInt(duration.c_str());
+        // Kept within ten minutes, so the frame clock's sums stay in range.
+        frame.duration = duration.empty() ? 33 : std::clamp(ParseDecimalInt(duration.c_str()), 0, 600000);
         const Vector4<float> colour = CButtonRecord::ParseColour(child, "colour", Vector4<float>::One);
         frame.colour2 = CButtonRecord::ParseColour(child, "colour2", colour);
         frame.colour1 = CButtonRecord::ParseColour(child, "colour1", colour);

@@ -10,6 +10,7 @@
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
 #include "Markup/ButtonRecord.h"
+#include "Markup/Milliseconds.h"
 #include "Puzzle/Score.h"
 
 #include <algorithm>
@@ -106,8 +107,8 @@ void CDaisy::Load()
         return;
     m_popTime = ReadFloat(root, "poptime", 1.0f);
     m_dropTime = ReadFloat(root, "droptime", 1.0f);
-    m_popDelay = static_cast<int32_t>(ReadFloat(root, "popdelay", 0.1f) * 1000.0f);
-    m_dropDelay = static_cast<int32_t>(ReadFloat(root, "dropdelay", 0.1f) * 1000.0f);
+    m_popDelay = SecondsToMs(ReadFloat(root, "popdelay", 0.1f));
+    m_dropDelay = SecondsToMs(ReadFloat(root, "dropdelay", 0.1f));
     CXmlNode* petals = FindChild(root, "petals");
     if (!petals)
         return;
@@ -117,7 +118,10 @@ void CDaisy::Load()
     // batch holds.
     const int perLayer = std::clamp(perLayerText.empty() ? 12 : ParseDecimalInt(perLayerText.c_str()), 0, 256);
     const int layers = std::clamp(layersText.empty() ? 3 : ParseDecimalInt(layersText.c_str()), 0, 32);
-    const float offset = ReadFloat(petals, "offset", 105.0f);
+    float offset = ReadFloat(petals, "offset", 105.0f);
+    // Angles must stay numbers, or the petals could not be ordered.
+    if (!std::isfinite(offset))
+        offset = 0.0f;
     const Vector4<float> dimmest = CButtonRecord::ParseColour(petals, "dimmest", Vector4<float>::One);
 
     std::vector<CShape> shapes;
@@ -256,7 +260,7 @@ void CDaisy::Animate(float seconds)
         seconds = 0.0f;
     if (!m_hold)
         m_value = CurrentScore();
-    m_clock += static_cast<int32_t>(seconds * 1000.0f);
+    m_clock += SecondsToMs(seconds);
 
     bool changed = false;
     bool allowPop = true;

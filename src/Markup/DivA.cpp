@@ -10,6 +10,7 @@
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Markup/ElementFactory.h"
+#include "Markup/Milliseconds.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void CDivA::LoadAttributes(CXmlNode* node)
     const std::string& throttle = node->GetAttribute("throttle");
     m_throttle = throttle.empty() ? 1.0f : ParseDecimalFloat(throttle.c_str());
     // Usable at once.
-    m_throttleEnd = Now() - static_cast<int32_t>(1000.0f * m_throttle) - 1;
+    m_throttleEnd = Now() - SecondsToMs(m_throttle) - 1;
     MarkAncestors(kRouteMove | kRoutePress | kRouteRelease);
     m_inline = true;
 }
@@ -113,7 +114,7 @@ bool CDivA::OnLeftUp(const CControlEvent& e)
                 s_opener(m_href);
             else
                 CGame::Get()->PostMessage(m_href.c_str(), m_value.c_str());
-            m_throttleEnd = now + static_cast<int32_t>(1000.0f * m_throttle);
+            m_throttleEnd = now + SecondsToMs(m_throttle);
         }
         result = inside;
     }
