@@ -10,6 +10,7 @@
 #include "Core/Rule.h"
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Material.h"
 #include "Graphics/OpenGL.h"
@@ -114,6 +115,17 @@ void CDiv::LoadChildren(CXmlNode* node)
 {
     if (!node)
         return;
+    int depth = 0;
+    for (CDiv* e = GetParent(); e; e = e->GetParent())
+        ++depth;
+    if (depth >= kMaxDepth && node->FirstChild())
+    {
+        // Layout and drawing walk the tree recursively: a deeper tree is
+        // cut here rather than let it exhaust the stack.
+        WarningOnce("markup depth", "markup nested deeper than " + std::to_string(kMaxDepth) +
+                                        " elements: the deeper ones are left out");
+        return;
+    }
     for (CXmlNode& child : node->Children())
         LoadChild(child);
 }

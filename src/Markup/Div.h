@@ -70,6 +70,8 @@ public:
     // The value of every unset style number.
     static constexpr float kUnset = kMaxFloat;
     static constexpr int32_t kClockUnread = INT32_MAX;
+    // Elements nest at most this deep; deeper markup is left out.
+    static constexpr int kMaxDepth = 48;
 
     // A plain "div" block.
     CDiv();
@@ -165,6 +167,9 @@ public:
     virtual float GetTransitionInDelay();
     virtual float GetTransitionOutDelay();
 
+    // Takes the style's defaults from the rules again; panes do it when they
+    // are made and laid out.
+    static void ReadRules();
     // Alignment keyword (any case) as 0, 1, 2, or 3 for anything else.
     static int ParseAlign(const std::string& text);
     // "#" and hex digits, or up to four comma numbers, a missing one repeating

@@ -161,6 +161,8 @@ void CDivPane::LoadAttributes(CXmlNode* node)
 {
     if (!node)
         return;
+    ReadRules();
+    s_embossHeight.Load();
     CTranslating translating(this);
     CDiv::LoadAttributes(node);
     m_designSize = m_explicitSize;
@@ -315,6 +317,8 @@ CRefPtr<CDivLine> CDivPane::Place(CDivLine*)
 
 void CDivPane::Rebuild()
 {
+    ReadRules();
+    s_embossHeight.Load();
     DropInnerLine();
     ResolveSize();
     CTranslating translating(this);

@@ -12,6 +12,7 @@
 
 #include "Core/Broadcasts.h"
 #include "Core/Control.h"
+#include "Core/Scheduler.h"
 #include "Markup/Div.h"
 
 #include <map>
@@ -19,7 +20,6 @@
 #include <vector>
 
 class CMaterial;
-class CScheduler;
 
 class CDivPane : public CDiv, public CControl, public CResizes, public CTranslates
 {

@@ -48,6 +48,12 @@ Vector4<float> ScaledSides(const Vector4<float>& sides, float scale)
 }
 } // namespace
 
+void CDiv::ReadRules()
+{
+    s_defaultFontSize.Load();
+    s_defaultFontFace.Load();
+}
+
 int CDiv::ParseAlign(const std::string& text)
 {
     static const struct

@@ -30,6 +30,9 @@ int64_t Now()
 
 CRefPtr<CFloater> CFloater::Create(const std::string& text, float x, float y, float size)
 {
+    for (CRuleBase* rule : std::initializer_list<CRuleBase*>{&s_fadeIn, &s_survive, &s_fadeOut, &s_size, &s_colour,
+                                                             &s_glow, &s_fontFace, &s_interval})
+        rule->Load();
     return CRefPtr<CFloater>::Adopt(new CFloater(text, x, y, size));
 }
 

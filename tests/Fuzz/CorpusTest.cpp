@@ -22,8 +22,9 @@
 namespace
 {
 const char* const kTargets[] = {
-    "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders", "Sound", "XmlNode", "XmlReader",
+    "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument",
+    "Preferences", "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders", "Sound", "XmlNode",
+    "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
