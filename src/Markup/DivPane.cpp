@@ -19,6 +19,7 @@
 #include "Markup/DivLine.h"
 #include "Markup/InterfaceValues.h"
 #include "Markup/PaneTransition.h"
+#include "Puzzle/Score.h"
 
 #include <GLES/gl.h>
 
@@ -50,6 +51,15 @@ void HearInterfaceValue(const std::string& name, int value)
     CDivPane::SetValue(name, value != 0);
 }
 const bool s_listening = (CInterfaceValues::SetListener(&HearInterfaceValue), true);
+
+// The score card's "moves" figure glows from red toward green with the score.
+void TintStatCard(const Vector4<float>& colour)
+{
+    if (CRefPtr<CDivPane> card = CDivPane::FindByName("statcard"))
+        if (CDiv* moves = card->FindById("moves"))
+            moves->SetShadowColour(colour);
+}
+const bool s_tinting = (CScore::SetTintHook(&TintStatCard), true);
 
 bool IsTrue(const std::string& text)
 {
