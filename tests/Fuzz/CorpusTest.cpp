@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument",
-    "Preferences", "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders", "Sound", "XmlNode",
+    "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders", "Sound", "XmlNode",
     "XmlReader",
 };
 

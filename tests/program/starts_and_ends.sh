@@ -7,6 +7,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which is what these checks read.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+
 # Placed on the right half of the screen, clear of the windows other tests
 # open at the origin (there is no window manager to keep them apart).
 FROGPOND_HOME="$home" FROGPOND_PAUSE_LOADING=1 "$exe" position=660,0 >"$home/out" 2>"$home/err" &
@@ -48,10 +52,11 @@ glow=$(brightness "$glow_colour")
 kill -CONT "$pid"
 
 # The frame loop clears to the rules' "ui/clearcolour" (#10202a), seen in
-# the margin between the border and the board.
+# the margin between the board and the border below it (the in-game pane
+# covers the one above the board).
 looped=0
 for _ in $(seq 600); do
-  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 7)) 2>/dev/null)" = 10202a ]; then
+  if [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ]; then
     looped=1; break
   fi
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
