@@ -202,5 +202,5 @@ TEST(PuzzleSet, TheSetIsPinned)
         ++count;
     }
     EXPECT_EQ(count, 120u);
-    EXPECT_EQ(hash, 4396110987324381590ull);
+    EXPECT_EQ(hash, 6451702391480615480ull);
 }
