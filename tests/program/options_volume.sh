@@ -21,13 +21,14 @@ pixel_of() {
     s = w / 10; if (h / 15 < s) s = h / 15;
     printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
 }
-# The game is up once the pond's water shows below the board.
+# The game is up once the pond's water (or, where the pond ends, the clear
+# colour) shows below the board.
 read -r wx wy < <(pixel_of 3.5 9.8)
 up=0
 for _ in $(seq 600); do
   c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
   r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
-  [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ] && { up=1; break; }
+  { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && { up=1; break; }
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
   sleep 0.1
 done
