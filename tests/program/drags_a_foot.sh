@@ -35,6 +35,16 @@ size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
 
+# The frame loop runs once the clear colour shows in the margin between the
+# board and the border below it (the in-game pane covers the one above).
+looped=0
+for _ in $(seq 600); do
+  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+  sleep 0.1
+done
+[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
 # -4..11 down (the rules' "ui/criticalview"), widened or heightened to the
 # window's shape about its centre.
@@ -43,19 +53,6 @@ pixel_of() {
     s = w / 10; if (h / 15 < s) s = h / 15;
     printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
 }
-# The frame loop runs once the pond's water (or, where the pond ends, the
-# clear colour) shows below the board: the in-game pane covers the band above.
-read -r wx wy < <(pixel_of 3.5 9.8)
-looped=0
-for _ in $(seq 600); do
-  c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
-  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
-  { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && { looped=1; break; }
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
-
 read -r x0 y0 < <(pixel_of "$from_x" "$from_y")
 read -r x1 y1 < <(pixel_of "$to_x" "$to_y")
 
