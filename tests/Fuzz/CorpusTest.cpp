@@ -22,9 +22,9 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary", "MoveMapDocument",
-    "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species",
-    "XmlNode", "XmlReader",
+    "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary",
+    "MoveMapDocument", "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules",
+    "Skeleton", "Sliders", "Sound", "Species", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
