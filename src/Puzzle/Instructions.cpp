@@ -183,7 +183,7 @@ void CInstructions::NextStep()
     m_pause.Reset();
     if (ReadBool(step, "pause"))
         if (CGame* game = CGame::Exists())
-            m_pause = CPause::Create(game->GetCurrentContext()->GetOrCreateScheduler());
+            m_pause = CPause::Create(game->GetContext("maingame")->GetOrCreateScheduler());
 
     m_awaitedCommand = step->GetAttribute("advance");
 
@@ -303,6 +303,7 @@ void CInstructions::MoveFinger(const Vector3<float>& p)
     const bool held = (buttons & CControlEvent::kLeft) != 0;
     int32_t type = CControlEvent::kMove;
     uint8_t changed = 0;
+    Call(hooks.setPointerPosition, m_fingerPoint);
     if (held != down)
     {
         type = down ? CControlEvent::kPress : CControlEvent::kRelease;
@@ -312,7 +313,6 @@ void CInstructions::MoveFinger(const Vector3<float>& p)
         m_buttons = down ? (m_buttons | CControlEvent::kLeft) : (m_buttons & ~CControlEvent::kLeft);
     }
     const uint8_t now = hooks.pointerButtons ? hooks.pointerButtons() : m_buttons;
-    Call(hooks.setPointerPosition, m_fingerPoint);
     if (CGame* game = CGame::Exists())
         game->PostEvent(CControlEvent::Pointer(type, m_fingerPoint.x, m_fingerPoint.y, now, changed));
 }

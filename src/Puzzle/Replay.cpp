@@ -153,7 +153,7 @@ void CReplay::Setup()
     }
     m_pause.Reset();
     if (CGame* game = CGame::Exists())
-        m_pause = CPause::Create(game->GetCurrentContext()->GetOrCreateScheduler());
+        m_pause = CPause::Create(game->GetContext("maingame")->GetOrCreateScheduler());
     BlockPointer(true);
     m_state = kCapturing;
 }
