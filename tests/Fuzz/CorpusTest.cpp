@@ -23,7 +23,7 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Tutorial", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
