@@ -9,9 +9,6 @@
 
 namespace
 {
-const Vector4<float> kPad(0.16f, 0.42f, 0.30f, 1.0f);
-const Vector4<float> kPadLit(0.36f, 0.72f, 0.46f, 1.0f);
-const Vector4<float> kGoal(0.95f, 0.78f, 0.25f, 1.0f);
 const Vector4<float> kLimb(0.42f, 0.80f, 0.28f, 1.0f);
 const Vector4<float> kFoot(0.10f, 0.30f, 0.10f, 1.0f);
 const Vector4<float> kHeld(0.98f, 0.95f, 0.55f, 1.0f);
@@ -58,21 +55,7 @@ void CFrogSketch::Draw()
         m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial("white").Get());
     m_count = 0;
 
-    if (const CPuzzle* puzzle = CPuzzle::Exists())
-    {
-        const CPose goal = puzzle->GetGoal();
-        for (const auto& [cell, knob] : puzzle->GetKnobs())
-        {
-            if (!knob.enabled)
-                continue;
-            bool onGoal = false;
-            for (unsigned i = 0; i < CPose::kFeet; ++i)
-                onGoal = onGoal || goal.GetCell(i) == cell;
-            if (onGoal)
-                Square(knob.position, 0.40f, kGoal);
-            Square(knob.position, 0.32f, skeleton->IsCandidate(knob.position) ? kPadLit : kPad);
-        }
-    }
+    // The pond's board shows the knobs and the goal.
     for (const Vector2<float>& cell : skeleton->GetCandidateCells())
         Square(cell, 0.12f, kCandidate);
 

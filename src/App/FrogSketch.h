@@ -1,6 +1,5 @@
-// A plain picture of the board and the frog, drawn until the pond and the
-// frog's body exist: every enabled knob as a lily pad (the goal's ringed in
-// gold), the skeleton's bones as green limbs over them and its feet as dark
+// A plain picture of the frog, drawn until the frog's body exists: the
+// skeleton's bones as green limbs over the pond's board and its feet as dark
 // pads, a held foot lit, and the cells it may land on marked. It reads the
 // live skeleton and puzzle each frame and keeps nothing of its own.
 #pragma once

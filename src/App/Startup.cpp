@@ -1,7 +1,6 @@
 // The start-up sequence; see Startup.h.
 #include "App/Startup.h"
 
-#include "App/DebugPreview.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
@@ -29,13 +28,6 @@ CBase* CStartup::Init()
     CPuzzle* puzzle = CPuzzle::Get();
     puzzle->Load(name);
     puzzle->Restore(1);
-
-    // The preview shows the board until there is a pond to show it on.
-    CDebugPreview* preview = CDebugPreview::Get();
-    preview->LoadPuzzle(name);
-    const CPose frog = puzzle->GetCurrentPose();
-    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
-        if (CDebugPreview::CKnob* knob = preview->FindKnob(frog.GetCell(foot)))
-            knob->highlight = true;
+    // The puzzle's pond shows its board.
     return this;
 }

@@ -1,26 +1,267 @@
-// Ponds and the current-pond reference.
+// Ponds, the current-pond reference, the light vector and the layer draw time.
 #include "Pond/Pond.h"
 
+#include "Core/FrameClock.h"
+#include "Core/Game.h"
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
 #include "Core/WeakPtr.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+#include "Graphics/OpenGL.h"
+#include "Pond/Layer.h"
+#include "Pond/LayerBoard.h"
+#include "Pond/PondCreatures.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
-// Made on first use, so a pond created early finds it ready.
-CWeakPtr<CPond>& Current()
+CRule<int> s_animationInterval("interval/animation");
+
+// Made on first use, so a pond created early finds them ready.
+CWeakPtr<CBase>& Current()
 {
-    static CWeakPtr<CPond> current;
+    static CWeakPtr<CBase> current;
     return current;
+}
+
+Vector3<float>& LightVector()
+{
+    static Vector3<float> light(-0.3f, 0.15f, -0.2f);
+    return light;
+}
+
+int s_layerDrawTime = 0;
+
+constexpr float kDegrees = 6.28318530717958647692f / 360.0f;
+
+// Every comma-separated capability word holds; blanks around a word are
+// ignored and an empty list passes.
+bool CapabilitiesPass(const std::string& list)
+{
+    for (unsigned n = 0;; ++n)
+    {
+        const char* field = StringGetField(list, n);
+        if (!field)
+            return true;
+        std::string word(field);
+        const size_t first = word.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos)
+            continue;
+        word = word.substr(first, word.find_last_not_of(" \t\r\n") - first + 1);
+        if (!COpenGL::Get()->TestCapability(word.c_str()))
+            return false;
+    }
 }
 } // namespace
 
+CPondCreatures& CPondCreatures::Get()
+{
+    static CPondCreatures hooks;
+    return hooks;
+}
+
+CPond::CPond()
+{
+    Register("pond");
+    s_animationInterval.Load();
+    Schedule(s_animationInterval.value > 0 ? s_animationInterval.value : 25);
+}
+
+CPond::~CPond()
+{
+    scheduled = false;
+    ReleaseLayers();
+}
+
 CRefPtr<CPond> CPond::Create(const std::string& name)
 {
-    CRefPtr<CPond> pond = CRefPtr<CPond>::Adopt(new CPond(name));
-    Current() = pond.Get();
+    CRefPtr<CPond> pond = CRefPtr<CPond>::Adopt(new CPond);
+    pond->Load(name);
+    Current() = static_cast<CBase*>(pond.Get());
     return pond;
 }
 
 CPond* CPond::GetCurrent()
 {
-    return Current().Get();
+    return FromBase(Current().Get());
+}
+
+const Vector3<float>& CPond::GetLightVector()
+{
+    return LightVector();
+}
+
+int CPond::GetLayerDrawTime()
+{
+    return s_layerDrawTime;
+}
+
+void CPond::ReleaseLayers()
+{
+    for (CRefPtr<CLayer>& layer : m_layers)
+        layer.Reset();
+    m_layers.clear();
+}
+
+void CPond::Complain(const std::string& reason) const
+{
+    std::fprintf(stderr, "frogpond: pond \"%s\" (pond/%s.xml): %s\n", m_name.c_str(), m_name.c_str(), reason.c_str());
+}
+
+bool CPond::Load(const std::string& name)
+{
+    m_name = name;
+    ReleaseLayers();
+    CXmlHandle document;
+    if (!CXmlNode::LoadFile(document, "pond/" + name, 0) || !document.Root())
+    {
+        Complain("the document is missing or does not parse; the pond is empty");
+        return false;
+    }
+    return LoadFromRoot(*document.Root());
+}
+
+bool CPond::LoadFromRoot(CXmlNode& root)
+{
+    ReleaseLayers();
+    for (CXmlNode* child = root.FirstChild(); child; child = child->NextSibling())
+        if (child->Name() == "audio")
+        {
+            m_musicName = child->GetAttribute("music");
+            break;
+        }
+
+    CXmlNode* treatment = nullptr;
+    bool any = false;
+    for (CXmlNode* child = root.FirstChild(); child; child = child->NextSibling())
+    {
+        if (child->Name() != "treatment")
+            continue;
+        any = true;
+        if (CapabilitiesPass(child->GetAttribute("caps")))
+        {
+            treatment = child;
+            break;
+        }
+    }
+    if (!treatment)
+    {
+        Complain(any ? "no treatment suits this display; the pond is empty" : "it has no treatment; the pond is empty");
+        return false;
+    }
+
+    const Vector3<float> defaultLight(-0.3f, 0.15f, -0.2f);
+    Vector3<float> light = defaultLight;
+    const std::string& lightText = treatment->GetAttribute("lightvector");
+    if (!lightText.empty())
+        ParseRuleText(lightText, light);
+    float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
+    if (!std::isfinite(lengthSquared))
+    {
+        // Numbers beyond float's range would light the frog with NaNs.
+        Complain("the light vector \"" + lightText + "\" is out of range; the default light is used");
+        light = defaultLight;
+        lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
+    }
+    if (lengthSquared > 1e-8f)
+        light *= 1.0f / std::sqrt(lengthSquared);
+    LightVector() = light;
+
+    for (CXmlNode* child = treatment->FirstChild(); child; child = child->NextSibling())
+    {
+        if (child->Name() != "layer")
+            continue;
+        CRefPtr<CLayer> layer = CLayer::Create(this, *child);
+        if (layer)
+            m_layers.push_back(layer);
+        else
+            Complain("a layer of type \"" + child->GetAttribute("type") + "\" is not a kind of layer; skipped");
+    }
+    return true;
+}
+
+void CPond::Update(float seconds)
+{
+    m_time += seconds;
+    const float t = m_time * kDegrees;
+    m_wobble.x = std::sin(55.0f * t) * std::sin(43.0f * t);
+    m_wobble.y = std::sin(39.0f * t) * std::sin(51.0f * t);
+    for (const CRefPtr<CLayer>& layer : m_layers)
+    {
+        if (!layer)
+            break;
+        layer->Update(seconds);
+    }
+}
+
+void CPond::Draw()
+{
+    Current() = static_cast<CBase*>(this);
+    const int now = static_cast<int>(CGame::Get()->GetTime());
+    for (const CRefPtr<CLayer>& layer : m_layers)
+    {
+        if (!layer)
+            break;
+        s_layerDrawTime = now;
+        layer->BuildWobblers();
+    }
+    for (const CRefPtr<CLayer>& layer : m_layers)
+    {
+        if (!layer)
+            break;
+        if (!layer->IsRegistered())
+            layer->Draw();
+    }
+    for (const CRefPtr<CLayer>& layer : m_layers)
+    {
+        if (!layer)
+            break;
+        layer->PostDraw();
+    }
+}
+
+CLayer* CPond::FindLayer(const std::string& name) const
+{
+    for (const CRefPtr<CLayer>& layer : m_layers)
+        if (layer && layer->GetName() == name)
+            return layer.Get();
+    return nullptr;
+}
+
+void CPond::ForEachLayer()
+{
+    for (const CRefPtr<CLayer>& layer : m_layers)
+        if (layer)
+            layer->OnLayout();
+}
+
+void CPond::SetOffset(const Vector2<float>& offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offsetStamp = CFrameClock::GetTicks();
+    m_offset = offset;
+    for (const CRefPtr<CLayer>& layer : m_layers)
+    {
+        if (!layer)
+            break;
+        layer->SetOffset(offset * layer->GetHeight());
+    }
+}
+
+bool CPond::MovedRecently() const
+{
+    return static_cast<int>(CFrameClock::GetTicks() - m_offsetStamp) < 90;
+}
+
+void CPond::SetEnticeTargets(const std::vector<Vector2<float>>& cells)
+{
+    if (auto entice = CPondCreatures::Get().startEntice)
+        entice(cells);
+    for (const CRefPtr<CLayer>& layer : m_layers)
+        if (layer && static_cast<const std::string&>(layer->GetClassName()) == "CLayerBoard")
+            static_cast<CLayerBoard*>(layer.Get())->SetLitKnobs(cells);
 }

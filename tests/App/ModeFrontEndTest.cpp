@@ -93,7 +93,7 @@ TEST_F(GameModes, RefreshReloadsThePondAndIsNeverConsumed)
     game->DispatchEvents();
     later.heard.clear();
 
-    CWeakPtr<CPond> old(front->GetPond());
+    CWeakPtr<CBase> old(static_cast<CBase*>(front->GetPond()));
     game->PostCommand("refresh");
     game->DispatchEvents();
     EXPECT_EQ(old.Get(), nullptr);

@@ -22,8 +22,8 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Preferences",
-    "Particles", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Tutorial", "XmlNode", "XmlReader",
+    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
+    "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Tutorial", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

@@ -23,6 +23,10 @@ from_y=${home_pose:$((6 - 2 * foot)):1}
 to_x=${first_step:$((7 - 2 * foot)):1}
 to_y=${first_step:$((6 - 2 * foot)):1}
 
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which the wait for the loop below reads.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+
 # Left of the other tests' windows and above the one low on the screen.
 FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
 pid=$!

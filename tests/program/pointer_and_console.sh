@@ -6,6 +6,10 @@
 # whole-program test it runs on an X server of its own (common.bash).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which these checks read.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &

@@ -7,6 +7,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which is what these checks read.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+
 # Placed on the right half of the screen, clear of the windows other tests
 # open at the origin (there is no window manager to keep them apart).
 FROGPOND_HOME="$home" FROGPOND_PAUSE_LOADING=1 "$exe" position=660,0 >"$home/out" 2>"$home/err" &

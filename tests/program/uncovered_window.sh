@@ -7,6 +7,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which is what these checks read.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+
 # Low on the screen, mostly below its edge: the other tests' windows stand at
 # the top (there is no window manager to keep them apart) and this part of
 # the screen is ours alone. Only a small square is covered and read.

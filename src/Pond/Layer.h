@@ -1,0 +1,132 @@
+// CLayer: one visible piece of a pond (a picture, the board, ...), the base
+// of the layer kinds. It reads what every kind shares from its "layer"
+// element, owns the one textured quad most kinds draw, lays that quad out
+// against the default view by a fit mode, and works out where the layer sits
+// on screen from the pond's scroll, the pond's wobble ("wind") and the frog's
+// leaf spring ("spring"). Kinds are made by name from the element's "type"
+// through a factory that each kind's source file fills before main.
+#pragma once
+
+#include "Core/Base.h"
+#include "Core/Broadcasts.h"
+#include "Core/RefPtr.h"
+#include "Core/String.h"
+#include "Core/Vector.h"
+#include "Core/WeakPtr.h"
+#include "Core/Drawing.h"
+#include "Graphics/Material.h"
+#include "Graphics/QuadList.h"
+#include "Graphics/UvAnim.h"
+
+#include <string>
+#include <vector>
+
+class CPond;
+class CXmlNode;
+
+class CLayer : public CBase, public CResizes, public CDrawing
+{
+public:
+    enum Fit
+    {
+        kFitCover = 0,
+        kFitTiled = 1,
+        kFitTiledX = 2,
+        kFitTiledY = 3,
+        kFitExact = 4,
+        kFitTopLeft = 5,
+        kFitTopRight = 6,
+        kFitBottomLeft = 7,
+        kFitBottomRight = 8,
+    };
+
+    using Creator = CRefPtr<CLayer> (*)();
+
+    // The kind named by the element's "type" (any letter case), loaded and
+    // laid out; null for an empty or unknown type.
+    static CRefPtr<CLayer> Create(CPond* pond, CXmlNode& element);
+    // Fills the factory; before main, from each kind's source file.
+    static void RegisterKind(const char* type, Creator creator);
+
+    // Lays the quad out again (view changes, offset changes, the puzzle).
+    virtual void OnLayout() { Layout(); }
+    // The pond's tick.
+    virtual void Update(float seconds) { (void)seconds; }
+    // Once a frame before the pond draws: the wobblers move the quad's uvs.
+    virtual void BuildWobblers();
+    virtual void EffectPass() {}
+    // After the pond has drawn; no kind needs it yet.
+    virtual void PostDraw() {}
+    // Reads the shared attributes; every kind calls this first.
+    virtual void Load(CXmlNode& element);
+    void Draw() override = 0;
+
+    void OnViewChanged() override { OnLayout(); }
+
+    // The layer's place on screen: the pond's offset times the height, plus
+    // the wobble times the wind, plus the frog's spring times the spring.
+    Vector2<float> GetOffset() const;
+    // Stores the offset and lays out again when it changed.
+    void SetOffset(const Vector2<float>& offset);
+    void Layout();
+
+    const CString& GetClassName() const { return m_className; }
+    const std::string& GetName() const { return m_name; }
+    CPond* GetPond() const;
+    float GetHeight() const { return m_height; }
+    int GetFit() const { return m_fit; }
+    bool IsNudgeable() const { return m_nudgeable; }
+    const Vector2<float>& GetWind() const { return m_wind; }
+    const Vector2<float>& GetSpring() const { return m_spring; }
+    const Vector4<float>& GetRect() const { return m_rect; }
+    const Vector4<float>& GetPlacement() const { return m_placement; }
+    const std::vector<CUvAnim>& GetWobblers() const { return m_wobblers; }
+    const CQuadList& GetQuads() const { return m_quads; }
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool on) { m_visible = on; }
+
+    // "Exact" layers in a full-screen pixel view, the rest moved by the
+    // offset: the picture kinds' way of drawing their quad.
+    void DrawPicture();
+
+    // The fit keyword's code; case-sensitive, unknown words are cover.
+    static int ParseFit(const std::string& word);
+    // Four numbers or "#" hex as a colour; the default when empty or when a
+    // number is beyond float's range.
+    static Vector4<float> ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback);
+    static Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback);
+    static float ReadFloat(CXmlNode& element, const char* name, float fallback);
+
+protected:
+    explicit CLayer(const char* className) : m_className(className) {}
+
+    CQuadList m_quads;
+
+private:
+    CString m_className;
+    bool m_nudgeable = false;
+    Vector2<float> m_offset{0.0f, 0.0f};
+    Vector2<float> m_wind{0.0f, 0.0f};
+    Vector2<float> m_spring{0.0f, 0.0f};
+    // The pond is watched through its CBase side (it is watchable twice).
+    CWeakPtr<CBase> m_pond;
+    std::string m_name;
+    Vector4<float> m_rect{0.0f, 0.0f, 0.0f, 0.0f};
+    Vector4<float> m_placement{0.0f, 0.0f, 0.0f, 0.0f};
+    float m_height = 1.0f;
+    float m_overdraw = 0.0f;
+    bool m_visible = true;
+    std::vector<CUvAnim> m_wobblers;
+    int m_fit = kFitCover;
+};
+
+#define FROG_LAYER_JOIN2(a, b) a##b
+#define FROG_LAYER_JOIN(a, b) FROG_LAYER_JOIN2(a, b)
+
+// Registers a layer kind under its factory key from its source file.
+#define REGISTER_LAYER(type, creator)                          \
+    namespace                                                  \
+    {                                                          \
+    const bool FROG_LAYER_JOIN(s_layerRegistered_, __LINE__) = \
+        (CLayer::RegisterKind(type, creator), true);           \
+    }
