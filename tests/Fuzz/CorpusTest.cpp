@@ -22,9 +22,9 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument", "Particles",
-    "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Tutorial", "XmlNode",
-    "XmlReader",
+    "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary", "MoveMapDocument",
+    "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Tutorial",
+    "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
