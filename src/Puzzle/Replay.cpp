@@ -184,9 +184,10 @@ void CReplay::Tick(float seconds)
     {
         // The picture is waited for, but not for ever: without it the
         // replay goes on unwiped.
+        // A screen side that takes no picture is not waited for at all.
         m_progress += seconds;
         const bool ready = hooks.replayPictureReady && hooks.replayPictureReady();
-        if (!ready && m_progress < kCaptureWaitSeconds)
+        if (!ready && hooks.captureReplay && m_progress < kCaptureWaitSeconds)
             break;
         m_look.picture = ready;
         m_state = kWipe;

@@ -86,9 +86,12 @@ std::string CTutorialDocument::ToText() const
             continue;
         }
         const Vector4<float>& p = step.panePlacement;
-        text += ">\n      <pane origin=\"top,centre\" placement=\"" + List({p.x, p.y, p.z, p.w}) +
-                "\" style=\"background-colour:#10283ae0;colour:#f6f0d4;padding:14;font-size:20;align:centre\">\n";
-        text += "        <text content=\"" + Escape(step.paneText) + "\" />\n";
+        text += ">\n      <pane origin=\"bottom,centre\" placement=\"" + List({p.x, p.y, p.z, p.w}) +
+                "\" shadow-vector=\"-6,10\"\n            style=\"material:panel; shadow-material:panelshadow; "
+                "shadow-colour:0.05,0.12,0.02,0.55; pane-transition:jump; transition-in:0.6; transition-out:0.3;\">\n";
+        text += "        <div style=\"position:absolute; left:36; top:26; width:540; font-size:30; colour:#2d3f1b; "
+                "text-align:centre; transition:0;\">" +
+                Escape(step.paneText) + "</div>\n";
         text += "      </pane>\n    </step>\n";
     }
     text += "  </steps>\n";

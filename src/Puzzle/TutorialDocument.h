@@ -30,8 +30,8 @@ struct CTutorialStep
     int fingerShow = -1;
     // A pane with this text (dictionary references allowed); empty: none.
     std::string paneText;
-    // Where the pane stands: view units from the view's top centre.
-    Vector4<float> panePlacement = Vector4<float>(-4.75f, 0.25f, 9.5f, 2.5f);
+    // Where the pane stands: view units from the view's bottom centre.
+    Vector4<float> panePlacement = Vector4<float>(-4.6f, 0.5f, 9.2f, 2.6f);
 };
 
 struct CTutorialDocument
@@ -40,8 +40,10 @@ struct CTutorialDocument
     std::string layer = "cursor";
     bool finger = true;
     float fingerAngle = -25.0f;
-    Vector4<float> fingerExtent = Vector4<float>(-0.3f, -0.1f, 0.7f, 0.9f);
-    float fingerScale = 64.0f;
+    // The finger's picture is twice as tall as wide, its tip at the top
+    // middle: the point the finger presses.
+    Vector4<float> fingerExtent = Vector4<float>(-0.25f, -0.03f, 0.25f, 0.97f);
+    float fingerScale = 96.0f;
     std::string fingerMaterial = "finger";
     std::vector<CTutorialStep> steps;
 

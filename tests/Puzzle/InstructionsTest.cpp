@@ -45,7 +45,7 @@ protected:
         };
         hooks.openPane = [this](CXmlNode* element) {
             ++panesOpened;
-            paneTexts.push_back(element->GetAttribute("text/content"));
+            paneTexts.push_back(element->GetAttribute("div/__content/content"));
             return CRefPtr<CBase>(new CBase);
         };
         hooks.closePane = [this](CBase*) { ++panesClosed; };
@@ -174,8 +174,8 @@ TEST_F(InstructionsTest, StartedAgainInOneScopeItIsRegisteredOnce)
 TEST_F(InstructionsTest, AWinClosesThePaneAndDropsTheStepsLeft)
 {
     m_dir.Write("data/tut.xml", R"(<tutorial><steps>
-      <step duration="-1" advance="next"><pane><text content="one" /></pane></step>
-      <step duration="-1"><pane><text content="two" /></pane></step>
+      <step duration="-1" advance="next"><pane><div>one</div></pane></step>
+      <step duration="-1"><pane><div>two</div></pane></step>
       </steps></tutorial>)");
     tutorial->Start("tut");
     Frame();

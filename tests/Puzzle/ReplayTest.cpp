@@ -77,6 +77,7 @@ protected:
 
 TEST_F(ReplayTest, AWonPuzzleIsReplayedMoveByMoveAndGivesInputBack)
 {
+    CPuzzle::Hooks().captureReplay = [] { return true; };
     // Pressed: rewound, the pointer blocked, play held; not offered twice.
     Press();
     EXPECT_EQ(replay->GetState(), CReplay::kCapturing);
