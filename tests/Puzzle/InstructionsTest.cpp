@@ -46,12 +46,12 @@ protected:
         hooks.openPane = [this](CXmlNode* element) {
             ++panesOpened;
             paneTexts.push_back(element->GetAttribute("div/__content/content"));
-            return CRefPtr<CBase>(new CBase);
+            return CRefPtr<CBase>::Adopt(new CBase);
         };
         hooks.closePane = [this](CBase*) { ++panesClosed; };
         hooks.createImposter = [this] {
             ++imposters;
-            return CRefPtr<CBase>(new CBase);
+            return CRefPtr<CBase>::Adopt(new CBase);
         };
         tutorial = CInstructions::Get();
     }

@@ -217,5 +217,5 @@ TEST(PuzzleSet, TheSetIsPinned)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/tutorial"),
                             std::filesystem::directory_iterator()),
               3);
-    EXPECT_EQ(tutorials, 16548894183970092894ull);
+    EXPECT_EQ(tutorials, 16870259048402366384ull);
 }

@@ -4,6 +4,7 @@
 # the game then ends normally when its window is closed.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
