@@ -502,6 +502,8 @@ std::vector<CPuzzleDocument> CPuzzleGenerator::Generate()
         doc.goal = c.goal;
         doc.steps = c.solution;
         doc.difficulty = static_cast<float>(i + 1) / static_cast<float>(chosen.size());
+        // Five chapters of rising difficulty, each on a pond of its own.
+        doc.pondTemplate = "chapter" + std::to_string(1 + i * kChapters / chosen.size());
         set.push_back(std::move(doc));
     }
     return set;

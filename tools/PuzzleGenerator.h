@@ -67,6 +67,8 @@ class CPuzzleGenerator
 {
 public:
     static constexpr int kFirstNumber = 1000;
+    // The set is cut into this many chapters, one pond ("chapter1"...) each.
+    static constexpr size_t kChapters = 5;
 
     explicit CPuzzleGenerator(const CMoveMap& table) : m_table(table) {}
 
