@@ -36,6 +36,11 @@ CFlapTongue::Maker CFlapTongue::GetMaker()
     return s_tongueMaker;
 }
 
+void CFlap::LoadRules()
+{
+    s_shadowBias.Load();
+}
+
 void CFlap::Parse(CXmlNode& element)
 {
     CXmlNode* flap = element.Name() == "flap" ? element.FindNextSibling("flap") : element.FindPath("flap");

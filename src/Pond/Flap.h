@@ -41,6 +41,8 @@ public:
     // child) or from a "flap" element (its next "flap" sibling). The flaps
     // of one group form a chain, each nesting the next.
     void Parse(CXmlNode& element);
+    // Reads the rules flaps use again (the rules may have been reloaded).
+    static void LoadRules();
     void Draw(CSkeleton* skeleton, int mode, const Vector3<float>& offset, Vector4<float>* bounds);
     void Blink();
     void StartBreath();

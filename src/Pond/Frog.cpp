@@ -33,6 +33,20 @@ CRule<float> s_springDamp("leaf/springdamp");
 CRule<float> s_springCap("leaf/springcap");
 CRule<int> s_animationInterval("interval/animation");
 
+// Read where they are used: the rules may be reloaded while the frog lives.
+void LoadRules()
+{
+    s_blinkPeriod.Load();
+    s_ribbitPeriod.Load();
+    s_springEnable.Load();
+    s_springMass.Load();
+    s_springDamp.Load();
+    s_springCap.Load();
+    CFlap::LoadRules();
+    CFrogFoot::LoadRules();
+    CToe::LoadRules();
+}
+
 bool IsElement(const CXmlNode& node)
 {
     return node.Name() != "__content";
@@ -197,6 +211,7 @@ void CFrog::Draw()
     EnsureSpecies();
     if (!CPond::GetCurrent())
         return;
+    LoadRules();
     const Vector2<float> offset = BoardOffset();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -217,6 +232,7 @@ void CFrog::DrawShadow(const Vector3<float>& lightOffset, Vector4<float>* bounds
     EnsureSpecies();
     if (!CPond::GetCurrent())
         return;
+    LoadRules();
     if (m_skeleton->TakeChanged())
         for (CFrogFoot& foot : m_feet)
             foot.ResetDirection();
@@ -231,6 +247,7 @@ void CFrog::DrawPose(const CPose& pose, Vector4<float>* bounds)
     EnsureSpecies();
     if (!CPond::GetCurrent())
         return;
+    LoadRules();
     const Vector2<float> offset = BoardOffset();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -269,6 +286,7 @@ void CFrog::Update(float seconds)
         return;
     }
     m_lastChangeCount = m_skeleton->GetChangeCount();
+    LoadRules();
 
     const float sway = GetSway();
     for (CFrogFoot& foot : m_feet)

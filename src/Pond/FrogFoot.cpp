@@ -19,6 +19,12 @@ CRule<float> s_fidgetOffset("frog/fidgetoffset");
 CRule<float> s_fidgetPeriod("frog/fidgetperiod");
 } // namespace
 
+void CFrogFoot::LoadRules()
+{
+    s_fidgetOffset.Load();
+    s_fidgetPeriod.Load();
+}
+
 void CFrogFoot::Load(CSkeleton* skeleton, CXmlNode& element)
 {
     SetSkeleton(skeleton);

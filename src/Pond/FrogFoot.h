@@ -21,6 +21,8 @@ class CFrogFoot
 {
 public:
     void Load(CSkeleton* skeleton, CXmlNode& element);
+    // Reads the rules feet use again (the rules may have been reloaded).
+    static void LoadRules();
     // The joint's outward direction (turned toward the body's axis for an
     // ankle), unit length.
     Vector2<float> GetDirection() const;

@@ -31,6 +31,12 @@ void Grow(Vector4<float>* bounds, const Vector2<float>& centre, float radius)
 }
 } // namespace
 
+void CToe::LoadRules()
+{
+    s_heldHeight.Load();
+    s_shadowBias.Load();
+}
+
 void CToe::Load(CXmlNode& element)
 {
     m_length = ReadFloat(element, "length", 0.0f);

@@ -28,6 +28,8 @@ public:
     // beside the foot, under "feet"); a toe of an unknown type keeps its
     // defaults and has no picture.
     void Load(CXmlNode& element);
+    // Reads the rules toes use again (the rules may have been reloaded).
+    static void LoadRules();
     void Aim(const Vector2<float>& direction, int mode);
     // The step's angle now; `lift` gets the tip's lift in degrees.
     float GetAngle(float* lift) const;
