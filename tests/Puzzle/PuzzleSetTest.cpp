@@ -202,7 +202,7 @@ TEST(PuzzleSet, TheSetIsPinned)
         ++count;
     }
     EXPECT_EQ(count, 120u);
-    EXPECT_EQ(hash, 0ull); // set after the build
+    EXPECT_EQ(hash, 56439448995651889ull);
 
     // The first puzzles' tutorials are made from their solutions.
     uint64_t tutorials = 1469598103934665603ull;
