@@ -7,7 +7,6 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
-#include "Pond/Frog.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
 #include "Pond/PondCreatures.h"
@@ -20,40 +19,45 @@
 
 namespace
 {
-// The stance the ghost shows; none until the hints ask for one.
-CPose s_ghost;
-
-// The ghost is the frog's silhouette in the hinted stance, laid over the
-// board like a shadow: the silhouette marks the depth buffer, and one dark
-// quad multiplies the board where it is marked, so overlapping limbs do not
-// darken twice.
-void DrawGhost()
+// Where the hint leads, over the board and its knobs: the footprint of the
+// hint button on every knob that a foot of the hinted stance takes and the
+// frog's stance does not, breathing slowly so that it reads as a
+// suggestion. Drawn with the overlays, in the view the frog is drawn in; the
+// frog's own silhouette in that stance is not drawn yet.
+void DrawHintMarks()
 {
-    CFrog* frog = CFrog::Exists();
     CPond* pond = CPond::GetCurrent();
-    if (!frog || !pond || s_ghost.IsNone())
+    CPuzzle* puzzle = CPuzzle::Exists();
+    CHints* hints = CHints::Exists();
+    if (!pond || !puzzle || !hints || hints->GetHintStance() == CHints::kNone)
         return;
-    CRefPtr<CMaterial> shade = CMaterialSet::Get()->FindMaterial("frogshadow");
-    if (!shade)
-        return;
-    const Vector4<float>& v = CView::Default().GetView();
-    Vector4<float> bounds(v.x + v.z, v.y + v.w, v.x, v.y);
-    CGraphics::Get()->ClearDepth(0.0f);
-    frog->DrawPose(s_ghost, &bounds);
-    if (bounds.z <= bounds.x || bounds.w <= bounds.y)
-        return;
+    const CPose ghost(hints->GetHintStance());
+    CRefPtr<CMaterial> print = CMaterialSet::Get()->FindMaterial("hint");
     Vector2<float> offset;
     if (CLayer* board = pond->FindLayer("board"))
         offset = board->GetOffset();
-    // A slow breath, so the ghost reads as a suggestion, not a frog.
+    const CPose now = puzzle->GetCurrentPose();
     const float pulse = 0.5f + 0.5f * CGraphics::Pulse();
-    const float k = 0.55f + 0.12f * pulse;
-    CGraphics::Get()->DrawQuad3(Vector3<float>(offset.x, offset.y, 0.1f), bounds, shade.Get(),
-                                Vector4<float>(k, k * 1.06f, k * 1.12f, 1.0f), Vector4<float>(0, 0, 1, 1), 0.0f);
+    CGraphics* graphics = CGraphics::Get();
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+    {
+        const Vector2<int> cell = ghost.GetCell(foot);
+        bool taken = false;
+        for (unsigned other = 0; other < CPose::kFeet; ++other)
+            taken = taken || now.GetCell(other) == cell;
+        if (taken)
+            continue;
+        const Vector2<float> at(offset.x + static_cast<float>(cell.x), offset.y + static_cast<float>(cell.y));
+        const float r = 0.38f + 0.05f * pulse;
+        const float a = 0.7f + 0.3f * pulse;
+        graphics->DrawQuad(at, Vector4<float>(-r, -r, r, r), print.Get(), Vector4<float>(a, a, a, a),
+                           Vector4<float>(0, 0, 1, 1), 0.0f);
+    }
 }
 
 void DrawButton(const Vector2<float>& position, float alpha)
 {
+    DrawHintMarks();
     CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("hint");
     CView view = CView::PushScreen();
     const float r = CRules::Get()->FindFloat("hints/buttonradius");
@@ -73,8 +77,11 @@ void CHintsScreen::Connect()
 {
     CPuzzleHooks& hooks = CPuzzle::Hooks();
     hooks.viewToScreen = [](const Vector2<float>& p) { return CView::Current().ViewToScreen(p); };
-    hooks.renderHint = [](CPose stance) { s_ghost = stance; };
-    hooks.drawHintGhost = [] { DrawGhost(); };
+    // The hint picture is the frog's silhouette, not rendered yet.
+    hooks.renderHint = [](CPose) {};
+    // The board's ghost would be the frog's silhouette; the marks drawn with
+    // the button show the way meanwhile.
+    hooks.drawHintGhost = [] {};
     hooks.drawHintButton = [](const Vector2<float>& position, float alpha) { DrawButton(position, alpha); };
     CPondCreatures::Get().drawHintGhost = [] {
         if (CHints* hints = CHints::Exists())

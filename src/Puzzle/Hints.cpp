@@ -52,7 +52,6 @@ CBase* CHints::Init()
     CControl::Register("maingame", "puzzle");
     RegisterIn("maingame", "predraw");
     RegisterIn("maingame", "overlays");
-    m_buttonPosition = ReadRule<Vector2<float>>("hints/buttonposition");
     return this;
 }
 
@@ -351,7 +350,8 @@ void CHints::DrawGhost()
 void CHints::Draw()
 {
     static const uint32_t overlays = HashName("overlays");
-    if (GetCurrentLayer() != overlays || m_buttonAlpha <= 0.0f)
+    // The button and, while a hint shows, the marks of where it leads.
+    if (GetCurrentLayer() != overlays || (m_buttonAlpha <= 0.0f && m_hintStance == kNone))
         return;
     if (CPuzzle::Hooks().drawHintButton)
         CPuzzle::Hooks().drawHintButton(m_buttonPosition, m_buttonAlpha);
@@ -364,6 +364,8 @@ void CHints::Tick(float seconds)
     CPuzzle* puzzle = CPuzzle::Exists();
     if (!puzzle)
         return;
+    // Read each tick: the screen's size may change under a corner button.
+    m_buttonPosition = CPuzzle::Hooks().ScreenCorner(ReadRule<Vector2<float>>("hints/buttonposition"));
     const CPose current = puzzle->GetCurrentPose();
     const CInstructions* tutorial = CInstructions::Exists();
     if (!ReadRule<bool>("hints/enabled") || (tutorial && tutorial->IsRunning()))

@@ -40,6 +40,19 @@ struct CReplayLook;
 
 struct CPuzzleHooks
 {
+    // A button position from the rules in screen pixels: a negative
+    // coordinate counts from the right or bottom edge of the screen (as the
+    // `viewSize` hook gives it), so a button keeps to its corner on any
+    // screen.
+    Vector2<float> ScreenCorner(const Vector2<float>& position) const
+    {
+        if ((position.x >= 0.0f && position.y >= 0.0f) || !viewSize)
+            return position;
+        const Vector2<float> size = viewSize();
+        return Vector2<float>(position.x < 0.0f ? size.x + position.x : position.x,
+                              position.y < 0.0f ? size.y + position.y : position.y);
+    }
+
     // Score card: recompute, take the default score, read the current score.
     std::function<void()> updateScore;
     std::function<void()> defaultScore;

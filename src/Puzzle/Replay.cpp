@@ -109,7 +109,7 @@ bool CReplay::Begin(const CControlEvent& e)
     m_look.buttonRadius = RuleFloat("replay/buttonradius");
     CRule<Vector2<float>> position("replay/buttonposition");
     position.Load();
-    m_look.buttonPosition = position.value;
+    m_look.buttonPosition = CPuzzle::Hooks().ScreenCorner(position.value);
     m_brightness = 0.0f;
     m_progress = 0.0f;
     Join();
