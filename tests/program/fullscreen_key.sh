@@ -38,10 +38,12 @@ wait_size() {
   fail "the window is not $1 and drawn (size $size, far corner $corner)"
 }
 
-# The frame loop runs before any key: the clear colour shows.
+# The frame loop runs before any key: the clear colour shows below the board
+# (the in-game pane covers the band above it).
 drawn=""
+probe_y=$(( ${windowed#*x} * 13 / 15 ))
 for _ in $(seq 100); do
-  [ "$("$helper" pixel "$window" 200 150)" = 10202a ] && drawn=1 && break
+  [ "$("$helper" pixel "$window" 200 "$probe_y")" = 10202a ] && drawn=1 && break
   sleep 0.2
 done
 [ -n "$drawn" ] || fail "the frame loop never drew a clear frame"
