@@ -37,7 +37,7 @@ width=${size%x*}
 height=${size#*x}
 
 # The frame loop runs once the clear colour shows in the margin between the
-# board and the border below it (the in-game pane covers the band above).
+# board and the border below it (the in-game pane covers the one above).
 looped=0
 for _ in $(seq 600); do
   [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
