@@ -10,7 +10,9 @@
 #include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
+#include "Graphics/Imposter.h"
 #include "Pond/Layer.h"
+#include "Pond/Petals.h"
 #include "Pond/Pond.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/Replay.h"
@@ -56,9 +58,20 @@ void CReplayScreen::Connect()
         if (CAudio* audio = CAudio::Exists())
             audio->PlaySound(name);
     };
-    // The picture is the petals' impostor's to take; until the petals are
-    // thrown by a gun of their own there is none, and the replay plays on
-    // without its wipe.
+    // The picture is the petals' impostor's to take. Without one (the
+    // petals' backdrop already gone) the replay still plays, unwiped: a
+    // button that does nothing would leave the player wondering.
+    hooks.captureReplay = [] {
+        CPetals* petals = CPetals::Exists();
+        CImposter* imposter = petals ? petals->GetImposter() : nullptr;
+        if (imposter)
+        {
+            if (CRefPtr<CTexture> picture = CTextureSet::Get()->FindOrLoad("_replay"))
+                picture->ReleaseGL();
+            imposter->RequestCapture("_replay");
+        }
+        return true;
+    };
     hooks.replayPictureReady = [] {
         CRefPtr<CTexture> picture = CTextureSet::Get()->FindOrLoad("_replay");
         return picture && picture->IsValid();

@@ -23,8 +23,8 @@ namespace
 {
 const char* const kTargets[] = {
     "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary", "MoveMapDocument",
-    "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "Species",
-    "Tutorial", "XmlNode", "XmlReader",
+    "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound",
+    "Species", "Tutorial", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
