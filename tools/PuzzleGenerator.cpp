@@ -1,6 +1,8 @@
 // The puzzle set generator; see PuzzleGenerator.h.
 #include "PuzzleGenerator.h"
 
+#include "TutorialGenerator.h"
+
 #include "Core/MersenneTwister.h"
 
 #include <algorithm>
@@ -537,8 +539,10 @@ bool GeneratePuzzleSet(const std::string& dataDir)
         return false;
     }
     CPuzzleGenerator generator(table);
-    const std::vector<CPuzzleDocument> set = generator.Generate();
+    std::vector<CPuzzleDocument> set = generator.Generate();
     if (set.empty())
+        return false;
+    if (!CTutorialGenerator::Attach(set, dataDir, CPuzzleGenerator::kFirstNumber))
         return false;
     return CPuzzleGenerator::WriteSet(set, dataDir);
 }

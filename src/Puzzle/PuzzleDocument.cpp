@@ -40,7 +40,10 @@ std::string CPuzzleDocument::ToText() const
     text += "  <goal pose=\"" + goal.Format() + "\" />\n";
     text += "  <pond template=\"" + Escape(pondTemplate) + "\" />\n";
     std::string difficultyText = FormatDecimal(difficulty);
-    text += "  <hint difficulty=\"" + difficultyText + "\">\n";
+    text += "  <hint";
+    if (!instructions.empty())
+        text += " instructions=\"" + Escape(instructions) + "\"";
+    text += " difficulty=\"" + difficultyText + "\">\n";
     for (CPose step : steps)
         text += "    <step pose=\"" + step.Format() + "\" />\n";
     text += "  </hint>\n";

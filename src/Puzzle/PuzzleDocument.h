@@ -20,6 +20,8 @@ struct CPuzzleDocument
     CPose goal;
     std::string pondTemplate = "fallback";
     float difficulty = 0.5f;
+    // The tutorial document the puzzle plays first; empty: none.
+    std::string instructions;
     // Home first, goal last: par is its length minus one.
     std::vector<CPose> steps;
 

@@ -9,6 +9,9 @@
 #include "Core/RefPtr.h"
 #include "Core/Vector.h"
 
+#include "Puzzle/Pose.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,8 +34,25 @@ struct CEmbossPoint
     float height = 0.0f;
 };
 
+class CXmlNode;
+struct CFingerLook;
+struct CReplayLook;
+
 struct CPuzzleHooks
 {
+    // A button position from the rules in screen pixels: a negative
+    // coordinate counts from the right or bottom edge of the screen (as the
+    // `viewSize` hook gives it), so a button keeps to its corner on any
+    // screen.
+    Vector2<float> ScreenCorner(const Vector2<float>& position) const
+    {
+        if ((position.x >= 0.0f && position.y >= 0.0f) || !viewSize)
+            return position;
+        const Vector2<float> size = viewSize();
+        return Vector2<float>(position.x < 0.0f ? size.x + position.x : position.x,
+                              position.y < 0.0f ? size.y + position.y : position.y);
+    }
+
     // Score card: recompute, take the default score, read the current score.
     std::function<void()> updateScore;
     std::function<void()> defaultScore;
@@ -91,4 +111,52 @@ struct CPuzzleHooks
     std::function<void()> resetPane;
     // The emboss points of everything on screen for one picture.
     std::function<void(std::vector<CEmbossPoint>& out)> gatherEmboss;
+
+    // --- The screen side of the hints, the tutorial and the replay ---------
+    // A point of the current view in screen pixels.
+    std::function<Vector2<float>(const Vector2<float>& view)> viewToScreen;
+    // The hints: render the ghost of a stance into the hint picture, draw
+    // that picture over the board, draw the button at an alpha that may
+    // exceed 1 (one pass per whole unit).
+    std::function<void(CPose stance)> renderHint;
+    std::function<void()> drawHintGhost;
+    std::function<void(const Vector2<float>& position, float alpha)> drawHintButton;
+
+    // The real pointer: blocked or given back, the buttons the game believes
+    // held, one button set, the position moved (screen pixels).
+    std::function<void(bool blocked)> blockPointer;
+    std::function<uint8_t()> pointerButtons;
+    std::function<void(uint8_t mask, bool on)> setPointerButtons;
+    std::function<void(const Vector2<float>& screen)> setPointerPosition;
+
+    // Panes made from a markup element: opened (null when none could be
+    // made), told to close with their out transition, asked whether they
+    // still move and how far their transition is, and drawn.
+    std::function<CRefPtr<CBase>(CXmlNode* element)> openPane;
+    std::function<void(CBase* pane)> closePane;
+    std::function<bool(CBase* pane)> paneAnimating;
+    std::function<float(CBase* pane)> paneProgress;
+    std::function<void(CBase* pane)> drawPane;
+    // The blur behind the tutorial: made, then blurred by an amount reached
+    // over a period in seconds.
+    std::function<CRefPtr<CBase>()> createImposter;
+    std::function<void(CBase* imposter, float amount, float seconds)> setBlur;
+    // The demonstration finger and its shadow.
+    std::function<void(const CFingerLook& finger)> drawFinger;
+
+    // A sound by name.
+    std::function<void(const char* sound)> playSound;
+    // The replay's picture: asked of the petals' impostor (false when there
+    // is no impostor to take it), whether it has arrived, and let go.
+    std::function<bool()> captureReplay;
+    std::function<bool()> replayPictureReady;
+    std::function<void()> releaseReplayPicture;
+    // The replay's wipe, edges and button; the screen border.
+    std::function<void(const CReplayLook& look)> drawReplay;
+    std::function<void()> drawBorder;
+    // The size of the screen as the game sees it, and the default view's
+    // width in pixels.
+    std::function<Vector2<float>()> viewSize;
+    // Shows or hides the pond's layer "overlay"; false when there is none.
+    std::function<bool(bool shown)> showOverlayLayer;
 };

@@ -17,5 +17,9 @@ void CWinReward::Invoke()
 {
     if (s_petalGun)
         s_petalGun();
+    else
+        // Without petals nothing else says that the celebration is over;
+        // the replay's button waits for that word.
+        CGame::Get()->PostCommand("petalsthrown");
     CGame::Get()->PostCommand("puzzlewon");
 }

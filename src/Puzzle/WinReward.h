@@ -9,7 +9,8 @@ class CWinReward : public CCallback
 {
 public:
     // What fires the petals. The petals live above the puzzle code, so they
-    // hand it in; without one the reward only posts the command.
+    // hand it in; without one the reward posts "petalsthrown" itself, so the
+    // replay is still offered.
     using PetalGun = void (*)();
     static void SetPetalGun(PetalGun gun);
 

@@ -24,7 +24,7 @@ namespace
 const char* const kTargets[] = {
     "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary",
     "MoveMapDocument", "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules",
-    "Skeleton", "Sliders", "Sound", "Species", "XmlNode", "XmlReader",
+    "Skeleton", "Sliders", "Sound", "Species", "Tutorial", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

@@ -106,7 +106,8 @@ TEST_F(PuzzleResult, AWinIsScoredStoredRewardedAndSurvivesARestart)
     Run(delayMs - 100);
     EXPECT_TRUE(listener.heard.empty());
     Run(200);
-    EXPECT_EQ(listener.heard, std::vector<std::string>{"puzzlewon"});
+    // No petals here: the reward says that they were thrown, for the replay.
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"petalsthrown", "puzzlewon"}));
 
     // The game ends: the puzzle saves its state, the preferences their file.
     puzzle->SaveState();

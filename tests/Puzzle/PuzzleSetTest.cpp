@@ -202,5 +202,20 @@ TEST(PuzzleSet, TheSetIsPinned)
         ++count;
     }
     EXPECT_EQ(count, 120u);
-    EXPECT_EQ(hash, 6451702391480615480ull);
+    EXPECT_EQ(hash, 56439448995651889ull);
+
+    // The first puzzles' tutorials are made from their solutions.
+    uint64_t tutorials = 1469598103934665603ull;
+    for (const char* name : {"puzzle1000", "puzzle1001", "puzzle1002"})
+    {
+        std::ifstream in(std::string(FROG_TEST_DATA_DIR) + "/tutorial/" + name + ".xml", std::ios::binary);
+        ASSERT_TRUE(in.good()) << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        tutorials = Fnv1a(tutorials, text.str());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/tutorial"),
+                            std::filesystem::directory_iterator()),
+              3);
+    EXPECT_EQ(tutorials, 16870259048402366384ull);
 }

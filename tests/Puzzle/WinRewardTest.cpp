@@ -39,12 +39,13 @@ TEST(WinReward, FiresThePetalsThenPostsPuzzleWon)
     game->DispatchEvents();
     EXPECT_EQ(s_heard, (std::vector<std::string>{"petals", "puzzlewon"}));
 
-    // Without petals the command still goes out.
+    // Without petals the command still goes out, after the word that the
+    // petals would have said, so the replay is offered.
     CWinReward::SetPetalGun(nullptr);
     s_heard.clear();
     reward->Invoke();
     game->DispatchEvents();
-    EXPECT_EQ(s_heard, (std::vector<std::string>{"puzzlewon"}));
+    EXPECT_EQ(s_heard, (std::vector<std::string>{"petalsthrown", "puzzlewon"}));
     CSingleton<CGame>::Factory(false);
 }
 } // namespace

@@ -37,6 +37,12 @@ sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/t
 grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
+# Tests that play the first puzzles by hand start without their tutorials,
+# which would hold the pointer while they demonstrate.
+without_tutorials() {
+  rm -rf "$home/data/tutorial"
+}
+
 # Waits (a minute at most) until the program in $pid has stopped itself;
 # fails if it ends first.
 wait_until_stopped() {

@@ -5,6 +5,7 @@
 # saved the move in "currenthistory".
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 puzzle="$home/data/puzzle/puzzle1000.xml"

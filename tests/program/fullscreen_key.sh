@@ -4,6 +4,7 @@
 # the game then ends normally when its window is closed.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 # With empty ponds and an empty in-game pane the frame loop shows its clear
@@ -41,8 +42,9 @@ wait_size() {
 # The frame loop runs before any key: the clear colour shows below the board
 # (the in-game pane covers the band above it).
 drawn=""
+probe_y=$(( ${windowed#*x} * 13 / 15 ))
 for _ in $(seq 100); do
-  [ "$("$helper" pixel "$window" 200 $((${windowed#*x} * 13 / 15)))" = 10202a ] && drawn=1 && break
+  [ "$("$helper" pixel "$window" 200 "$probe_y")" = 10202a ] && drawn=1 && break
   sleep 0.2
 done
 [ -n "$drawn" ] || fail "the frame loop never drew a clear frame"

@@ -6,6 +6,7 @@
 # preferences: 0 and 1 exactly, clamped at the ends.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &

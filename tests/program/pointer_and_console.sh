@@ -6,6 +6,7 @@
 # whole-program test it runs on an X server of its own (common.bash).
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.

@@ -5,6 +5,7 @@
 # ctrl and up turns it back, and ctrl+q ends the game normally.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &

@@ -6,6 +6,7 @@
 # having written its preferences.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which is what these checks read.

@@ -11,6 +11,7 @@ if [ -z "${FROG_OWN_DISPLAY:-}" ]; then
   exec env FROG_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x1024x24 -nolisten tcp -noreset" bash "$0" "$@"
 fi
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.

@@ -6,6 +6,7 @@
 # uncovered, so the first look sees what the server left, not a new frame.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 
 # With empty ponds and an empty in-game pane the game draws nothing over the
 # frame's clear colour, which is what these checks read.

@@ -6,6 +6,7 @@
 # ctrl+y take it back and make it again, and the left arrow takes it back.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 puzzle="$home/data/puzzle/puzzle1000.xml"
@@ -43,8 +44,8 @@ run() {
   width=${size%x*}
   height=${size#*x}
 
-  # The frame loop runs once the clear colour shows below the board (the
-  # in-game pane covers the margin above it).
+  # The frame loop runs once the clear colour shows in the margin between the
+  # board and the border below it (the in-game pane covers the band above).
   looped=0
   for _ in $(seq 600); do
     [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }

@@ -1,0 +1,386 @@
+// The tutorial's step machine; see Instructions.h.
+#include "Puzzle/Instructions.h"
+
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Game.h"
+#include "Core/Rule.h"
+#include "Core/ScopeContext.h"
+#include "Core/Scheduler.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+#include "Puzzle/Puzzle.h"
+#include "Puzzle/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+
+REGISTER_SINGLETON(CInstructions, "maingame", 50)
+
+namespace
+{
+constexpr float kPi = 3.14159265358979f;
+
+bool Present(CXmlNode* node, const char* name)
+{
+    return node->Attributes().find(name) != node->Attributes().end();
+}
+
+bool ReadBool(CXmlNode* node, const char* name)
+{
+    return ParseBoolText(node->GetAttribute(name).c_str());
+}
+
+float ReadFloat(CXmlNode* node, const char* name, float otherwise)
+{
+    const std::string& text = node->GetAttribute(name);
+    return text.empty() ? otherwise : ParseDecimalFloat(text.c_str());
+}
+
+// A comma list of up to four numbers, a missing one repeating the one
+// before; "#" and hex digits read as a colour.
+Vector4<float> ReadFour(CXmlNode* node, const char* name, const Vector4<float>& otherwise)
+{
+    const std::string& text = node->GetAttribute(name);
+    if (text.empty())
+        return otherwise;
+    if (text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    float v[4] = {};
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        const char* field = StringGetField(text, i);
+        v[i] = field ? ParseDecimalFloat(field) : (i ? v[i - 1] : 0.0f);
+    }
+    return Vector4<float>(v[0], v[1], v[2], v[3]);
+}
+
+int64_t Due(int64_t now, float seconds)
+{
+    return (now + static_cast<int64_t>(seconds * 1000.0f)) | 1;
+}
+
+template <class F, class... A>
+void Call(const F& hook, A&&... args)
+{
+    if (hook)
+        hook(std::forward<A>(args)...);
+}
+
+const bool s_connected = (CInstructions::ConnectPuzzle(), true);
+} // namespace
+
+void CInstructions::ConnectPuzzle()
+{
+    CPuzzleHooks& hooks = CPuzzle::Hooks();
+    hooks.startInstructions = [](const std::string& name) { CInstructions::Get()->Start(name); };
+    hooks.dropInstructions = [] {
+        if (CInstructions* tutorial = CInstructions::Exists())
+            tutorial->SwapPending();
+    };
+}
+
+CInstructions::CInstructions() = default;
+
+CInstructions::~CInstructions()
+{
+    End();
+}
+
+void CInstructions::Join()
+{
+    // A tutorial started again in the same scope keeps its one place in each
+    // registry: a second entry would tick it and hand it every tap twice.
+    CGame* game = CGame::Get();
+    CScheduler* clock = game->GetGlobalContext()->GetOrCreateScheduler();
+    CRule<int> interval("interval/animation");
+    interval.Load();
+    if (!clock->Contains(this))
+        ScheduleInScope("global", std::max(interval.value, 1));
+    scheduled = true;
+    if (!m_joined)
+    {
+        CControl::Register("maingame", "modal");
+        RegisterIn("maingame", m_layer);
+        m_joined = true;
+    }
+}
+
+void CInstructions::BlockPointer(bool blocked)
+{
+    Call(CPuzzle::Hooks().blockPointer, blocked);
+}
+
+void CInstructions::Start(const std::string& name)
+{
+    if (m_running)
+        return;
+    m_step = nullptr;
+    m_stepsRun = 0;
+    if (!CXmlNode::LoadFile(m_document, name, CFileSystem::kLocData) || !m_document.Root())
+    {
+        m_document = CXmlHandle();
+        return;
+    }
+    CXmlNode* root = m_document.Root();
+    const std::string& modal = root->GetAttribute("modal");
+    m_modal = modal.empty() || ParseBoolText(modal.c_str());
+    m_finger = CFingerLook();
+    if (CXmlNode* finger = root->FindPath("finger"))
+    {
+        m_finger.present = true;
+        m_fingerAngle = ReadFloat(finger, "angle", 0.0f);
+        const Vector4<float> toAngle = ReadFour(finger, "screen2angle", Vector4<float>());
+        m_screenToAngle = Vector2<float>(toAngle.x, toAngle.y);
+        m_finger.extent = ReadFour(finger, "extent", m_finger.extent);
+        m_finger.scale = ReadFloat(finger, "scale", 1.0f);
+        m_finger.uvs = ReadFour(finger, "uvs", m_finger.uvs);
+        const std::string& material = finger->GetAttribute("material");
+        if (!material.empty())
+            m_finger.material = material;
+    }
+    const std::string& layer = root->GetAttribute("layer");
+    const CString wanted = layer.empty() ? CString("cursor") : CString(layer);
+    if (m_joined && !(wanted == m_layer))
+    {
+        UnregisterFrom("maingame", m_layer);
+        RegisterIn("maingame", wanted);
+    }
+    m_layer = wanted;
+    if (CXmlNode* steps = root->FindPath("steps"))
+        m_step = steps->FirstChild();
+    m_stepDue = CFrameClock::GetTicks() | 1;
+    if (name == "demo")
+        return;
+    Join();
+    m_running = true;
+}
+
+void CInstructions::NextStep()
+{
+    if (!m_step)
+    {
+        End();
+        return;
+    }
+    if (!m_running)
+        return;
+    CXmlNode* step = m_step;
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    const int64_t now = CFrameClock::GetTicks();
+    ++m_stepsRun;
+
+    if (ReadBool(step, "imposter"))
+    {
+        if (!m_imposter && hooks.createImposter)
+            m_imposter = hooks.createImposter();
+        if (m_imposter)
+            Call(hooks.setBlur, m_imposter.Get(), ReadFloat(step, "bluramount", 2.0f), ReadFloat(step, "blurperiod", 2.0f));
+    }
+    else
+        m_imposter.Reset();
+
+    m_pause.Reset();
+    if (ReadBool(step, "pause"))
+        if (CGame* game = CGame::Exists())
+            m_pause = CPause::Create(game->GetContext("maingame")->GetOrCreateScheduler());
+
+    m_awaitedCommand = step->GetAttribute("advance");
+
+    m_stepStart = now;
+    const float duration = ReadFloat(step, "duration", 0.0f);
+    m_stepDue = duration >= 0.0f ? Due(now, duration) : 0;
+
+    if (m_modal)
+    {
+        const std::string& delay = step->GetAttribute("skippabledelay");
+        if (!delay.empty() && ParseDecimalFloat(delay.c_str()) >= 0.0f)
+        {
+            m_skipDue = Due(now, ParseDecimalFloat(delay.c_str()));
+            BlockPointer(false);
+            SetBlocks(true);
+        }
+        else
+        {
+            m_skipDue = 0;
+            BlockPointer(true);
+            SetBlocks(false);
+        }
+    }
+
+    if (m_pane)
+    {
+        m_previousPane = m_pane;
+        Call(hooks.closePane, m_previousPane.Get());
+        m_pane.Reset();
+    }
+    if (CXmlNode* pane = step->FindPath("pane"))
+        if (hooks.openPane)
+            m_pane = hooks.openPane(pane);
+
+    const std::string& pose = step->GetAttribute("pose");
+    if (!pose.empty())
+        if (CPuzzle* puzzle = CPuzzle::Exists())
+        {
+            const CPose wanted = CPose::Parse(pose);
+            CSkeleton* skeleton = puzzle->GetSkeleton();
+            if (skeleton && !wanted.IsNone() && wanted != CPose::FromSkeleton(*skeleton))
+            {
+                skeleton->SetPose(wanted);
+                puzzle->CommitMove(*skeleton);
+            }
+        }
+
+    m_fingerFrom = m_fingerTo;
+    const std::string& finger = step->GetAttribute("finger");
+    if (!finger.empty())
+    {
+        const char* xs = StringGetField(finger, 0);
+        const float x = xs ? ParseDecimalFloat(xs) : 0.0f;
+        const char* ys = StringGetField(finger, 1);
+        const float y = ys ? ParseDecimalFloat(ys) : x;
+        const char* zs = StringGetField(finger, 2);
+        const float z = zs ? ParseDecimalFloat(zs) : y;
+        m_fingerTo = Vector3<float>(x, y, z);
+    }
+    if (Present(step, "fingershow"))
+        m_finger.colour = ReadBool(step, "fingershow") ? Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) : Vector4<float>();
+    if (FingerShown())
+        MoveFinger(m_fingerFrom);
+
+    m_step = step->NextSibling();
+}
+
+void CInstructions::Tick(float)
+{
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    if (m_previousPane)
+    {
+        const bool moving = hooks.paneAnimating && hooks.paneAnimating(m_previousPane.Get());
+        const bool covered = m_pane && hooks.paneProgress && hooks.paneProgress(m_pane.Get()) >= 1.0f;
+        if (!moving || covered)
+            m_previousPane.Reset();
+    }
+    while (m_stepDue != 0 && CFrameClock::GetTicks() >= m_stepDue)
+        NextStep();
+    if (!m_running || !FingerShown())
+        return;
+    const int64_t now = CFrameClock::GetTicks();
+    const float t = m_stepDue > m_stepStart ? static_cast<float>(now - m_stepStart) / static_cast<float>(m_stepDue - m_stepStart)
+                                            : 1.0f;
+    const float c = std::clamp(t, 0.0f, 1.0f);
+    const float s = c * c * (3.0f - 2.0f * c);
+    const Vector3<float> d = m_fingerTo - m_fingerFrom;
+    Vector3<float> p = m_fingerFrom + d * s;
+    const Vector2<float> n = d.y - d.x > 0.0f ? Vector2<float>(-d.y, d.x) : Vector2<float>(d.y, -d.x);
+    const float b = 1.0f - std::cos(2.0f * kPi * t);
+    p.x += 0.05f * b * n.x;
+    p.y += 0.05f * b * n.y;
+    MoveFinger(p);
+}
+
+void CInstructions::SetFinger(const Vector3<float>& p)
+{
+    const float r = m_fingerAngle + p.x * m_screenToAngle.x + p.y * m_screenToAngle.y;
+    const Vector2<float> view(p.x, p.y);
+    const Vector2<float> q = CPuzzle::Hooks().viewToScreen ? CPuzzle::Hooks().viewToScreen(view) : view;
+    m_finger.height = p.z;
+    const float k = p.z + 0.1f;
+    m_finger.position = q + Vector2<float>(8.0f * k, -16.0f * k);
+    m_finger.rotation = r + 2.0f * k;
+    m_finger.shadowPosition = q + Vector2<float>(-8.0f * k, 16.0f * k);
+    m_finger.shadowRotation = r - 2.0f * k;
+    m_fingerPoint = q;
+    m_fingerView = view;
+}
+
+void CInstructions::MoveFinger(const Vector3<float>& p)
+{
+    SetFinger(p);
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    const bool down = p.z <= 0.0f;
+    const uint8_t buttons = hooks.pointerButtons ? hooks.pointerButtons() : m_buttons;
+    const bool held = (buttons & CControlEvent::kLeft) != 0;
+    int32_t type = CControlEvent::kMove;
+    uint8_t changed = 0;
+    Call(hooks.setPointerPosition, m_fingerPoint);
+    if (held != down)
+    {
+        type = down ? CControlEvent::kPress : CControlEvent::kRelease;
+        changed = CControlEvent::kLeft;
+        if (hooks.setPointerButtons)
+            hooks.setPointerButtons(CControlEvent::kLeft, down);
+        m_buttons = down ? (m_buttons | CControlEvent::kLeft) : (m_buttons & ~CControlEvent::kLeft);
+    }
+    const uint8_t now = hooks.pointerButtons ? hooks.pointerButtons() : m_buttons;
+    if (CGame* game = CGame::Exists())
+        game->PostEvent(CControlEvent::Pointer(type, m_fingerPoint.x, m_fingerPoint.y, now, changed));
+}
+
+void CInstructions::Draw()
+{
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    if (m_previousPane)
+        Call(hooks.drawPane, m_previousPane.Get());
+    if (m_pane)
+        Call(hooks.drawPane, m_pane.Get());
+    if (m_running && FingerShown() && m_finger.present)
+        Call(hooks.drawFinger, m_finger);
+}
+
+bool CInstructions::OnTap(const CControlEvent&)
+{
+    if (!m_running)
+        return false;
+    if (m_skipDue != 0 && CFrameClock::GetTicks() >= m_skipDue)
+        NextStep();
+    return true;
+}
+
+bool CInstructions::OnEvent(const CControlEvent& e)
+{
+    if (m_running && !m_awaitedCommand.empty() && m_awaitedCommand == e.command.name)
+        NextStep();
+    return false;
+}
+
+void CInstructions::End()
+{
+    const bool wasRunning = m_running;
+    if (m_running)
+    {
+        // The receiver and the drawing keep their entries (see Join); the
+        // tutorial is no longer ticked, and hears and draws nothing.
+        scheduled = false;
+        m_running = false;
+    }
+    m_imposter.Reset();
+    m_pause.Reset();
+    m_step = nullptr;
+    m_document = CXmlHandle();
+    m_pane.Reset();
+    m_previousPane.Reset();
+    m_stepDue = 0;
+    m_finger.colour = Vector4<float>(1.0f, 1.0f, 1.0f, 0.0f);
+    if (wasRunning || m_buttons)
+    {
+        // The demonstration lets go of the board, and the player's own
+        // touches come back.
+        MoveFinger(Vector3<float>(m_fingerView.x, m_fingerView.y, 1.0f));
+        SetBlocks(false);
+        BlockPointer(false);
+    }
+}
+
+void CInstructions::SwapPending()
+{
+    if (!m_running)
+        return;
+    if (m_pane)
+    {
+        m_previousPane = m_pane;
+        Call(CPuzzle::Hooks().closePane, m_previousPane.Get());
+        m_pane.Reset();
+    }
+    m_step = nullptr;
+}

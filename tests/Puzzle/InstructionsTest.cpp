@@ -1,0 +1,213 @@
+// The tutorial on a stepped clock: the first puzzle's generated tutorial runs
+// from its welcome to its end, its finger pressing on the moving foot,
+// dragging it and letting go, the player's pointer blocked while it does and
+// given back at the end; a tutorial started again in the same scope is
+// registered once; a win closes the pane and drops the steps left.
+#include "PuzzleFixture.h"
+
+#include "Core/Drawings.h"
+#include "Core/ScopeContext.h"
+#include "Core/Scheduler.h"
+#include "Core/XmlNode.h"
+#include "Puzzle/Hints.h"
+#include "Puzzle/Instructions.h"
+
+#include <filesystem>
+
+namespace
+{
+constexpr float kPixelsPerCell = 40.0f;
+
+class InstructionsTest : public PuzzleFixture
+{
+protected:
+    void SetUp() override
+    {
+        PuzzleFixture::SetUp();
+        std::filesystem::create_directories(m_dir.File("data/tutorial"));
+        std::filesystem::copy_file(kBuilt + "/tutorial/puzzle1000.xml", m_dir.File("data/tutorial/puzzle1000.xml"));
+        CInstructions::ConnectPuzzle();
+        CPuzzleHooks& hooks = CPuzzle::Hooks();
+        hooks.viewToScreen = [](const Vector2<float>& p) { return p * kPixelsPerCell; };
+        hooks.blockPointer = [this](bool blocked) {
+            this->blocked = blocked;
+            log.push_back(blocked ? "block" : "unblock");
+        };
+        hooks.pointerButtons = [this] { return buttons; };
+        hooks.setPointerButtons = [this](uint8_t mask, bool on) {
+            buttons = on ? (buttons | mask) : (buttons & ~mask);
+            log.push_back(on ? "press" : "release");
+            pressedAt.push_back(pointer * (1.0f / kPixelsPerCell));
+        };
+        hooks.setPointerPosition = [this](const Vector2<float>& at) {
+            pointer = at;
+            ++placements;
+        };
+        hooks.openPane = [this](CXmlNode* element) {
+            ++panesOpened;
+            paneTexts.push_back(element->GetAttribute("div/__content/content"));
+            return CRefPtr<CBase>::Adopt(new CBase);
+        };
+        hooks.closePane = [this](CBase*) { ++panesClosed; };
+        hooks.createImposter = [this] {
+            ++imposters;
+            return CRefPtr<CBase>::Adopt(new CBase);
+        };
+        tutorial = CInstructions::Get();
+    }
+    void TearDown() override
+    {
+        CInstructions::Factory(false);
+        CHints::Factory(false);
+        PuzzleFixture::TearDown();
+    }
+
+    // One frame of the global clock: the tutorial's own scheduler.
+    void Frame()
+    {
+        CFrameClock::Advance(25);
+        CGame::Get()->GetGlobalContext()->GetOrCreateScheduler()->Tick();
+    }
+    void Tap()
+    {
+        tutorial->OnTap(CControlEvent::Pointer(CControlEvent::kPress, 10, 10, 1, 1));
+    }
+
+    CInstructions* tutorial = nullptr;
+    bool blocked = false;
+    uint8_t buttons = 0;
+    Vector2<float> pointer;
+    std::vector<Vector2<float>> pressedAt;
+    int placements = 0;
+    int panesOpened = 0;
+    int panesClosed = 0;
+    int imposters = 0;
+    std::vector<std::string> paneTexts;
+};
+
+TEST_F(InstructionsTest, TheFirstPuzzlesTutorialRunsToItsEnd)
+{
+    CopyPuzzle("puzzle1000");
+    ASSERT_TRUE(puzzle->Load("puzzle1000"));
+    EXPECT_EQ(puzzle->GetInstructions(), "tutorial/puzzle1000");
+    puzzle->Restore(0);
+    puzzle->Begin();
+    ASSERT_TRUE(tutorial->IsRunning());
+    const std::vector<CPose> solution = puzzle->GetSolution();
+
+    // The welcome: the scene blurred, play held, a tap after the delay goes on.
+    Frame();
+    EXPECT_EQ(panesOpened, 1);
+    EXPECT_EQ(imposters, 1);
+    EXPECT_TRUE(tutorial->HoldsClock());
+    EXPECT_FALSE(blocked);
+    EXPECT_TRUE(tutorial->Blocks());
+    Tap(); // too early: swallowed, nothing happens
+    EXPECT_EQ(tutorial->GetStepsRun(), 1);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Tap();
+    EXPECT_EQ(tutorial->GetStepsRun(), 2);
+    EXPECT_FALSE(tutorial->HoldsClock());
+    EXPECT_EQ(tutorial->GetImposter(), nullptr);
+
+    // The demonstration: the player's pointer blocked, the finger comes down
+    // on the moving foot, drags it and lets go on its next knob.
+    EXPECT_TRUE(blocked);
+    EXPECT_FALSE(tutorial->Blocks());
+    for (int i = 0; i < 400 && tutorial->GetSkipDue() == 0; ++i)
+        Frame();
+    ASSERT_NE(tutorial->GetSkipDue(), 0);
+    const int foot = CPose::MovedCell(solution[0], solution[1]);
+    ASSERT_GE(foot, 0);
+    ASSERT_EQ(pressedAt.size(), 2u);
+    const Vector2<int> from = solution[0].GetCell(static_cast<unsigned>(foot));
+    const Vector2<int> to = solution[1].GetCell(static_cast<unsigned>(foot));
+    EXPECT_NEAR(pressedAt[0].x, from.x, 0.3f);
+    EXPECT_NEAR(pressedAt[0].y, from.y, 0.3f);
+    EXPECT_NEAR(pressedAt[1].x, to.x, 0.3f);
+    EXPECT_NEAR(pressedAt[1].y, to.y, 0.3f);
+    EXPECT_EQ(buttons, 0);
+    // Whatever the drag did, the frog stands on the move's stance.
+    EXPECT_EQ(puzzle->GetCurrentPose(), solution[1]);
+
+    // The last pane waits for a tap; then the tutorial ends.
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    ASSERT_TRUE(tutorial->IsRunning());
+    Tap();
+    Frame();
+    EXPECT_FALSE(tutorial->IsRunning());
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(tutorial->Blocks());
+    EXPECT_EQ(log.back(), "unblock");
+    EXPECT_EQ(panesOpened, 3);
+    EXPECT_EQ(tutorial->GetPane(), nullptr);
+    EXPECT_EQ(tutorial->GetPreviousPane(), nullptr);
+    EXPECT_EQ(paneTexts, (std::vector<std::string>{"%tut_welcome%", "%tut_drag%", "%tut_more%"}));
+    EXPECT_EQ(puzzle->GetHistory(), (std::vector<CPose>{solution[0], solution[1]}));
+}
+
+TEST_F(InstructionsTest, StartedAgainInOneScopeItIsRegisteredOnce)
+{
+    m_dir.Write("data/tut.xml", R"(<tutorial>
+      <finger material="finger" />
+      <steps><step duration="-1" finger="2,2,1" fingershow="true" /></steps></tutorial>)");
+    CDrawings* drawings = CGame::Get()->GetContext("maingame")->GetOrCreateDrawings();
+    for (int round = 0; round < 3; ++round)
+    {
+        tutorial->Start("tut");
+        tutorial->Start("tut"); // while running: nothing
+        ASSERT_TRUE(tutorial->IsRunning());
+        EXPECT_EQ(drawings->CountHandles("cursor"), 1u);
+        if (round < 2)
+            tutorial->End(); // and at once again, before any tick
+    }
+    // Ticked once a frame, not once per start.
+    Frame();
+    Frame();
+    const int before = placements;
+    Frame();
+    EXPECT_EQ(placements - before, 1);
+}
+
+TEST_F(InstructionsTest, AWinClosesThePaneAndDropsTheStepsLeft)
+{
+    m_dir.Write("data/tut.xml", R"(<tutorial><steps>
+      <step duration="-1" advance="next"><pane><div>one</div></pane></step>
+      <step duration="-1"><pane><div>two</div></pane></step>
+      </steps></tutorial>)");
+    tutorial->Start("tut");
+    Frame();
+    ASSERT_NE(tutorial->GetPane(), nullptr);
+    EXPECT_TRUE(blocked); // modal without a skipping delay: only the tutorial's finger plays
+    tutorial->SwapPending();
+    EXPECT_EQ(panesClosed, 1);
+    EXPECT_EQ(tutorial->GetPane(), nullptr);
+    EXPECT_FALSE(tutorial->HasStepLeft());
+    // The awaited command now ends it instead of opening the next pane.
+    EXPECT_FALSE(tutorial->OnEvent(CControlEvent::Command("next", "")));
+    EXPECT_FALSE(tutorial->IsRunning());
+    EXPECT_EQ(panesOpened, 1);
+    EXPECT_FALSE(blocked);
+}
+
+TEST_F(InstructionsTest, StepsWithoutDurationPassAtOnceAndAMissingDocumentStaysIdle)
+{
+    m_dir.Write("data/tut.xml", R"(<tutorial modal="false"><steps>
+      <step /><step /><step duration="0" /><step duration="-1" />
+      </steps></tutorial>)");
+    tutorial->Start("tut");
+    Frame();
+    EXPECT_EQ(tutorial->GetStepsRun(), 4);
+    EXPECT_TRUE(tutorial->IsRunning());
+    EXPECT_EQ(tutorial->GetStepDue(), 0);
+    EXPECT_TRUE(log.empty()); // not modal: the pointer is left alone
+    tutorial->End();
+
+    tutorial->Start("no such tutorial");
+    EXPECT_FALSE(tutorial->IsRunning());
+    tutorial->Start("demo");
+    EXPECT_FALSE(tutorial->IsRunning());
+}
+} // namespace

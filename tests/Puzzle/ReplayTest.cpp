@@ -1,0 +1,146 @@
+// The replay of a won puzzle on a stepped clock: offered after the petals,
+// started by its button, it rewinds, waits a bounded time for its picture,
+// wipes, fades and then walks the frog through the solution with one
+// "unstick" and one "stick" per move, ending on the goal with the pointer
+// given back; it also ends, pointer given back, when the frog stops
+// following the solution, and when the puzzle is cleared.
+#include "PuzzleFixture.h"
+#include "SkeletonPlayFixture.h"
+
+#include "Core/Rules.h"
+#include "Puzzle/Replay.h"
+
+namespace
+{
+class ReplayTest : public PuzzleFixture
+{
+protected:
+    void SetUp() override
+    {
+        PuzzleFixture::SetUp();
+        CSkeletonPuzzle::HookPuzzle();
+        CReplay::ConnectPuzzle();
+        CSkeletonHost::Set(&host);
+        CPuzzleHooks& hooks = CPuzzle::Hooks();
+        hooks.blockPointer = [this](bool on) {
+            blocked = on;
+            log.push_back(on ? "block" : "unblock");
+        };
+        hooks.playSound = [this](const char* name) { sounds.push_back(name); };
+        hooks.viewSize = [] { return Vector2<float>(320, 480); };
+        replay = CReplay::Get();
+        CopyPuzzle("puzzle1002");
+        ASSERT_TRUE(puzzle->Load("puzzle1002"));
+        puzzle->Restore(0);
+        solution = puzzle->GetSolution();
+        for (size_t i = 1; i < solution.size(); ++i)
+            ASSERT_TRUE(puzzle->CommitPose(solution[i]));
+        ASSERT_EQ(puzzle->GetCurrentPose(), puzzle->GetGoal());
+        skeleton = puzzle->GetSkeleton();
+        skeleton->SetPose(puzzle->GetGoal());
+    }
+    void TearDown() override
+    {
+        CReplay::Factory(false);
+        CSkeletonHost::Set(nullptr);
+        PuzzleFixture::TearDown();
+    }
+
+    void Frame()
+    {
+        CFrameClock::Advance(25);
+        skeleton->Tick(0.025f);
+        if (replay->GetState() != CReplay::kIdle)
+            replay->Tick(0.025f);
+    }
+    // Offers the button and presses it.
+    void Press()
+    {
+        replay->OnCommand(CControlEvent::Command("petalsthrown", ""));
+        ASSERT_EQ(replay->GetState(), CReplay::kOffering);
+        const Vector2<float> at = replay->GetLook().buttonPosition;
+        EXPECT_FALSE(replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 500, at.y, 0, 1)));
+        EXPECT_TRUE(replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 2, at.y - 2, 0, 1)));
+    }
+    int Count(const char* sound) const
+    {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), std::string(sound)));
+    }
+
+    skeletonplay::CTestHost host;
+    CReplay* replay = nullptr;
+    CSkeleton* skeleton = nullptr;
+    std::vector<CPose> solution;
+    std::vector<std::string> sounds;
+    bool blocked = false;
+};
+
+TEST_F(ReplayTest, AWonPuzzleIsReplayedMoveByMoveAndGivesInputBack)
+{
+    CPuzzle::Hooks().captureReplay = [] { return true; };
+    // Pressed: rewound, the pointer blocked, play held; not offered twice.
+    Press();
+    EXPECT_EQ(replay->GetState(), CReplay::kCapturing);
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(replay->HoldsClock());
+    EXPECT_EQ(puzzle->GetCurrentPose(), puzzle->GetStart());
+    replay->OnCommand(CControlEvent::Command("petalsthrown", ""));
+    EXPECT_EQ(replay->GetState(), CReplay::kCapturing);
+
+    // No picture ever arrives: the replay goes on without it.
+    int frames = 0;
+    for (; frames < 2000 && replay->GetState() != CReplay::kIdle; ++frames)
+        Frame();
+    ASSERT_EQ(replay->GetState(), CReplay::kIdle) << "the replay never ended";
+    EXPECT_EQ(puzzle->GetCurrentPose(), puzzle->GetGoal());
+    EXPECT_EQ(puzzle->GetHistory(), solution);
+    const int moves = static_cast<int>(solution.size()) - 1;
+    EXPECT_EQ(Count("unstick"), moves);
+    EXPECT_EQ(Count("stick"), moves);
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(replay->HoldsClock());
+    EXPECT_EQ(log.back(), "unblock");
+}
+
+TEST_F(ReplayTest, TheReplayEndsWhenTheFrogStopsFollowingTheSolution)
+{
+    bool picture = false;
+    CPuzzle::Hooks().captureReplay = [] { return true; };
+    CPuzzle::Hooks().replayPictureReady = [&picture] { return picture; };
+    Press();
+    Frame();
+    picture = true;
+    for (int i = 0; i < 400 && replay->GetState() != CReplay::kStepping; ++i)
+        Frame();
+    ASSERT_EQ(replay->GetState(), CReplay::kStepping);
+    while (puzzle->GetHistory().size() < 2)
+        Frame();
+    // Something else moves the frog back: the replay does not fight it.
+    puzzle->Undo();
+    for (int i = 0; i < 200 && replay->GetState() != CReplay::kIdle; ++i)
+        Frame();
+    EXPECT_EQ(replay->GetState(), CReplay::kIdle);
+    EXPECT_FALSE(blocked);
+}
+
+TEST_F(ReplayTest, LoadingAnotherPuzzleStopsTheReplayAndGivesInputBack)
+{
+    CPuzzle::Hooks().captureReplay = [] { return false; };
+    replay->OnCommand(CControlEvent::Command("petalsthrown", ""));
+    const Vector2<float> at = replay->GetLook().buttonPosition;
+    // Without an impostor to take the picture the press does nothing.
+    EXPECT_TRUE(replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x, at.y, 0, 1)));
+    EXPECT_EQ(replay->GetState(), CReplay::kOffering);
+    EXPECT_FALSE(blocked);
+
+    CPuzzle::Hooks().captureReplay = nullptr;
+    replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x, at.y, 0, 1));
+    ASSERT_EQ(replay->GetState(), CReplay::kCapturing);
+    ASSERT_TRUE(blocked);
+    CopyPuzzle("puzzle1003");
+    ASSERT_TRUE(puzzle->Load("puzzle1003"));
+    EXPECT_EQ(replay->GetState(), CReplay::kIdle);
+    EXPECT_FALSE(blocked);
+    EXPECT_FALSE(replay->HoldsClock());
+}
+} // namespace
