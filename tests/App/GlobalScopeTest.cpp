@@ -96,7 +96,7 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // The font cache makes nothing until asked for a font.
     EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
                                                   "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
-                                                  "", "", "CTextureSet+CBorder", "", "", "", "", ""}));
+                                                  "", "", "CTextureSet+CBorder", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -22,8 +22,8 @@
 namespace
 {
 const char* const kTargets[] = {
-    "FileArchive", "FontDescription", "Image", "MoveMapBinary", "MoveMapDocument", "Particles", "Pond",
-    "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
+    "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument", "Particles",
+    "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE
