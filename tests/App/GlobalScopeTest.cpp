@@ -90,17 +90,19 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
 
-    // The factories of priority 50 in key order, then the start-up (100),
-    // which builds the "frontend" and "maingame" scopes as it goes into play.
-    // The key bindings register with the game and read their document (the
-    // preferences come up with the file system), and the border (keyed to
-    // come after the application object) brings the texture set: each is
-    // then made a step early, and its own step makes nothing new.
+    // The factories of priority 50 in key order, then the options pane (60)
+    // and the start-up (100), which builds the "frontend" scope, then the
+    // "maingame" one for the first puzzle (dropped again, as this install has
+    // no puzzle to load). The buttons (first by key) make nothing until asked
+    // for a look. The key bindings register with the game and read their
+    // document (the preferences come up with the file system), and the border
+    // (keyed to come after the application object) brings the texture set:
+    // each is then made a step early, and its own step makes nothing new.
     // The font cache makes nothing until asked for a font.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame+CPreferences+CControlApp", "", "CDebug", "CDelay", "CDictionary",
-                                                  "CPlovik", "", "", "CGesture", "CInput", "CKeyboard", "CMaterialSet",
-                                                  "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", "", "",
-                                                  ""}));
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay",
+                                                  "CDictionary", "CPlovik", "", "", "CGesture", "CInput", "CKeyboard",
+                                                  "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder",
+                                                  "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");
