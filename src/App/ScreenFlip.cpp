@@ -110,6 +110,8 @@ void CScreenFlip::Finish()
         m_state = kOut;
         m_elapsed = 0.0f;
         m_fromDimples.swap(m_nextDimples);
+        if (m_pagesStale)
+            BuildPages();
     }
     SetTextureMatrices();
 }
@@ -137,6 +139,7 @@ bool CScreenFlip::OnCommand(const CControlEvent& e)
 
 void CScreenFlip::BuildPages()
 {
+    m_pagesStale = false;
     const CView& view = CView::Default();
     const Vector4<int>& viewport = view.GetViewport();
     const Vector4<float>& units = view.GetView();
@@ -303,6 +306,9 @@ void CScreenFlip::OnViewChanged()
 {
     m_fromDimples.clear();
     m_nextDimples.clear();
+    // A pane shown while the window changed size turns back on pages of the
+    // new size, laid when it turns (a rotation changes the view every frame).
+    m_pagesStale = m_state != kIdle;
 }
 
 void CScreenFlip::RenewPause()

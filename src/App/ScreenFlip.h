@@ -77,7 +77,8 @@ public:
     void Draw() override;
     void Skipped() override;
     bool CoversBelow() override;
-    // CResizes: dimples are in pixels of the old view.
+    // CResizes: dimples are in pixels of the old view; the pages of a
+    // running flip are laid over the new one.
     void OnViewChanged() override;
 
     int GetState() const { return m_state; }
@@ -150,4 +151,5 @@ private:
     CRefPtr<CCallback> m_pending;
     CRefPtr<CPause> m_pause;
     int m_starts = 0;
+    bool m_pagesStale = false;
 };

@@ -20,6 +20,7 @@
 #include "Graphics/View.h"
 #include "Markup/DivPane.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -274,4 +275,21 @@ TEST_F(ScreenFlipTest, TheSceneWaitsAndTheRotationIsHeldWhileThePagesTurn)
     ASSERT_TRUE(flip->Start(kWhitePane, CScreenFlip::kIn));
     Frame(25);
     EXPECT_NEAR(flip->GetElapsed(), 0.025f, 0.002f);
+}
+
+TEST_F(ScreenFlipTest, APaneShownWhileTheWindowChangesTurnsBackOnPagesOfTheNewSize)
+{
+    CScreenFlip* flip = CScreenFlip::Get();
+    ASSERT_TRUE(flip->Start(kWhitePane, CScreenFlip::kShown));
+    flip->SetDimples(0, {CDimple{8, 8, 4, 0, 0, 2}});
+    app->ApplyView(Vector2<int>(kWindowW / 2, kWindowH / 2));
+    // The dimples were in pixels of the old view.
+    EXPECT_TRUE(flip->GetFromDimples().empty());
+    flip->Finish();
+    flip->PosePages(0.0f);
+    float right = 0.0f;
+    for (const Vector3<float>& p : flip->GetFromPage().positions)
+        right = std::max(right, p.x);
+    EXPECT_FLOAT_EQ(right, static_cast<float>(CView::Default().GetViewport().z));
+    EXPECT_LE(right, kWindowW / 2.0f);
 }
