@@ -43,6 +43,9 @@ void CStartup::Start()
     const std::string first = CPuzzles::HasRecord(kFirstPuzzle) ? std::string() : std::string(kFirstPuzzle);
     CPreferences* preferences = CPreferences::Get();
     std::string current = preferences->GetText("currentpuzzle");
+    // A puzzle the player left in play comes back with its moves, the first
+    // one too; one only just made current starts afresh.
+    const bool resume = !current.empty();
     if (current.empty())
     {
         if (preferences->GetRoot())
@@ -61,8 +64,7 @@ void CStartup::Start()
         game->PopMode();
         return;
     }
-    // The first puzzle always starts afresh; any other picks up its history.
-    puzzle->Restore(current != first ? 1 : 0);
+    puzzle->Restore(resume ? 1 : 0);
     puzzle->ShowOverlay(1);
 }
 

@@ -4,7 +4,8 @@
 // (the rule "ui/startpane") and turns it away at once with the page flip,
 // enters the front end and, when the preference "currentpuzzle" names a
 // puzzle, enters the main game on it with its saved history. A first run
-// names the first puzzle ("puzzle1000") while it is unsolved.
+// names the first puzzle ("puzzle1000") while it is unsolved, and starts it
+// afresh; a puzzle left in play, the first one too, comes back with its moves.
 //
 // A puzzle that cannot be loaded leaves the player in the front end: the main
 // game is popped again, and the stored results are not touched.

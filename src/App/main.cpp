@@ -7,8 +7,8 @@
 // With FROGPOND_TIMING=1 the program reports on stderr, one line each, when
 // the first loading frame and the first frame of the loop were shown
 // (milliseconds of the wall clock since the epoch), when the start pane was
-// first on screen and when the puzzle first stood alone on it (the start
-// pane's page turned away), and how long each frame of the loop took (wall
+// first on screen, when the puzzle was first seen on the page turning in and
+// when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
 // and processor microseconds). With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
@@ -88,27 +88,38 @@ void OnScopeProgress()
 }
 
 // The start-up's milestones, each reported once after the frame that showed
-// it: the start pane (the page flip's first picture of it), then a puzzle
-// with no page turning over it.
+// it: the start pane (the page flip's first picture of it), the puzzle first
+// seen (the arriving page turned towards the viewer, half way through the
+// turn), and the puzzle with no page turning over it.
 void ReportStartMilestones(CPlovik* app)
 {
     static bool paneSeen = false;
     static bool puzzleSeen = false;
+    static bool puzzleAlone = false;
     const CScreenFlip* flip = CScreenFlip::Exists();
     const bool turning = flip && flip->GetState() != CScreenFlip::kIdle;
-    const bool pane = turning && flip->GetStartCount() == 1 && flip->GetFromPicture();
-    const bool puzzle = CPuzzle::Exists() && !turning;
-    if ((pane && !paneSeen) || (puzzle && !puzzleSeen))
+    const bool startFlip = turning && flip->GetStartCount() == 1;
+    const bool pane = startFlip && flip->GetFromPicture();
+    const bool alone = CPuzzle::Exists() && !turning;
+    const bool seen = alone || (CPuzzle::Exists() && startFlip && flip->GetState() == CScreenFlip::kOut &&
+                                flip->GetElapsed() >= CRules::Get()->FindFloat("ui/fliptime") / 2.0f);
+    if ((pane && !paneSeen) || (seen && !puzzleSeen) || (alone && !puzzleAlone))
         app->FlushDisplay();
+    const long long now = WallMs();
     if (pane && !paneSeen)
     {
         paneSeen = true;
-        std::fprintf(stderr, "frogpond-timing: startpane-frame %lld\n", WallMs());
+        std::fprintf(stderr, "frogpond-timing: startpane-frame %lld\n", now);
     }
-    if (puzzle && !puzzleSeen)
+    if (seen && !puzzleSeen)
     {
         puzzleSeen = true;
-        std::fprintf(stderr, "frogpond-timing: puzzle-frame %lld\n", WallMs());
+        std::fprintf(stderr, "frogpond-timing: puzzle-seen-frame %lld\n", now);
+    }
+    if (alone && !puzzleAlone)
+    {
+        puzzleAlone = true;
+        std::fprintf(stderr, "frogpond-timing: puzzle-frame %lld\n", now);
     }
 }
 

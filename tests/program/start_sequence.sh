@@ -71,14 +71,19 @@ close_game
 [ "$(saved currenthistory)" = "$first_home" ] || fail "not on the first puzzle: $(saved currenthistory)"
 cp "$home/rules.xml.kept" "$home/data/rules.xml"
 
-# A game in progress comes back with its move, and is kept again.
-printf '<preferences currentpuzzle="puzzle1003" currenthistory="%s,%s" />\n' "$home_pose" "$step" >"$home/preferences.xml"
-start_game
-wait_for_hue 3.0 2.5 green
-close_game
-grep -q "puzzle/" "$home/err" && fail "a puzzle did not load: $(cat "$home/err")"
-[ "$(saved currentpuzzle)" = puzzle1003 ] || fail "current puzzle not kept: $(saved currentpuzzle)"
-[ "$(saved currenthistory)" = "$home_pose,$step" ] || fail "the move was not kept: $(saved currenthistory)"
+# A game in progress comes back with its move, and is kept again: the first
+# puzzle's as well as a later one's.
+first_step=$(attribute puzzle1000 step 2)
+for game in "puzzle1003 $home_pose $step" "puzzle1000 $first_home $first_step"; do
+  read -r name pose move <<<"$game"
+  printf '<preferences currentpuzzle="%s" currenthistory="%s,%s" />\n' "$name" "$pose" "$move" >"$home/preferences.xml"
+  start_game
+  wait_for_hue 3.0 2.5 green
+  close_game
+  grep -q "puzzle/" "$home/err" && fail "a puzzle did not load: $(cat "$home/err")"
+  [ "$(saved currentpuzzle)" = "$name" ] || fail "current puzzle not kept: $(saved currentpuzzle)"
+  [ "$(saved currenthistory)" = "$pose,$move" ] || fail "the move on $name was not kept: $(saved currenthistory)"
+done
 
 # A current puzzle that is gone: the front end, results untouched.
 record="5,1.200000,30.000000,0,0"

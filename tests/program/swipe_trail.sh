@@ -15,6 +15,10 @@ fi
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.
 for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+# No start pane: while its page turns the screen shows the clear colour too,
+# and the scene under it stands still.
+sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
+grep -q 'startpane=""' "$home/data/rules.xml" || fail "cannot leave out the start pane"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 puzzle="$home/data/puzzle/puzzle1000.xml"
