@@ -76,8 +76,9 @@ public:
     // Everything a load replaces, emptied.
     void Clear();
     // The interface pane that shows a puzzle's information texts, picked on
-    // the pond before it is played (data/ui/puzzleinfo.xml).
-    static constexpr const char* kInfoPane = "puzzleinfo";
+    // the pond before it is played (data/ui/puzzle.xml); the command that
+    // asks for it is "puzzleinfo".
+    static constexpr const char* kInfoPane = "puzzle";
     // The information texts of a puzzle ("puz_title", "puz_par", "puz_best",
     // "puz_rating", "puz_pond", "puz_frogname", "puz_species") from its
     // document, without loading it.
