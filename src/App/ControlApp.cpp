@@ -16,6 +16,7 @@
 #include "Graphics/MaterialSet.h"
 #include "Markup/InterfaceValues.h"
 
+#include <cstdlib>
 #include <cstring>
 
 REGISTER_SINGLETON(CControlApp, "global", 50)

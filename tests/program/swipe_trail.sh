@@ -19,6 +19,9 @@ for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pon
 # and the scene under it stands still.
 sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
 grep -q 'startpane=""' "$home/data/rules.xml" || fail "cannot leave out the start pane"
+# The frog ribbits as soon as it is shown: a frog without a ribbit keeps
+# the game silent until the swipe.
+sed -i 's| sound="ribbit"||' "$home"/data/species/*.xml
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 puzzle="$home/data/puzzle/puzzle1000.xml"
