@@ -101,6 +101,15 @@ bool CFont::Load(const std::string& name, int variant)
         else
             variant = kSheared;
     }
+    else if (variant == kBold)
+    {
+        // Without a bold face bold text is set in the regular one: it must
+        // never vanish.
+        if (CFileSystem::Exists(base + "-b.fnt"))
+            base += "-b";
+        else
+            variant = kRegular;
+    }
     m_variant = variant;
     m_path = base + ".fnt";
 

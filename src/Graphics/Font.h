@@ -44,6 +44,8 @@ public:
         kRegular = 0,
         kItalic = 1,
         kSheared = 2,
+        // The bold face where the data has one ("-b"), else the regular one.
+        kBold = 3,
     };
     // Glyph id of the halo sprite the font generator puts on page 0.
     static constexpr uint32_t kGlowGlyph = 26;

@@ -18,6 +18,7 @@ std::string CFoundry::Key(const std::string& name, int variant)
     {
     case CFont::kItalic: return name + "-i";
     case CFont::kSheared: return name + "-o";
+    case CFont::kBold: return name + "-b";
     default: return name;
     }
 }

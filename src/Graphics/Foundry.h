@@ -21,13 +21,13 @@ public:
     ~CFoundry() override;
 
     // The font of that name (case-sensitive) and variant (0 regular, 1 italic,
-    // 2 sheared); null when its description could not be loaded.
+    // 2 sheared, 3 bold); null when its description could not be loaded.
     CRefPtr<CFont> GetFont(const std::string& name, int variant);
 
     void OnResize() override;
 
     // The cache key of a name and variant: "-i" for italic, "-o" for
-    // sheared, nothing otherwise.
+    // sheared, "-b" for bold, nothing otherwise.
     static std::string Key(const std::string& name, int variant);
     size_t GetCount() const { return m_fonts.size(); }
 

@@ -3,6 +3,7 @@
 // name decides, spelt exactly; the same names in capitals make plain spans.
 #pragma once
 
+#include "Graphics/Font.h"
 #include "Markup/Div.h"
 
 class CDivAlias : public CDiv
@@ -10,7 +11,7 @@ class CDivAlias : public CDiv
 public:
     // The font style of bold text. The font cache gives the bold face where
     // one exists and the regular one otherwise, so bold text never vanishes.
-    static constexpr int kFontBold = 3;
+    static constexpr int kFontBold = CFont::kBold;
 
     CDivAlias();
     void LoadAttributes(CXmlNode* node) override;

@@ -249,6 +249,23 @@ TEST_F(FontTest, TheCacheKeepsOneFontPerNameAndVariant)
     EXPECT_EQ(oblique->GetCachedPrintCount(), 0u);
 }
 
+TEST_F(FontTest, BoldTakesTheBoldFaceOrElseTheRegularOne)
+{
+    // Bold text never vanishes: without a bold face it is set in the regular.
+    WriteBlocks("a");
+    CRefPtr<CFont> bold = CFoundry::Get()->GetFont("a", CFont::kBold);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->GetVariant(), CFont::kRegular);
+    EXPECT_EQ(bold->GetPath().substr(bold->GetPath().size() - 6), "/a.fnt");
+    EXPECT_EQ(CFoundry::Key("a", CFont::kBold), "a-b");
+    // With one, that face.
+    WriteBlocks("c-b");
+    CRefPtr<CFont> face = CFoundry::Get()->GetFont("c", CFont::kBold);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->GetVariant(), CFont::kBold);
+    EXPECT_EQ(face->GetPath().substr(face->GetPath().size() - 8), "/c-b.fnt");
+}
+
 TEST(FontDescription, WhatIsWrittenReadsBackTheSame)
 {
     CFontDescription description;

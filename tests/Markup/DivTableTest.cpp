@@ -1,8 +1,11 @@
 // Table layout by a table of cases: column widths from the natural and the
 // narrowest layouts of the cells, spare room shared by a table of a set
-// width, rows as tall as their tallest cell, and where every cell ends up.
+// width, rows as tall as their tallest cell, and where every cell ends up;
+// and a cell's background read back from a real GL, under its content.
+#include "Graphics/MaterialFixture.h"
 #include "MarkupTestSupport.h"
 
+#include "Graphics/View.h"
 #include "Markup/DivLine.h"
 #include "Markup/DivTable.h"
 
@@ -107,4 +110,25 @@ TEST(DivTableTest, CellsInheritSpacingAndAnswerNoBackgroundToTheirContent)
     // Without a colour of its own a cell fills with the pane's background.
     EXPECT_EQ(b->GetCellColour(), Vector4<float>(1, 0, 0, 1));
     EXPECT_EQ(pane->FindById("in")->GetBackgroundColour(), Vector4<float>());
+}
+
+class DivTablePixelTest : public CMaterialFixture
+{
+};
+
+TEST_F(DivTablePixelTest, ACellsBackgroundLiesUnderItsContent)
+{
+    WriteSolid("leaf", 0x00ff00ff);
+    CRefPtr<CDivPane> pane = LayOut("<pane width=\"64\"><table><tr><td id=\"cell\" bgcolor=\"1,0,0,1\">"
+                                    "<div style=\"material: leaf; width: 10; height: 10;\" /><box width=\"30\" height=\"30\" />"
+                                    "</td></tr></table></pane>");
+    CDiv* cell = pane->FindById("cell");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetResolvedSize(), Vector2<float>(30.0f, 40.0f));
+    CView screen = CView::PushScreen();
+    ClearScreen(0x000000);
+    cell->Draw();
+    EXPECT_EQ(Pixel(5, 5), 0x00ff0000u);   // the content, over the background
+    EXPECT_EQ(Pixel(20, 20), 0xff000000u); // the background beside it
+    EXPECT_EQ(Pixel(50, 50), 0x00000000u); // outside the cell
 }

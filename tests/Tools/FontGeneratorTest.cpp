@@ -25,7 +25,7 @@ std::string DataFile(const std::string& name)
 
 TEST(GeneratedFonts, CoverLatin1WithKerningAndAHalo)
 {
-    for (const char* name : {"sans", "sans-i"})
+    for (const char* name : {"sans", "sans-i", "sans-b"})
     {
         SCOPED_TRACE(name);
         CFontDescription font;

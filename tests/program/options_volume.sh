@@ -14,15 +14,6 @@ window=$("$helper" find "$title" 60000) || fail "no window titled $title"
 size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
-# The frame loop runs once the clear colour shows below the board.
-looped=0
-for _ in $(seq 600); do
-  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 4 / 5)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
-
 # View units (board cells) to window pixels, as the view letterboxes the
 # rules' "ui/criticalview" (-1.5..8.5 across, -4..11 down).
 pixel_of() {
@@ -30,6 +21,19 @@ pixel_of() {
     s = w / 10; if (h / 15 < s) s = h / 15;
     printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
 }
+# The game is up once the pond's water (or, where the pond ends, the clear
+# colour) shows below the board.
+read -r wx wy < <(pixel_of 3.5 9.8)
+up=0
+for _ in $(seq 600); do
+  c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
+  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+  { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && { up=1; break; }
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+  sleep 0.1
+done
+[ "$up" -eq 1 ] || fail "the pond never showed"
+
 # Where things stand, in cells: the corner button, the two knobs at their
 # starting volume (0.8) and the closing button, as data/ui lays them out.
 read -r bx by < <(pixel_of 6.9 9.4)
