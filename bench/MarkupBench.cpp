@@ -1,4 +1,4 @@
-// Interface panes: laying out the in-game pane (data/ui/ingame.xml, its texts
+// Interface panes: laying out the in-game pane (data/ui/statcard.xml, its texts
 // split into words and measured in the default face), which happens when the
 // pane opens and whenever a text it shows changes, such as after every move;
 // and drawing the laid-out pane as a frame does, into an offscreen OpenGL ES
@@ -34,7 +34,7 @@ CDivPane* InGamePane()
         CGraphics::Get()->InitTextureUnits();
         CDisplay::SetWindowSize(Vector2<int>(kWidth, kHeight));
         CView::Default().ApplyOrtho(Vector4<int>(0, 0, kWidth, kHeight), Vector4<float>(-1.5f, -4.0f, 10.0f, 15.0f));
-        CRefPtr<CDivPane> made = CDivPane::Load("ingame");
+        CRefPtr<CDivPane> made = CDivPane::Load("statcard");
         if (made->GetChildren().empty())
             return static_cast<CDivPane*>(nullptr);
         made->PlaceOnScreen();
@@ -50,7 +50,7 @@ void BM_LayOutTheInGamePane(benchmark::State& state)
     CDivPane* pane = InGamePane();
     if (!pane)
     {
-        state.SkipWithError("no context or no data/ui/ingame.xml");
+        state.SkipWithError("no context or no data/ui/statcard.xml");
         return;
     }
     int moves = 0;
@@ -69,7 +69,7 @@ void BM_DrawTheInGamePane(benchmark::State& state)
     CDivPane* pane = InGamePane();
     if (!pane)
     {
-        state.SkipWithError("no context or no data/ui/ingame.xml");
+        state.SkipWithError("no context or no data/ui/statcard.xml");
         return;
     }
     pane->Draw();

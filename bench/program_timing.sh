@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Times the real program under Xvfb with Mesa's software renderer, at the
-# default window size: start to the first loading-screen frame and to the
-# first frame of the loop, wall and processor time of a loop frame (median and
+# default window size: start to the first loading-screen frame, to the first
+# frame of the loop, to the start pane on screen, to the first puzzle seen on
+# the page turning in and to the puzzle with no page over it (a new player's
+# start), wall and processor time of a loop frame (median and
 # 99th percentile), and the share of a core used while the window is shown and
 # while it is unmapped (as when minimised).
 #
 #   bench/program_timing.sh [BUILD_DIR]     (default: build/release)
 #
-# Targets: first frame within 250 ms, loop within 1 s, 99th percentile frame
+# Targets: first frame within 250 ms, loop within 1 s, the first puzzle within
+# 1 s, 99th percentile frame
 # within 25 ms, under 1% of a core while unmapped.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -56,15 +59,19 @@ start_game() {
   t0=$(now_ms)
   FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" >/dev/null 2>"$home/err" &
   pid=$!
-  for _ in $(seq 300); do
-    grep -q "loop-frame" "$home/err" && break
+  for _ in $(seq 500); do
+    grep -q "puzzle-frame" "$home/err" && break
     sleep 0.02
   done
-  local loading loop
+  local loading loop pane seen puzzle
   loading=$(awk '/loading-frame/ {print $3; exit}' "$home/err")
   loop=$(awk '/loop-frame/ {print $3; exit}' "$home/err")
+  pane=$(awk '/startpane-frame/ {print $3; exit}' "$home/err")
+  seen=$(awk '/puzzle-seen-frame/ {print $3; exit}' "$home/err")
+  puzzle=$(awk '/puzzle-frame/ {print $3; exit}' "$home/err")
   [ -n "$loop" ] || { echo "the game did not reach its loop:"; cat "$home/err"; exit 1; }
-  echo "$((loading - t0)) $((loop - t0))" >>"$work/starts"
+  [ -n "$pane" ] && [ -n "$seen" ] && [ -n "$puzzle" ] || { echo "no start pane or no puzzle on screen:"; cat "$home/err"; exit 1; }
+  echo "$((loading - t0)) $((loop - t0)) $((pane - t0)) $((seen - t0)) $((puzzle - t0))" >>"$work/starts"
 }
 
 stop_game() {
@@ -101,6 +108,9 @@ done
 
 read -r load_med load_p99 < <(awk '{print $1}' "$work/starts" | percentiles)
 read -r loop_med loop_p99 < <(awk '{print $2}' "$work/starts" | percentiles)
+read -r pane_med pane_p99 < <(awk '{print $3}' "$work/starts" | percentiles)
+read -r seen_med seen_p99 < <(awk '{print $4}' "$work/starts" | percentiles)
+read -r puzzle_med puzzle_p99 < <(awk '{print $5}' "$work/starts" | percentiles)
 read -r wall_med wall_p99 < <(awk '{print $1}' "$work/frames" | percentiles)
 read -r cpu_med cpu_p99 < <(awk '{print $2}' "$work/frames" | percentiles)
 frames=$(wc -l <"$work/frames")
@@ -112,6 +122,12 @@ printf "  start to first loading frame   median %s ms (max of %d: %s)   target <
   "$load_med" "$starts" "$(awk '{print $1}' "$work/starts" | sort -n | tail -1)"
 printf "  start to first loop frame      median %s ms (max of %d: %s)   target <= 1000 ms\n" \
   "$loop_med" "$starts" "$(awk '{print $2}' "$work/starts" | sort -n | tail -1)"
+printf "  start to start pane on screen  median %s ms (max of %d: %s)\n" \
+  "$pane_med" "$starts" "$(awk '{print $3}' "$work/starts" | sort -n | tail -1)"
+printf "  start to first puzzle seen     median %s ms (max of %d: %s)   target <= 1000 ms\n" \
+  "$seen_med" "$starts" "$(awk '{print $4}' "$work/starts" | sort -n | tail -1)"
+printf "  start to first puzzle alone    median %s ms (max of %d: %s)   (the start pane's turn, ui/fliptime, after the pane)\n" \
+  "$puzzle_med" "$starts" "$(awk '{print $5}' "$work/starts" | sort -n | tail -1)"
 printf "  loop frame, wall               median %s ms, p99 %s ms (%d frames)   target p99 <= 25 ms\n" \
   "$wall_med" "$wall_p99" "$frames"
 printf "  loop frame, processor          median %s ms, p99 %s ms\n" "$cpu_med" "$cpu_p99"

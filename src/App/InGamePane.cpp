@@ -11,7 +11,7 @@ CInGamePane::~CInGamePane() = default;
 
 CBase* CInGamePane::Init()
 {
-    m_pane = CDivPane::Load("ingame");
+    m_pane = CDivPane::Load("statcard");
     m_pane->Register("maingame", "ui");
     RegisterIn("maingame", "ui");
     return this;

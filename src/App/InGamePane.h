@@ -1,4 +1,4 @@
-// CInGamePane: shows the in-game pane ("ingame") over the puzzle for as long
+// CInGamePane: shows the score card ("statcard") over the puzzle for as long
 // as a puzzle is played: it loads the pane when the "maingame" scope is made,
 // draws it in that scope's "ui" layer and lets it answer touches under the
 // receiver id "ui". The pane opens with its own show transition and closes

@@ -42,8 +42,6 @@ Matrix4 PageMatrix(const Vector2<float>& size, float scale, float radians)
 }
 } // namespace
 
-CScreenFlip::CScreenFlip() = default;
-CScreenFlip::~CScreenFlip() = default;
 
 void CScreenFlip::PosePages(float t)
 {

@@ -1,16 +1,34 @@
-// CStartup: the last of the "global" singletons. Once everything else stands
-// it puts the front end at the bottom of the mode stack and, when the
-// preference "currentpuzzle" names a puzzle ("puzzle1000" the first time),
-// goes straight into play on it with the history saved in "currenthistory"
-// (into the first puzzle when none is current, until the front end offers a
-// choice).
+// CStartup: the last of the "global" singletons, which decides what the
+// player sees first and brings back an interrupted game. Once every other
+// service stands (the loading screen still up) it puts up the start pane
+// (the rule "ui/startpane") and turns it away at once with the page flip,
+// enters the front end and, when the preference "currentpuzzle" names a
+// puzzle, enters the main game on it with its saved history. A first run
+// names the first puzzle ("puzzle1000") while it is unsolved, and starts it
+// afresh; a puzzle left in play, the first one too, comes back with its moves.
+//
+// A puzzle that cannot be loaded leaves the player in the front end: the main
+// game is popped again, and the stored results are not touched.
+//
+// At shutdown, with no puzzle in play, the current puzzle and its history are
+// forgotten; a puzzle in play keeps its own state.
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/Broadcasts.h"
 #include "Core/Singleton.h"
 
-class CStartup : public CBase, public CSingleton<CStartup>
+#include <string>
+
+class CStartup : public CBase, public CShutdown, public CSingleton<CStartup>
 {
 public:
+    // The first puzzle, played on a first run.
+    static constexpr const char* kFirstPuzzle = "puzzle1000";
+
     CBase* Init() override;
+    void OnShutdown() override;
+
+    // The start-up sequence; Init runs it once.
+    void Start();
 };

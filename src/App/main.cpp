@@ -6,13 +6,16 @@
 //
 // With FROGPOND_TIMING=1 the program reports on stderr, one line each, when
 // the first loading frame and the first frame of the loop were shown
-// (milliseconds of the wall clock since the epoch) and how long each frame of
-// the loop took (wall and processor microseconds). With
+// (milliseconds of the wall clock since the epoch), when the start pane was
+// first on screen, when the puzzle was first seen on the page turning in and
+// when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
+// and processor microseconds). With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
 #include "App/CommandLine.h"
 #include "App/Loading.h"
 #include "App/Plovik.h"
+#include "App/ScreenFlip.h"
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
@@ -20,6 +23,7 @@
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
 #include "Puzzle/MoveMap.h"
+#include "Puzzle/Puzzle.h"
 
 #include <chrono>
 #include <csignal>
@@ -80,6 +84,42 @@ void OnScopeProgress()
     {
         CPlovik::Get()->FlushDisplay();
         std::raise(SIGSTOP);
+    }
+}
+
+// The start-up's milestones, each reported once after the frame that showed
+// it: the start pane (the page flip's first picture of it), the puzzle first
+// seen (the arriving page turned towards the viewer, half way through the
+// turn), and the puzzle with no page turning over it.
+void ReportStartMilestones(CPlovik* app)
+{
+    static bool paneSeen = false;
+    static bool puzzleSeen = false;
+    static bool puzzleAlone = false;
+    const CScreenFlip* flip = CScreenFlip::Exists();
+    const bool turning = flip && flip->GetState() != CScreenFlip::kIdle;
+    const bool startFlip = turning && flip->GetStartCount() == 1;
+    const bool pane = startFlip && flip->GetFromPicture();
+    const bool alone = CPuzzle::Exists() && !turning;
+    const bool seen = alone || (CPuzzle::Exists() && startFlip && flip->GetState() == CScreenFlip::kOut &&
+                                flip->GetElapsed() >= CRules::Get()->FindFloat("ui/fliptime") / 2.0f);
+    if ((pane && !paneSeen) || (seen && !puzzleSeen) || (alone && !puzzleAlone))
+        app->FlushDisplay();
+    const long long now = WallMs();
+    if (pane && !paneSeen)
+    {
+        paneSeen = true;
+        std::fprintf(stderr, "frogpond-timing: startpane-frame %lld\n", now);
+    }
+    if (seen && !puzzleSeen)
+    {
+        puzzleSeen = true;
+        std::fprintf(stderr, "frogpond-timing: puzzle-seen-frame %lld\n", now);
+    }
+    if (alone && !puzzleAlone)
+    {
+        puzzleAlone = true;
+        std::fprintf(stderr, "frogpond-timing: puzzle-frame %lld\n", now);
     }
 }
 
@@ -169,6 +209,7 @@ int main(int argc, char** argv)
                 app->FlushDisplay();
                 std::fprintf(stderr, "frogpond-timing: loop-frame %lld\n", WallMs());
             }
+            ReportStartMilestones(app);
             std::fprintf(stderr, "frogpond-timing: frame %lld %lld\n", SteadyUs() - wallStart, CpuUs() - cpuStart);
         }
         firstFrame = false;

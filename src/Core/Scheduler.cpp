@@ -37,7 +37,10 @@ void CScheduler::AddUpdate(CUpdate* object, int intervalMs)
     if (!object)
         return;
     Arm(object, intervalMs, m_now);
-    m_updates.emplace_back(object);
+    // One that stopped but was not yet dropped is still listed: armed again,
+    // it would otherwise run twice a round.
+    if (std::none_of(m_updates.begin(), m_updates.end(), [object](const CWeakPtr<CUpdate>& e) { return e.Get() == object; }))
+        m_updates.emplace_back(object);
 }
 
 void CScheduler::Pause(bool pause)

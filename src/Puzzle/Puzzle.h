@@ -75,6 +75,10 @@ public:
     void LoadFallback();
     // Everything a load replaces, emptied.
     void Clear();
+    // The interface pane that shows a puzzle's information texts, picked on
+    // the pond before it is played (data/ui/puzzle.xml); the command that
+    // asks for it is "puzzleinfo".
+    static constexpr const char* kInfoPane = "puzzle";
     // The information texts of a puzzle ("puz_title", "puz_par", "puz_best",
     // "puz_rating", "puz_pond", "puz_frogname", "puz_species") from its
     // document, without loading it.
