@@ -12,6 +12,7 @@
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Core/Warning.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
@@ -19,6 +20,12 @@
 #include "Platform/Pdl.h"
 
 #include <SDL/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <cstdlib>
@@ -406,14 +413,23 @@ bool CPlovik::TestCapabilities(const char* list) const
 
 void CPlovik::OpenUrl(const std::string& url)
 {
-    // The text comes from interface markup: hand the shell nothing but a
-    // plain web address, quoted, so no markup can run a command.
+    // The text comes from interface markup: only a web address leaves the
+    // game, handed to the desktop's opener as one argument, with no shell
+    // in between that could read anything in it as a command.
     if (url.compare(0, 7, "http://") != 0 && url.compare(0, 8, "https://") != 0)
         return;
-    for (char c : url)
-        if (c == '\'' || static_cast<unsigned char>(c) < 0x21 || c == 0x7f)
-            return;
-    const std::string command = "xdg-open '" + url + "' >/dev/null 2>&1 &";
-    if (std::system(command.c_str()) != 0)
+    // Openers started before and finished since are collected; the game
+    // never waits for one.
+    static std::vector<pid_t> s_openers;
+    s_openers.erase(std::remove_if(s_openers.begin(), s_openers.end(),
+                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                    s_openers.end());
+    char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0)
+    {
+        Warning("cannot open " + url + ": xdg-open did not start");
         return;
+    }
+    s_openers.push_back(child);
 }

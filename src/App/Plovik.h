@@ -124,7 +124,8 @@ public:
     // capability word holds (words trimmed, as COpenGL::TestCapabilities reads
     // them for materials too).
     bool TestCapabilities(const char* list) const;
-    // Hands "start " and the address to the shell.
+    // Hands a web address ("http://" or "https://") to the desktop's opener
+    // as one argument, without a shell; any other text is ignored.
     void OpenUrl(const std::string& url);
 
     bool IsFocused() const { return true; }

@@ -43,3 +43,8 @@ void CInterfaceValues::SetListener(Listener listener)
 {
     s_listener = listener;
 }
+
+CInterfaceValues::Listener CInterfaceValues::GetListener()
+{
+    return s_listener;
+}

@@ -2,7 +2,8 @@
 // game records for its interface panes to show (for example "muteon" and
 // "muteoff", which pick the mute button's look). A pane opened later reads
 // the value from here; panes already open hear of a change through the one
-// listener that the pane code installs.
+// listener that the pane code installs (CDivPane::SetValue: a value other
+// than 0 shows the element of that id, 0 hides it).
 #pragma once
 
 #include <string>
@@ -21,4 +22,5 @@ public:
     static int Get(const std::string& name, int fallback = 0);
     // Null removes the listener.
     static void SetListener(Listener listener);
+    static Listener GetListener();
 };

@@ -93,10 +93,12 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // document (the preferences come up with the file system), and the
     // border (keyed to come after the application object) brings the texture
     // set: each is then made a step early, and its own step makes nothing new.
-    // The font cache makes nothing until asked for a font.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
+    // The font cache makes nothing until asked for a font, and the buttons
+    // (first by key) nothing until asked for a look. The options pane (60)
+    // comes after every service and before the start-up.
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
                                                   "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
-                                                  "", "", "CTextureSet+CBorder", "", "", "", "", ""}));
+                                                  "", "", "CTextureSet+CBorder", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -19,11 +19,15 @@ TEST(InterfaceValuesTest, RecordsReplacesAndTellsTheListener)
     EXPECT_FALSE(CInterfaceValues::Find("test-never-set", &value));
     EXPECT_EQ(CInterfaceValues::Get("test-never-set", 7), 7);
 
+    // The panes' own listener is put back afterwards.
+    const CInterfaceValues::Listener panes = CInterfaceValues::GetListener();
+    EXPECT_NE(panes, nullptr);
     CInterfaceValues::SetListener(&Hear);
     CInterfaceValues::Set("test-value", 1);
     CInterfaceValues::Set("test-value", 0);
     CInterfaceValues::SetListener(nullptr);
     CInterfaceValues::Set("test-value", 5);
+    CInterfaceValues::SetListener(panes);
 
     ASSERT_TRUE(CInterfaceValues::Find("test-value", &value));
     EXPECT_EQ(value, 5);

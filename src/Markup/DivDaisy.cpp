@@ -1,0 +1,71 @@
+// The daisy element; see DivDaisy.h.
+#include "Markup/DivDaisy.h"
+
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+#include "Markup/DivButton.h"
+#include "Markup/DivLine.h"
+#include "Markup/ElementFactory.h"
+
+namespace
+{
+CRefPtr<CDiv> MakeDaisy()
+{
+    return CRefPtr<CDiv>::Adopt(new CDivDaisy);
+}
+} // namespace
+
+REGISTER_ELEMENT(Daisy, "Daisy", &MakeDaisy)
+
+CDivDaisy::CDivDaisy() : CDiv("daisy", false, true)
+{
+    RegisterInMode(50);
+}
+
+void CDivDaisy::LoadAttributes(CXmlNode* node)
+{
+    CDiv::LoadAttributes(node);
+    if (!node)
+        return;
+    const std::string& scale = node->GetAttribute("scale");
+    m_daisyScale = scale.empty() ? 1.0f : ParseDecimalFloat(scale.c_str());
+    const std::string& shadow = node->GetAttribute("shadow");
+    Vector2<float> offset;
+    if (!shadow.empty())
+    {
+        const char* first = StringGetField(shadow, 0);
+        offset.x = first ? ParseDecimalFloat(first) : 0.0f;
+        const char* second = StringGetField(shadow, 1);
+        offset.y = second ? ParseDecimalFloat(second) : offset.x;
+    }
+    m_daisy.SetShadowOffset(offset);
+    const std::string& hold = node->GetAttribute("hold");
+    m_daisy.SetHold(!hold.empty() && ParseBoolText(hold.c_str()));
+}
+
+float CDivDaisy::Side()
+{
+    return m_daisyScale * GetScale() / CDivButton::kRecordUnit;
+}
+
+CRefPtr<CDivLine> CDivDaisy::Place(CDivLine* current)
+{
+    const float d = Side();
+    m_size = Vector2<float>(d, d);
+    return CDiv::Place(current);
+}
+
+void CDivDaisy::Draw()
+{
+    CDiv::Draw();
+    const float d = Side();
+    m_daisy.SetPosition(m_position + Vector2<float>(d * 0.5f, d * 0.5f));
+    m_daisy.SetScale(d);
+    m_daisy.Draw();
+}
+
+void CDivDaisy::Update(float seconds)
+{
+    m_daisy.Animate(seconds);
+}

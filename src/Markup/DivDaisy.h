@@ -1,0 +1,26 @@
+// CDivDaisy: the daisy ornament in a pane, a square box with the flower
+// centred in it; the flower follows the score card.
+#pragma once
+
+#include "Core/Scheduled.h"
+#include "Markup/Daisy.h"
+#include "Markup/Div.h"
+
+class CDivDaisy : public CDiv, public CUpdate
+{
+public:
+    CDivDaisy();
+
+    void LoadAttributes(CXmlNode* node) override;
+    CRefPtr<CDivLine> Place(CDivLine* current) override;
+    void Draw() override;
+    void Update(float seconds) override;
+
+    CDaisy& GetDaisy() { return m_daisy; }
+
+private:
+    float Side();
+
+    CDaisy m_daisy;
+    float m_daisyScale = 1.0f;
+};

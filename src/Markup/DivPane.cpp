@@ -1,0 +1,579 @@
+// Interface panes; see DivPane.h.
+#include "Markup/DivPane.h"
+
+#include "App/Input.h"
+#include "Core/ControlEvent.h"
+#include "Core/Dictionary.h"
+#include "Core/FileSystem.h"
+#include "Core/Preference.h"
+#include "Core/Rule.h"
+#include "Core/Scheduler.h"
+#include "Core/StringUtil.h"
+#include "Core/Warning.h"
+#include "Core/XmlNode.h"
+#include "Graphics/Border.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/View.h"
+#include "Markup/DivLine.h"
+#include "Markup/InterfaceValues.h"
+#include "Markup/PaneTransition.h"
+#include "Puzzle/Score.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+CPreference<float> s_shadowQuality("shadowquality", 0.75f);
+CRule<float> s_embossHeight("ui/embossheight");
+
+std::vector<CDivPane*>& Panes()
+{
+    static std::vector<CDivPane*> panes;
+    return panes;
+}
+
+// Ordered by a plain byte compare of the ids.
+std::map<std::string, bool>& Values()
+{
+    static std::map<std::string, bool> values;
+    return values;
+}
+
+// Values the rest of the game records as integers (the audio object's mute
+// looks) reach the panes as shown or hidden.
+void HearInterfaceValue(const std::string& name, int value)
+{
+    CDivPane::SetValue(name, value != 0);
+}
+const bool s_listening = (CInterfaceValues::SetListener(&HearInterfaceValue), true);
+
+// The score card's "moves" figure glows from red toward green with the score.
+void TintStatCard(const Vector4<float>& colour)
+{
+    if (CRefPtr<CDivPane> card = CDivPane::FindByName("statcard"))
+        if (CDiv* moves = card->FindById("moves"))
+            moves->SetShadowColour(colour);
+}
+const bool s_tinting = (CScore::SetTintHook(&TintStatCard), true);
+
+bool IsTrue(const std::string& text)
+{
+    return !text.empty() && ParseBoolText(text.c_str());
+}
+
+// Up to `count` comma numbers, a missing one repeating the one before it and
+// a missing first being 0; "#" reads hex digits like a colour.
+Vector4<float> ReadNumbers(const std::string& text)
+{
+    return CDiv::ParseColour(text);
+}
+
+Vector2<float> DefaultViewSize()
+{
+    const Vector4<float>& view = CView::Default().GetView();
+    return Vector2<float>(view.z, view.w);
+}
+
+// Which pane is the dictionary's current translator, for the length of a scope.
+class CTranslating
+{
+public:
+    explicit CTranslating(CTranslates* pane) { CTranslates::SetCurrent(pane); }
+    ~CTranslating() { CTranslates::ClearCurrent(); }
+};
+} // namespace
+
+CDivPane::CDivPane() : CDiv("pane", true, false)
+{
+    Panes().push_back(this);
+}
+
+CDivPane::~CDivPane()
+{
+    auto& panes = Panes();
+    panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
+}
+
+const std::vector<CDivPane*>& CDivPane::GetPanes()
+{
+    return Panes();
+}
+
+CRefPtr<CDivPane> CDivPane::Load(const std::string& text)
+{
+    CRefPtr<CDivPane> pane = CRefPtr<CDivPane>::Adopt(new CDivPane());
+    if (text.empty())
+        return pane;
+    CXmlHandle handle;
+    std::string reason;
+    bool loaded;
+    if (text[0] == '<')
+    {
+        loaded = CXmlNode::ParseText(handle, text, false, &reason);
+        if (!loaded)
+            Warning("pane markup: " + reason);
+    }
+    else
+    {
+        loaded = CXmlNode::LoadFile(handle, "ui/" + text, CFileSystem::kLocData, &reason);
+        if (!loaded)
+            Warning("ui/" + text + ".xml: " + reason);
+    }
+    if (loaded && handle.Root())
+    {
+        pane->m_name = text;
+        pane->LoadAttributes(handle.Root());
+    }
+    return pane;
+}
+
+CRefPtr<CDivPane> CDivPane::Create(CXmlNode* node)
+{
+    CRefPtr<CDivPane> pane = CRefPtr<CDivPane>::Adopt(new CDivPane());
+    pane->LoadAttributes(node);
+    return pane;
+}
+
+CRefPtr<CDivPane> CDivPane::FindByName(const std::string& name)
+{
+    for (CDivPane* pane : Panes())
+        if (pane->m_name.size() == name.size() && pane->m_name.compare(name) == 0)
+            return CRefPtr<CDivPane>(pane);
+    return CRefPtr<CDivPane>();
+}
+
+void CDivPane::SetValue(const std::string& id, bool value)
+{
+    Values()[id] = value;
+    // A copy: showing an element may not change the list, but be safe.
+    const std::vector<CDivPane*> panes = Panes();
+    for (CDivPane* pane : panes)
+        if (CDiv* element = pane->FindById(id))
+            element->SetVisible(value);
+}
+
+bool CDivPane::FindValue(const std::string& id, bool* value)
+{
+    const auto found = Values().find(id);
+    if (found == Values().end())
+        return false;
+    if (value)
+        *value = found->second;
+    return true;
+}
+
+void CDivPane::LoadAttributes(CXmlNode* node)
+{
+    if (!node)
+        return;
+    ReadRules();
+    s_embossHeight.Load();
+    CTranslating translating(this);
+    CDiv::LoadAttributes(node);
+    m_designSize = m_explicitSize;
+
+    // "origin": two fields, each naming a side or the centre.
+    m_hOrigin = kOriginLeft;
+    m_vOrigin = kOriginTop;
+    std::string origin = node->GetAttribute("origin");
+    if (origin.empty())
+        origin = "top,left";
+    bool centre = false, hSet = false, vSet = false;
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        const char* field = StringGetField(origin, i);
+        if (!field)
+            break; // a missing field names nothing
+        if (StringEqualNoCase(field, "top"))
+            m_vOrigin = kOriginTop, vSet = true;
+        else if (StringEqualNoCase(field, "bottom"))
+            m_vOrigin = kOriginBottom, vSet = true;
+        else if (StringEqualNoCase(field, "left"))
+            m_hOrigin = kOriginLeft, hSet = true;
+        else if (StringEqualNoCase(field, "right"))
+            m_hOrigin = kOriginRight, hSet = true;
+        else if (StringEqualNoCase(field, "centre"))
+            centre = true;
+    }
+    if (centre)
+    {
+        if (!hSet)
+            m_hOrigin = kOriginCentre;
+        if (!vSet)
+            m_vOrigin = kOriginCentre;
+    }
+
+    const std::string& placement = node->GetAttribute("placement");
+    m_placement = placement.empty() ? Vector4<float>::Max : ReadNumbers(placement);
+    m_scaleBase = 12.0f;
+    OnViewChanged();
+
+    if (node->Attributes().count("behind"))
+        m_behind = CMaterialSet::Get()->FindMaterial(node->GetAttribute("behind"));
+    else
+        m_behind.Reset();
+
+    const std::string& shadow = node->GetAttribute("shadow-vector");
+    if (shadow.empty())
+        m_shadowVector = Vector2<float>(-8.0f, 12.0f);
+    else
+    {
+        const Vector4<float> v = ReadNumbers(shadow);
+        m_shadowVector = Vector2<float>(v.x, v.y);
+    }
+
+    if (node->Attributes().count("modal"))
+        SetBlocks(IsTrue(node->GetAttribute("modal")));
+
+    const std::string& live = node->GetAttribute("livetranslate");
+    m_liveTranslate = live.empty() || IsTrue(live);
+
+    m_dimples.clear();
+    if (CXmlNode* emboss = node->FindPath("emboss"))
+        for (CXmlNode& child : emboss->Children())
+        {
+            if (child.Name() != "dimple")
+                continue;
+            Dimple dimple;
+            const std::string& centreText = child.GetAttribute("centre");
+            if (!centreText.empty())
+            {
+                const Vector4<float> c = ReadNumbers(centreText);
+                dimple.centreX = c.x;
+                dimple.centreY = c.y;
+            }
+            dimple.radius = ParseDecimalFloat(child.GetAttribute("radius").c_str());
+            dimple.height = ParseDecimalFloat(child.GetAttribute("height").c_str());
+            if (dimple.radius > 0.0f && dimple.height != 0.0f)
+                m_dimples.push_back(dimple);
+        }
+}
+
+void CDivPane::LoadChildren(CXmlNode* node)
+{
+    if (!node)
+        return;
+    // The emboss declaration is read for the dimples; it is no element and
+    // takes no place in the layout.
+    for (CXmlNode& child : node->Children())
+        if (child.Name() != "emboss")
+            LoadChild(child);
+}
+
+float CDivPane::Now()
+{
+    CScheduler* scheduler = GetScheduler();
+    return scheduler ? static_cast<float>(scheduler->GetTime()) * 0.001f : 0.0f;
+}
+
+CScheduler* CDivPane::GetScheduler()
+{
+    if (CScheduler* own = m_scheduler.Get())
+        return own;
+    return CDiv::GetScheduler();
+}
+
+Vector2<float> CDivPane::GetPointerPosition()
+{
+    const Vector2<float>& p = CInput::Get()->GetPosition();
+    return Vector2<float>(p.x - m_rect.x, p.y - m_rect.y);
+}
+
+bool CDivPane::Contains(const Vector2<float>& point)
+{
+    return point.x >= m_rect.x && point.x < m_rect.x + m_rect.z && point.y >= m_rect.y && point.y < m_rect.y + m_rect.w;
+}
+
+float CDivPane::GetInnerWidth()
+{
+    const Vector4<float> pad = GetPadding();
+    if (IsSet(m_explicitSize.x))
+        return m_explicitSize.x * GetScale() - pad.x - pad.z;
+    const Vector4<float> margin = GetMargin();
+    return m_rect.z - margin.x - margin.z - pad.x - pad.z;
+}
+
+CRefPtr<CDivLine> CDivPane::Place(CDivLine*)
+{
+    m_size = Vector2<float>();
+    m_innerLine = CDivLine::Create(nullptr, Vector2<float>(), GetInnerWidth());
+    CRefPtr<CDivLine> cur = m_innerLine;
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        CRefPtr<CDiv> child = m_children[i];
+        cur = child->Place(cur.Get());
+    }
+    const Vector4<float> pad = GetPadding();
+    const Vector2<float> extent = CDivLine::GetExtent(m_innerLine.Get());
+    const float s = GetScale();
+    m_size = Vector2<float>(extent.x + pad.x + pad.z, extent.y + pad.y + pad.w);
+    if (IsSet(m_explicitSize.x))
+        m_size.x = m_explicitSize.x * s;
+    if (IsSet(m_explicitSize.y))
+        m_size.y = m_explicitSize.y * s;
+    Arrange();
+    CDivLine::OffsetItems(m_innerLine.Get(), Vector2<float>(pad.x, pad.y));
+    StartTransition(true);
+    for (const auto& value : Values())
+        if (CDiv* element = FindById(value.first))
+            element->SetVisible(value.second);
+    return m_innerLine;
+}
+
+void CDivPane::Rebuild()
+{
+    ReadRules();
+    s_embossHeight.Load();
+    DropInnerLine();
+    ResolveSize();
+    CTranslating translating(this);
+    Place(nullptr);
+}
+
+void CDivPane::PlaceOnScreen()
+{
+    m_needsPlacement = false;
+    DropInnerLine();
+    const Vector2<float> viewSize = DefaultViewSize();
+    Vector4<float> p = m_placement;
+    if (!IsSet(p))
+        p = Vector4<float>(0.0f, 0.0f, viewSize.x, viewSize.y);
+    const CView& current = CView::Current();
+    const Vector4<float>& v = current.GetView();
+    float x = v.x + p.x;
+    if (m_hOrigin == kOriginCentre)
+        x = v.x + 0.5f * v.z + p.x;
+    else if (m_hOrigin == kOriginRight)
+        x = v.x + v.z - (p.x + p.z);
+    float y = v.y + p.y;
+    if (m_vOrigin == kOriginCentre)
+        y = v.y + 0.5f * v.w + p.y;
+    else if (m_vOrigin == kOriginBottom)
+        y = v.y + v.w - (p.y + p.w);
+
+    // Design units per pixel follow the view: 12 units at 800 times the
+    // mean of the view units per pixel across and down.
+    const Vector2<float>& perPixel = current.GetScale();
+    const float sum = perPixel.x + perPixel.y;
+    SetScale(sum > 0.0f ? m_scaleBase / (400.0f * sum) : 1.0f);
+
+    const Vector2<float> a = current.ViewToScreen(Vector2<float>(x, y));
+    const Vector2<float> b = current.ViewToScreen(Vector2<float>(x + p.z, y + p.w));
+    const Vector4<float> rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (rect.z != m_rect.z || rect.w != m_rect.w)
+        DropInnerLine();
+    m_rect = rect;
+    const float s = GetScale();
+    m_explicitSize.x = IsSet(m_designSize.x) ? m_designSize.x : (s > 0.0f ? m_rect.z / s : 0.0f);
+    m_explicitSize.y = IsSet(m_designSize.y) ? m_designSize.y : (s > 0.0f ? m_rect.w / s : 0.0f);
+    m_size = Vector2<float>();
+}
+
+Vector4<float> CDivPane::GetAnimatedRect()
+{
+    Vector4<float> r = m_rect;
+    if (m_paneTransition)
+        m_paneTransition->Apply(r, GetTransitionProgress());
+    return r;
+}
+
+CDivPane::ViewState CDivPane::GetViewState()
+{
+    const float now = Now();
+    if (now >= m_viewTo.time)
+        return m_viewTo;
+    float t = (now - m_viewFrom.time) / (m_viewTo.time - m_viewFrom.time);
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float e = t * t * (3.0f - 2.0f * t);
+    ViewState state;
+    state.panX = m_viewFrom.panX + e * (m_viewTo.panX - m_viewFrom.panX);
+    state.panY = m_viewFrom.panY + e * (m_viewTo.panY - m_viewFrom.panY);
+    state.zoom = m_viewFrom.zoom + e * (m_viewTo.zoom - m_viewFrom.zoom);
+    state.time = now;
+    return state;
+}
+
+void CDivPane::AnimateView(const ViewState& state)
+{
+    const float now = Now();
+    m_viewFrom = GetViewState();
+    m_viewFrom.time = now;
+    m_viewTo = state;
+    m_viewTo.time = now + state.time;
+}
+
+Vector2<float> CDivPane::ToPaneSpace(float x, float y)
+{
+    const ViewState state = GetViewState();
+    const float zoom = state.zoom != 0.0f ? state.zoom : 1.0f;
+    const Vector2<float> size = DefaultViewSize();
+    const float s = GetScale();
+    return Vector2<float>(x / zoom - s * state.panX * size.x - m_rect.x, y / zoom - s * state.panY * size.y - m_rect.y);
+}
+
+void CDivPane::ApplyViewProjection()
+{
+    if (m_viewTo.panX == 0.0f && m_viewTo.panY == 0.0f && m_viewTo.zoom == 1.0f)
+        return;
+    const ViewState state = GetViewState();
+    const Vector2<float> size = DefaultViewSize();
+    const float s = GetScale();
+    glMatrixMode(GL_PROJECTION);
+    glScalef(state.zoom, state.zoom, 1.0f);
+    glTranslatef(state.panX * size.x * s, state.panY * size.y * s, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CDivPane::GetDimples(std::vector<Dimple>& out)
+{
+    out.clear();
+    const Vector4<float> r = GetAnimatedRect();
+    const float s = GetScale();
+    if (s_embossHeight.value > 0.0f)
+        for (const Dimple& declared : m_dimples)
+        {
+            Dimple d;
+            d.centreX = s * declared.centreX;
+            d.centreY = s * declared.centreY;
+            if (d.centreX < 0.0f)
+                d.centreX += r.z;
+            if (d.centreY < 0.0f)
+                d.centreY += r.w;
+            d.centreX += r.x;
+            d.centreY += r.y;
+            d.radius = s * declared.radius;
+            d.height = declared.height;
+            out.push_back(d);
+        }
+    if (m_behind)
+    {
+        Dimple whole;
+        whole.centreX = r.x + r.z / 2.0f;
+        whole.centreY = r.y + r.w / 2.0f;
+        whole.halfWidth = r.z / 2.0f;
+        whole.halfHeight = r.w / 2.0f;
+        whole.height = 20.0f;
+        out.push_back(whole);
+    }
+}
+
+void CDivPane::Draw()
+{
+    // Held while it draws: a command run from a draw may let go of the pane.
+    CRefPtr<CDivPane> hold(this);
+    if (m_needsPlacement)
+        PlaceOnScreen();
+    if (!m_innerLine)
+        Rebuild();
+    if (!m_innerLine)
+        return;
+
+    if (m_behind)
+    {
+        const Vector4<float>& v = CView::Current().GetView();
+        CGraphics::Get()->DrawQuad(Vector2<float>(v.x, v.y), Vector4<float>(0.0f, 0.0f, v.z, v.w), m_behind.Get(),
+                                   Vector4<float>::One,
+                                   Vector4<float>(-v.z / 16.0f, -v.w / 16.0f, v.z / 16.0f, v.w / 16.0f), 0.0f);
+        CBorder::Get()->Draw();
+    }
+
+    auto rounded = [](float value) { return static_cast<int>(value + 0.5f); };
+    const float s = GetScale();
+    if (s_shadowQuality.value > 0.0f)
+    {
+        Vector4<float> r = GetAnimatedRect();
+        r.x += s * m_shadowVector.x;
+        r.y += s * m_shadowVector.y;
+        if (r.z >= 1.0f && r.w >= 1.0f)
+        {
+            CView view = CView::PushPixels(rounded(r.x), rounded(r.y), rounded(r.z), rounded(r.w));
+            ApplyViewProjection();
+            CDiv::DrawShadow();
+        }
+    }
+    const Vector4<float> r = GetAnimatedRect();
+    if (r.z >= 1.0f && r.w >= 1.0f)
+    {
+        CView view = CView::PushPixels(rounded(r.x), rounded(r.y), rounded(r.z), rounded(r.w));
+        ApplyViewProjection();
+        CDiv::Draw();
+    }
+}
+
+CControlEvent CDivPane::ToPane(const CControlEvent& e)
+{
+    CControlEvent mapped = e;
+    const Vector2<float> p = ToPaneSpace(e.pointer.x, e.pointer.y);
+    mapped.pointer.x = p.x;
+    mapped.pointer.y = p.y;
+    return mapped;
+}
+
+bool CDivPane::HitTest(const CControlEvent& e)
+{
+    return Blocks() || Contains(Vector2<float>(e.pointer.x, e.pointer.y));
+}
+
+bool CDivPane::OnMove(const CControlEvent& e)
+{
+    return Answer(HitTest(e) && CDiv::OnMove(ToPane(e)));
+}
+
+bool CDivPane::OnLeftClick(const CControlEvent& e)
+{
+    return Answer(HitTest(e) && CDiv::OnLeftClick(ToPane(e)));
+}
+
+bool CDivPane::OnLeftDown(const CControlEvent& e)
+{
+    return Answer(HitTest(e) && CDiv::OnLeftDown(ToPane(e)));
+}
+
+bool CDivPane::OnLeftUp(const CControlEvent& e)
+{
+    return Answer(CDiv::OnLeftUp(ToPane(e)));
+}
+
+bool CDivPane::OnDragBegin(const CControlEvent& e)
+{
+    return Answer(CDiv::OnDragBegin(ToPane(e)));
+}
+
+bool CDivPane::OnDrop(const CControlEvent& e)
+{
+    return Answer(CDiv::OnDrop(ToPane(e)));
+}
+
+bool CDivPane::OnDragCancel(const CControlEvent& e)
+{
+    return Answer(CDiv::OnDragCancel(ToPane(e)));
+}
+
+bool CDivPane::OnCommand(const CControlEvent& e)
+{
+    if (CDiv::OnCommand(e))
+        return true;
+    return Blocks() && e.command.name[0] != '_';
+}
+
+void CDivPane::OnViewChanged()
+{
+    m_needsPlacement = true;
+    DropInnerLine();
+}
+
+void CDivPane::OnTextChanged(const std::string&)
+{
+    if (m_liveTranslate)
+        DropInnerLine();
+}
+
+CRefPtr<CMaterial> CDivPane::GetMaterial()
+{
+    return CRefPtr<CMaterial>();
+}

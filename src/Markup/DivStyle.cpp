@@ -1,0 +1,345 @@
+// The style of a markup element: the small CSS-like language of its "style"
+// attribute and the getters through which layout and drawing read it, most of
+// which fall back to the parent and finally to a system default.
+#include "Markup/Div.h"
+
+#include "Core/Preference.h"
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Markup/PaneTransition.h"
+
+#include <cstring>
+
+namespace
+{
+CRule<int> s_defaultFontSize("default/fontsize");
+CRule<CString> s_defaultFontFace("default/fontface");
+CPreference<bool> s_fontTransitions("fonttransitions", true);
+
+float Number(const std::string& text)
+{
+    return ParseDecimalFloat(text.c_str());
+}
+
+// Index of the first character at or after `from` that is not in `set`, or
+// the text's length.
+size_t Skip(const std::string& text, size_t from, const char* set)
+{
+    while (from < text.size() && std::strchr(set, text[from]) && text[from] != '\0')
+        ++from;
+    return from;
+}
+
+// Index of the first character at or after `from` that is in `set`, or npos.
+size_t Find(const std::string& text, size_t from, const char* set)
+{
+    for (; from < text.size(); ++from)
+        if (text[from] != '\0' && std::strchr(set, text[from]))
+            return from;
+    return std::string::npos;
+}
+
+Vector4<float> ScaledSides(const Vector4<float>& sides, float scale)
+{
+    auto side = [scale](float v) { return CDiv::IsSet(v) ? v * scale : 0.0f; };
+    return Vector4<float>(side(sides.x), side(sides.y), side(sides.z), side(sides.w));
+}
+} // namespace
+
+void CDiv::ReadRules()
+{
+    s_defaultFontSize.Load();
+    s_defaultFontFace.Load();
+}
+
+int CDiv::ParseAlign(const std::string& text)
+{
+    static const struct
+    {
+        const char* word;
+        int value;
+    } kWords[] = {{"left", 0}, {"center", 1}, {"centre", 1}, {"right", 2}, {"top", 0}, {"middle", 1}, {"bottom", 2}};
+    for (const auto& entry : kWords)
+        if (StringEqualNoCase(text, entry.word))
+            return entry.value;
+    return kAlignInherit;
+}
+
+Vector4<float> CDiv::ParseColour(const std::string& text)
+{
+    if (!text.empty() && text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float previous = 0.0f;
+    for (unsigned i = 0; i < 4; ++i)
+    {
+        const char* field = StringGetField(text, i);
+        if (field)
+            previous = ParseDecimalFloat(field);
+        v[i] = previous;
+    }
+    return Vector4<float>(v[0], v[1], v[2], v[3]);
+}
+
+void CDiv::ParseStyle(const std::string& text)
+{
+    size_t at = 0;
+    for (;;)
+    {
+        const size_t nameStart = Skip(text, at, "{ :;}\t\r\n");
+        if (nameStart >= text.size())
+            return;
+        size_t nameEnd = Find(text, nameStart, " :\t\r\n;}");
+        if (nameEnd == std::string::npos)
+            return;
+        const size_t valueStart = Skip(text, nameEnd, ": \t\r\n;}");
+        if (valueStart >= text.size())
+            return;
+        const size_t valueEnd = Find(text, valueStart, ";}");
+        if (valueEnd == std::string::npos)
+            return; // the last declaration must be closed
+        const std::string name = text.substr(nameStart, nameEnd - nameStart);
+        const std::string value = text.substr(valueStart, valueEnd - valueStart);
+        at = valueEnd;
+
+        if (name == "font-size")
+            m_fontSize = Number(value);
+        else if (name == "font-face")
+            m_fontFace = value;
+        else if (name == "font-style")
+            m_fontStyle = StringEqualNoCase(value, "italic") ? kFontItalic
+                          : StringEqualNoCase(value, "oblique") ? kFontOblique
+                                                                : kFontNormal;
+        else if (name == "position")
+            m_positionMode = StringEqualNoCase(value, "absolute")   ? kPositionAbsolute
+                             : StringEqualNoCase(value, "relative") ? kPositionRelative
+                                                                    : kPositionStatic;
+        else if (name == "left")
+            m_offsets.x = Number(value);
+        else if (name == "top")
+            m_offsets.y = Number(value);
+        else if (name == "right")
+            m_offsets.z = Number(value);
+        else if (name == "bottom")
+            m_offsets.w = Number(value);
+        else if (name == "width")
+            m_explicitSize.x = Number(value);
+        else if (name == "height")
+            m_explicitSize.y = Number(value);
+        else if (name == "padding")
+            m_padding = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * Number(value);
+        else if (name == "padding-left")
+            m_padding.x = Number(value);
+        else if (name == "padding-top")
+            m_padding.y = Number(value);
+        else if (name == "padding-right")
+            m_padding.z = Number(value);
+        else if (name == "padding-bottom")
+            m_padding.w = Number(value);
+        else if (name == "margin")
+            m_margin = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * Number(value);
+        else if (name == "margin-left")
+            m_margin.x = Number(value);
+        else if (name == "margin-top")
+            m_margin.y = Number(value);
+        else if (name == "margin-right")
+            m_margin.z = Number(value);
+        else if (name == "margin-bottom")
+            m_margin.w = Number(value);
+        else if (name == "text-align")
+            m_hAlign = ParseAlign(value);
+        else if (name == "vertical-align")
+            m_vAlign = ParseAlign(value);
+        else if (name == "colour" || name == "color")
+            m_colour = ParseColour(value);
+        else if (name == "background-colour" || name == "background-color")
+            m_backgroundColour = ParseColour(value);
+        else if (name == "disabled-colour" || name == "disabled-color")
+            m_disabledColour = ParseColour(value);
+        else if (name == "shadow-material")
+        {
+            m_shadowQuads.SetMaterial(CMaterialSet::Get()->FindMaterial(value).Get());
+            if (!IsSet(m_shadowColour))
+                m_shadowColour = Vector4<float>::One;
+        }
+        else if (name == "shadow-colour" || name == "shadow-color")
+        {
+            m_shadowColour = ParseColour(value);
+            m_glow = false;
+        }
+        else if (name == "glow-colour" || name == "glow-color")
+        {
+            m_shadowColour = ParseColour(value);
+            m_glow = true;
+        }
+        else if (name == "material")
+            m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(value).Get());
+        else if (name == "font-transition")
+            m_fontTransition = value;
+        else if (name == "pane-transition")
+            m_paneTransition = TransitionFactory::Make(value);
+        else if (name == "transition")
+            m_transitionInTime = m_transitionOutTime = Number(value);
+        else if (name == "transition-in")
+            m_transitionInTime = Number(value);
+        else if (name == "transition-out")
+            m_transitionOutTime = Number(value);
+        else if (name == "transition-delay")
+            m_transitionInDelay = m_transitionOutDelay = Number(value);
+        else if (name == "transition-in-delay")
+            m_transitionInDelay = Number(value);
+        else if (name == "transition-out-delay")
+            m_transitionOutDelay = Number(value);
+    }
+}
+
+float CDiv::GetScale()
+{
+    if (IsSet(m_scale))
+        return m_scale;
+    if (CDiv* parent = GetParent())
+        return parent->GetScale();
+    return 1.0f;
+}
+
+void CDiv::SetScale(float scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    DropInnerLine();
+}
+
+int CDiv::GetHAlign()
+{
+    if (m_hAlign != kAlignInherit)
+        return m_hAlign;
+    CDiv* parent = GetParent();
+    return parent ? parent->GetHAlign() : kAlignStart;
+}
+
+int CDiv::GetVAlign()
+{
+    if (m_vAlign != kAlignInherit)
+        return m_vAlign;
+    CDiv* parent = GetParent();
+    return parent ? parent->GetVAlign() : kAlignStart;
+}
+
+float CDiv::GetFontSize()
+{
+    if (IsSet(m_fontSize))
+        return m_fontSize * GetScale();
+    if (CDiv* parent = GetParent())
+        return parent->GetFontSize();
+    return static_cast<float>(s_defaultFontSize.value) * GetScale();
+}
+
+std::string CDiv::GetFontFace()
+{
+    if (!m_fontFace.empty())
+        return m_fontFace;
+    if (CDiv* parent = GetParent())
+        return parent->GetFontFace();
+    return s_defaultFontFace.value;
+}
+
+int CDiv::GetFontStyle()
+{
+    if (m_fontStyle != kFontInherit)
+        return m_fontStyle;
+    CDiv* parent = GetParent();
+    return parent ? parent->GetFontStyle() : kFontNormal;
+}
+
+Vector4<float> CDiv::GetMargin()
+{
+    return ScaledSides(m_margin, GetScale());
+}
+
+Vector4<float> CDiv::GetPadding()
+{
+    return ScaledSides(m_padding, GetScale());
+}
+
+Vector4<float> CDiv::GetColour()
+{
+    if (!m_enabled && IsSet(m_disabledColour))
+        return m_disabledColour;
+    if (IsSet(m_colour))
+        return m_colour;
+    if (CDiv* parent = GetParent())
+        return parent->GetColour();
+    return Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void CDiv::SetColour(const Vector4<float>& colour)
+{
+    m_colour = colour;
+}
+
+Vector4<float> CDiv::GetShadowColour()
+{
+    if (IsSet(m_shadowColour))
+        return m_shadowColour;
+    if (CDiv* parent = GetParent())
+        return parent->GetShadowColour();
+    return Vector4<float>();
+}
+
+void CDiv::SetShadowColour(const Vector4<float>& colour)
+{
+    m_shadowColour = colour;
+}
+
+bool CDiv::IsGlow()
+{
+    if (IsSet(m_shadowColour))
+        return m_glow;
+    CDiv* parent = GetParent();
+    return parent ? parent->IsGlow() : false;
+}
+
+Vector4<float> CDiv::GetBackgroundColour()
+{
+    if (IsSet(m_backgroundColour))
+        return m_backgroundColour;
+    if (CDiv* parent = GetParent())
+        return parent->GetBackgroundColour();
+    return Vector4<float>();
+}
+
+CRefPtr<CMaterial> CDiv::GetMaterial()
+{
+    if (CMaterial* material = m_quads.GetMaterial())
+        return CRefPtr<CMaterial>(material);
+    if (CDiv* parent = GetParent())
+        return parent->GetMaterial();
+    return CRefPtr<CMaterial>();
+}
+
+std::string CDiv::GetFontTransition()
+{
+    if (!m_fontTransition.empty() && s_fontTransitions.value)
+        return m_fontTransition;
+    if (CDiv* parent = GetParent())
+        return parent->GetFontTransition();
+    return std::string();
+}
+
+#define FROG_INHERITED_TIME(getter, field)        \
+    float CDiv::getter()                          \
+    {                                             \
+        if (IsSet(field))                         \
+            return field;                         \
+        if (CDiv* parent = GetParent())           \
+            return parent->getter();              \
+        return 0.0f;                              \
+    }
+FROG_INHERITED_TIME(GetTransitionIn, m_transitionInTime)
+FROG_INHERITED_TIME(GetTransitionOut, m_transitionOutTime)
+FROG_INHERITED_TIME(GetTransitionInDelay, m_transitionInDelay)
+FROG_INHERITED_TIME(GetTransitionOutDelay, m_transitionOutDelay)
+#undef FROG_INHERITED_TIME

@@ -1,0 +1,72 @@
+// The transform element; see DivTransform.h.
+#include "Markup/DivTransform.h"
+
+#include "Core/ControlEvent.h"
+#include "Core/Rule.h"
+#include "Core/Scheduler.h"
+#include "Core/StringUtil.h"
+#include "Core/XmlNode.h"
+#include "Markup/DivPane.h"
+#include "Markup/ElementFactory.h"
+
+namespace
+{
+CRefPtr<CDiv> MakeTransform()
+{
+    return CRefPtr<CDiv>::Adopt(new CDivTransform);
+}
+} // namespace
+
+REGISTER_ELEMENT(Transform, "Transform", &MakeTransform)
+
+CDivTransform::CDivTransform() : CDiv("transform", false, false) {}
+
+void CDivTransform::LoadAttributes(CXmlNode* node)
+{
+    // The children are views, not elements: the base attributes are not read.
+    m_views.clear();
+    if (!node)
+        return;
+    for (CXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+    {
+        if (child->Name() == "__content")
+            continue;
+        CPanZoom view;
+        const std::string& pan = child->GetAttribute("pan");
+        if (!pan.empty())
+        {
+            const char* first = StringGetField(pan, 0);
+            view.pan.x = first ? ParseDecimalFloat(first) : 0.0f;
+            const char* second = StringGetField(pan, 1);
+            view.pan.y = second ? ParseDecimalFloat(second) : view.pan.x;
+        }
+        const std::string& zoom = child->GetAttribute("zoom");
+        view.zoom = zoom.empty() ? 1.0f : ParseDecimalFloat(zoom.c_str());
+        view.time = ParseDecimalFloat(child->GetAttribute("time").c_str());
+        m_views[child->Name()] = view;
+    }
+    if (!m_views.empty() && !m_registered)
+    {
+        RegisterId("ui");
+        m_registered = true;
+    }
+}
+
+bool CDivTransform::OnCommand(const CControlEvent& e)
+{
+    const auto it = m_views.find(e.command.name);
+    if (it == m_views.end())
+        return false;
+    CDiv* root = CDiv::GetRoot();
+    if (root && root->GetTag() == "pane")
+    {
+        const CPanZoom& view = it->second;
+        CDivPane::ViewState state;
+        state.panX = view.pan.x;
+        state.panY = view.pan.y;
+        state.zoom = view.zoom;
+        state.time = view.time;
+        static_cast<CDivPane*>(root)->AnimateView(state);
+    }
+    return false;
+}

@@ -1,0 +1,209 @@
+// Panes: loading from a document or from markup text, placement on the view,
+// named values, touches, dimples, and the pixels of a pane with text.
+#include "MarkupTestSupport.h"
+
+#include "../Graphics/FontFixture.h"
+#include "Core/ControlEvent.h"
+#include "Core/Rules.h"
+#include "Graphics/View.h"
+#include "Markup/DivLine.h"
+#include "Markup/DivText.h"
+#include "Markup/InterfaceValues.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+class DivPaneTest : public CFontFixture
+{
+protected:
+    void SetUp() override
+    {
+        CFontFixture::SetUp();
+        WriteBlocks();
+        install.Write("data/rules.xml", R"(<rules><default fontface="blocks" fontsize="8"/>
+            <ui embossheight="1"/></rules>)");
+        CRules::Get()->Load();
+        std::filesystem::create_directories(install.File("data/ui"));
+        savedViewport = CView::Default().GetViewport();
+        savedView = CView::Default().GetView();
+        // 0.015 view units a pixel each way: a pane's design unit is one pixel.
+        SetDefaultView(Vector4<float>(0.0f, 0.0f, 0.96f, 0.96f));
+    }
+    void TearDown() override
+    {
+        CView::Default().ApplyOrtho(savedViewport, savedView);
+        CFontFixture::TearDown();
+    }
+    static void SetDefaultView(const Vector4<float>& view)
+    {
+        CView::Default().ApplyOrtho(Vector4<int>(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight), view);
+    }
+
+    Vector4<int> savedViewport;
+    Vector4<float> savedView;
+};
+
+// The same tree laid out the same way.
+void ExpectSameLayout(CDiv* a, CDiv* b)
+{
+    ASSERT_EQ(a->GetTag(), b->GetTag());
+    EXPECT_EQ(a->GetId(), b->GetId());
+    EXPECT_EQ(a->GetPosition(), b->GetPosition()) << a->GetTag() << " " << a->GetId();
+    EXPECT_EQ(a->GetSize(), b->GetSize()) << a->GetTag() << " " << a->GetId();
+    ASSERT_EQ(a->GetChildren().size(), b->GetChildren().size());
+    for (size_t i = 0; i < a->GetChildren().size(); ++i)
+        ExpectSameLayout(a->GetChildren()[i].Get(), b->GetChildren()[i].Get());
+}
+
+const char* kCard = R"(<pane origin="top,left" placement="0.1,0.1,0.6,0.3" modal="true" shadow-vector="2"
+    style="padding:2; colour:1,1,1,1;">
+  <div id="title">AB BA</div>
+  <div id="row" style="text-align:right;">IA <text id="t" transitionmap="0,1,0.5,0">A B</text></div>
+  <emboss><dimple centre="-20,30" radius="4" height="2"/><dimple centre="1" radius="0" height="3"/></emboss>
+</pane>)";
+} // namespace
+
+TEST_F(DivPaneTest, APaneFromMarkupTextEqualsThePaneFromTheSameDocument)
+{
+    REQUIRE_GL();
+    install.Write("data/ui/card.xml", kCard);
+    CRefPtr<CDivPane> fromDocument = CDivPane::Load("card");
+    CRefPtr<CDivPane> fromText = CDivPane::Load(kCard);
+    EXPECT_EQ(fromDocument->GetName(), "card");
+    EXPECT_EQ(fromText->GetName(), kCard);
+    for (CDivPane* pane : {fromDocument.Get(), fromText.Get()})
+    {
+        pane->PlaceOnScreen();
+        pane->Rebuild();
+    }
+    EXPECT_EQ(fromDocument->GetRect(), fromText->GetRect());
+    EXPECT_EQ(fromDocument->GetShadowVector(), Vector2<float>(2, 2));
+    EXPECT_TRUE(fromDocument->IsModal());
+    ExpectSameLayout(fromDocument.Get(), fromText.Get());
+    // The emboss declaration is no element: the title is the first thing laid out.
+    EXPECT_EQ(fromDocument->GetChildren().size(), 2u);
+    EXPECT_EQ(fromDocument->FindById("title")->GetPosition(), Vector2<float>(2, 2));
+    EXPECT_EQ(CDivPane::FindByName("card").Get(), fromDocument.Get());
+    EXPECT_FALSE(CDivPane::FindByName("Card"));
+}
+
+TEST_F(DivPaneTest, AMissingDocumentGivesAnEmptyPane)
+{
+    CRefPtr<CDivPane> pane = CDivPane::Load("nothing-here");
+    EXPECT_TRUE(pane->GetChildren().empty());
+    EXPECT_EQ(pane->GetName(), "");
+    CRefPtr<CDivPane> broken = CDivPane::Load("<pane><div></pane>");
+    EXPECT_TRUE(broken->GetChildren().empty());
+}
+
+TEST_F(DivPaneTest, OriginsPlaceThePaneOnTheView)
+{
+    REQUIRE_GL();
+    // Ten view units a pixel.
+    SetDefaultView(Vector4<float>(0.0f, 0.0f, 640.0f, 640.0f));
+    const struct
+    {
+        const char* origin;
+        const char* placement;
+        Vector4<float> rect;
+    } cases[] = {
+        {"bottom,right", "10,10,200,100", {43, 53, 20, 10}},
+        {"centre,centre", "-100,-50,200,100", {22, 27, 20, 10}},
+        {"top,centre", "-100,10,200,100", {22, 1, 20, 10}},
+        {"top,left", "10,20,200,100", {1, 2, 20, 10}},
+        {"left", "10,20,200,100", {1, 2, 20, 10}},
+    };
+    for (const auto& c : cases)
+    {
+        CRefPtr<CDivPane> pane = CDivPane::Load(std::string("<pane origin=\"") + c.origin + "\" placement=\"" +
+                                                c.placement + "\"/>");
+        pane->PlaceOnScreen();
+        const Vector4<float>& r = pane->GetRect();
+        EXPECT_NEAR(r.x, c.rect.x, 1e-3f) << c.origin;
+        EXPECT_NEAR(r.y, c.rect.y, 1e-3f) << c.origin;
+        EXPECT_NEAR(r.z, c.rect.z, 1e-3f) << c.origin;
+        EXPECT_NEAR(r.w, c.rect.w, 1e-3f) << c.origin;
+        // 12 design units at 800 times the mean view units a pixel.
+        EXPECT_FLOAT_EQ(pane->GetScale(), 12.0f / (400.0f * 20.0f)) << c.origin;
+    }
+}
+
+TEST_F(DivPaneTest, NamedValuesReachPanesNowAndLater)
+{
+    CDivPane::SetValue("laterid", false);
+    CRefPtr<CDivPane> pane = LayOut(R"(<pane width="50"><div id="laterid" height="5"/><div id="muteon"/></pane>)");
+    EXPECT_FALSE(pane->FindById("laterid")->IsVisible());
+    CDivPane::SetValue("laterid", true);
+    EXPECT_TRUE(pane->FindById("laterid")->IsVisible());
+    // The audio object's integer values arrive the same way.
+    CInterfaceValues::Set("muteon", 0);
+    EXPECT_FALSE(pane->FindById("muteon")->IsVisible());
+    CInterfaceValues::Set("muteon", 1);
+    EXPECT_TRUE(pane->FindById("muteon")->IsVisible());
+    bool value = false;
+    EXPECT_TRUE(CDivPane::FindValue("muteon", &value));
+    EXPECT_TRUE(value);
+}
+
+TEST_F(DivPaneTest, AModalPaneSwallowsTapsOutsideItAndAPlainOneLetsThemThrough)
+{
+    REQUIRE_GL();
+    SetDefaultView(Vector4<float>(0.0f, 0.0f, 640.0f, 640.0f));
+    for (const bool modal : {true, false})
+    {
+        CRefPtr<CDivPane> pane = CDivPane::Load(std::string("<pane placement=\"0,0,100,100\" modal=\"") +
+                                                (modal ? "1" : "0") + "\"><div onclick=\"x\" height=\"1\"/></pane>");
+        pane->PlaceOnScreen();
+        const CControlEvent outside = CControlEvent::Pointer(CControlEvent::kRelease, 50, 50, 0, CControlEvent::kLeft);
+        EXPECT_EQ(pane->HitTest(outside), modal);
+        EXPECT_EQ(pane->OnLeftClick(outside), modal);
+        EXPECT_EQ(pane->OnLeftDown(outside), modal);
+        const CControlEvent command = CControlEvent::Command("anything", "");
+        EXPECT_EQ(static_cast<CControl*>(pane.Get())->OnCommand(command), modal);
+        EXPECT_FALSE(static_cast<CControl*>(pane.Get())->OnCommand(CControlEvent::Command("_quit", "")));
+    }
+}
+
+TEST_F(DivPaneTest, DimplesAreScaledAndCountFromTheFarEdges)
+{
+    REQUIRE_GL();
+    CRefPtr<CDivPane> pane = CDivPane::Load(kCard);
+    pane->PlaceOnScreen();
+    pane->Rebuild();
+    std::vector<CDivPane::Dimple> dimples;
+    pane->GetDimples(dimples);
+    ASSERT_EQ(dimples.size(), 1u); // the one without a radius is dropped
+    const Vector4<float> r = pane->GetAnimatedRect();
+    const float s = pane->GetScale();
+    EXPECT_NEAR(dimples[0].centreX, r.x + r.z - 20.0f * s, 1e-3f);
+    EXPECT_NEAR(dimples[0].centreY, r.y + 30.0f * s, 1e-3f);
+    EXPECT_NEAR(dimples[0].radius, 4.0f * s, 1e-3f);
+    EXPECT_FLOAT_EQ(dimples[0].height, 2.0f);
+}
+
+TEST_F(DivPaneTest, APaneWithTextIsDrawnWhereItsLayoutSays)
+{
+    REQUIRE_GL();
+    ClearScreen(0x000000);
+    CRefPtr<CDivPane> pane = CDivPane::Load(R"(<pane style="padding:4; colour:1,1,1,1;">AB I</pane>)");
+    pane->Draw();
+    // A, B and I: 8 pixels each from x = 4 (the I a 2-pixel stroke 3 in), rows 4 to 11.
+    EXPECT_TRUE(Lit(6, 6));
+    EXPECT_TRUE(Lit(14, 10));
+    EXPECT_FALSE(Lit(2, 6));
+    EXPECT_FALSE(Lit(6, 13));
+    CDiv* text = pane->GetChildren()[0].Get();
+    ASSERT_EQ(text->GetChildren().size(), 2u);
+    const float iX = text->GetChildren()[1]->GetPosition().x;
+    EXPECT_TRUE(Lit(static_cast<int>(iX) + 3, 6));
+    EXPECT_FALSE(Lit(static_cast<int>(iX) + 1, 6));
+    // Laid out once, then only drawn.
+    CDivLine* line = pane->GetInnerLine();
+    pane->Draw();
+    EXPECT_EQ(pane->GetInnerLine(), line);
+    pane->SetScale(pane->GetScale()); // the same scale: no new layout
+    EXPECT_EQ(pane->GetInnerLine(), line);
+}
