@@ -2,14 +2,13 @@
 #include "Markup/PaneTransition.h"
 
 #include "Graphics/View.h"
+#include "Pond/Pond.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr float kPi = 3.1415927f;
-
-CPaneTransitionPond::PondOffset s_pondOffset = nullptr;
 
 template <class T>
 CRefPtr<CPaneTransition> Make()
@@ -45,17 +44,13 @@ void CPaneTransitionPop::Apply(Vector4<float>& rect, float t)
         rect.y += (rect.y + rect.w) * std::exp(-6.0f * t) * std::cos(1.5f * kPi * t);
 }
 
-void CPaneTransitionPond::SetPondOffsetHook(PondOffset hook)
-{
-    s_pondOffset = hook;
-}
-
 void CPaneTransitionPond::Apply(Vector4<float>& rect, float)
 {
-    if (!s_pondOffset)
+    const CPond* pond = CPond::GetCurrent();
+    if (!pond)
         return;
     const CView& view = CView::Current();
-    const Vector2<float> d = view.ViewToScreen(s_pondOffset()) - view.ViewToScreen(Vector2<float>(0.0f, 0.0f));
+    const Vector2<float> d = view.ViewToScreen(pond->GetOffset()) - view.ViewToScreen(Vector2<float>(0.0f, 0.0f));
     // One and a half times the pond's own motion on the screen.
     rect.x += 1.5f * d.x;
     rect.y += 1.5f * d.y;

@@ -35,11 +35,8 @@ public:
 class CPaneTransitionPond : public CPaneTransition
 {
 public:
+    // Follows the current pond's offset; without a pond the pane stays put.
     void Apply(Vector4<float>& rect, float t) override;
-    // Where the current pond has drifted to, in view units; the pond installs
-    // it. Without one the pond stands at rest.
-    using PondOffset = Vector2<float> (*)();
-    static void SetPondOffsetHook(PondOffset hook);
 };
 
 // The map from a transition's name (any case) to the function that makes it.

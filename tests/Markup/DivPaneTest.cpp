@@ -9,6 +9,7 @@
 #include "Markup/DivLine.h"
 #include "Markup/DivText.h"
 #include "Markup/InterfaceValues.h"
+#include "Puzzle/Score.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,17 @@ TEST_F(DivPaneTest, APaneWithTextIsDrawnWhereItsLayoutSays)
     EXPECT_EQ(pane->GetInnerLine(), line);
     pane->SetScale(pane->GetScale()); // the same scale: no new layout
     EXPECT_EQ(pane->GetInnerLine(), line);
+}
+
+TEST_F(DivPaneTest, TheScoreCardTintsTheMovesFigureOfTheStatcardPane)
+{
+    install.Write("data/ui/statcard.xml", R"(<pane><div id="moves">0</div></pane>)");
+    CRefPtr<CDivPane> card = CDivPane::Load("statcard");
+    CScore* score = CScore::Get();
+    CScore::Play play;
+    play.par = 10;
+    play.moves = 10;
+    score->Update(play);
+    EXPECT_EQ(card->FindById("moves")->GetShadowColour(), CScore::TintFor(score->GetScore()));
+    CScore::Factory(false);
 }

@@ -56,16 +56,17 @@ wait_box() {
   fail "$message (green, dark, pale, clear: $counts)"
 }
 
-# Between the border and the board the loop clears to the rules'
-# "ui/clearcolour"; the pointer is tried there, where nothing else is green.
-wait_box 100 100 300 200 "c == 20000" "the frame loop never drew a clear frame"
+# Between the board and the border below it the loop clears to the rules'
+# "ui/clearcolour" (the in-game pane covers the band above the board); the
+# pointer is tried there, where nothing else is green.
+wait_box 100 770 300 820 "c == 10000" "the frame loop never drew a clear frame"
 
 # The pointer: drawn where the mouse is, with no button held, and moving on.
-xdotool mousemove 150 120
-wait_box 145 115 200 180 "g > 100" "no pointer sprite at the mouse"
-xdotool mousemove 400 160
-wait_box 395 155 450 220 "g > 100" "the pointer did not follow the mouse"
-wait_box 145 115 200 180 "g == 0" "the pointer stayed behind"
+xdotool mousemove 150 775
+wait_box 145 770 200 830 "g > 100" "no pointer sprite at the mouse"
+xdotool mousemove 400 780
+wait_box 395 775 450 835 "g > 100" "the pointer did not follow the mouse"
+wait_box 145 770 200 830 "g == 0" "the pointer stayed behind"
 
 # The console: its line shows in the top left corner, over the border, once
 # it is opened and typed into, and goes when it is closed.

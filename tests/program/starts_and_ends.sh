@@ -52,10 +52,11 @@ glow=$(brightness "$glow_colour")
 kill -CONT "$pid"
 
 # The frame loop clears to the rules' "ui/clearcolour" (#10202a), seen in
-# the margin between the border and the board.
+# the margin between the board and the border below it (the in-game pane
+# covers the one above the board).
 looped=0
 for _ in $(seq 600); do
-  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 7)) 2>/dev/null)" = 10202a ]; then
+  if [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ]; then
     looped=1; break
   fi
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"

@@ -32,9 +32,9 @@ window=$("$helper" find "$title" 60000) || fail "no window titled $title"
 size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
-# The loop clears to the rules' "ui/clearcolour" (#10202a) between the border
-# and the board.
-y=$((height / 7))
+# The loop clears to the rules' "ui/clearcolour" (#10202a) between the board
+# and the border below it (the in-game pane covers the band above the board).
+y=$((height * 13 / 15))
 for _ in $(seq 600); do
   [ "$("$helper" pixel "$window" $((width / 2)) "$y" 2>/dev/null)" = 10202a ] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended"
