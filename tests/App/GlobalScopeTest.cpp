@@ -98,7 +98,7 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // comes after every service and before the start-up.
     EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
                                                   "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
-                                                  "", "", "CTextureSet+CBorder", "", "", "", "", "", "", ""}));
+                                                  "", "", "CTextureSet+CBorder", "", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");
