@@ -1,6 +1,7 @@
 // The console line; see Console.h.
 #include "App/Console.h"
 
+#include "App/ControlApp.h"
 #include "Core/Rule.h"
 #include "Graphics/Font.h"
 #include "Graphics/Foundry.h"
@@ -52,6 +53,12 @@ void CConsole::Toggle()
 
 bool CConsole::OnKey(const CControlEvent& e)
 {
+    // The key that opened the console closes it again: it goes on to the
+    // key bindings behind the console.
+    if (const CControlApp* app = CControlApp::Exists())
+        if (const CControlApp::CBinding* binding = app->FindBinding(e.key.code, e.key.modifiers))
+            if (binding->command == "_console")
+                return false;
     // The platform's translation gives the typed character, with shift and
     // the keyboard layout applied; keys that type nothing give none.
     const uint32_t code = e.key.unicode;

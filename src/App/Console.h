@@ -32,7 +32,8 @@ public:
     const std::string& GetLine() const { return m_line; }
 
     // Appends the key's character (UTF-8); return and control keys, and keys
-    // that type nothing, only get swallowed.
+    // that type nothing, only get swallowed. A key bound to "_console" is
+    // left to its binding, so it closes the console again.
     bool OnKey(const CControlEvent& e) override;
     void Draw() override;
 

@@ -25,7 +25,14 @@ public:
         return s_windowSize;
     }
 
+    // The orientation last asked for (degrees in [0, 360)): during a screen
+    // rotation the screen is drawn upright while it turns towards this one,
+    // and pictures of the screen taken for another orientation are stale.
+    static float GetRequestedOrientation() { return s_requestedOrientation; }
+    static void SetRequestedOrientation(float degrees) { s_requestedOrientation = degrees; }
+
 private:
     static inline Vector2<int> s_windowSize{320, 480};
     static inline float s_orientation = 0.0f;
+    static inline float s_requestedOrientation = 0.0f;
 };

@@ -55,6 +55,8 @@ public:
     CRefPtr<CTexture> GetTexture(int stage) const;
     void SetTexture(int stage, CTexture* texture);
     void SetFilter(int stage, int filter);
+    // The stage's own texture matrix, applied before the texture's.
+    void SetTextureMatrix(int stage, const Matrix4& matrix);
 
     // These tell the state cache to apply the material again when they change
     // something.

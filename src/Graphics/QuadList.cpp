@@ -201,6 +201,10 @@ void CQuadList::SetQuadCount(int quads)
 void CQuadList::SetMaterial(CMaterial* material)
 {
     m_material = material;
+    // A material with more stages than the batch has coordinates for needs
+    // them filled before the next draw.
+    if (material && m_uvs.size() < material->GetUnitCount())
+        m_dirty = true;
 }
 
 void CQuadList::Clear()

@@ -1,12 +1,13 @@
-// The console line: shown and hidden by "_console" (through its key until
-// key bindings exist), typed characters from the platform's translation,
+// The console line: shown and hidden by "_console" (its key bound to that
+// command closes it again), typed characters from the platform's translation,
 // keys swallowed while shown and passed on while hidden, and the line drawn
 // in the top left corner in the default face; the debug overlay's labels
 // print in that face too.
 #include "Graphics/FontFixture.h"
 
 #include "App/Console.h"
-#include "App/ConsoleKey.h"
+#include "App/ControlApp.h"
+#include "App/Keyboard.h"
 #include "App/Debug.h"
 #include "Core/Controls.h"
 #include "Core/Game.h"
@@ -68,17 +69,25 @@ TEST_F(ConsoleTest, CollectsTypedCharactersAndSwallowsEveryKey)
     EXPECT_EQ(console->GetLine(), "aB c\xC3\xA9");
 }
 
-TEST_F(ConsoleTest, ItsKeyOpensAndClosesItThroughTheCommand)
+TEST_F(ConsoleTest, ItsKeyOpensAndClosesItThroughTheBinding)
 {
-    CConsoleKey* key = CConsoleKey::Get();
-    EXPECT_FALSE(key->HandleEvent(Key('a', 'a')));
-    EXPECT_TRUE(key->HandleEvent(Key(CConsoleKey::kKey, '`')));
-    EXPECT_TRUE(key->HandleEvent(CControlEvent::Command("_console", "")));
-    EXPECT_TRUE(CConsole::Get()->IsShown());
-    EXPECT_TRUE(key->HandleEvent(CControlEvent::Command("_console", "")));
-    EXPECT_FALSE(CConsole::Get()->IsShown());
-    EXPECT_FALSE(key->HandleEvent(CControlEvent::Command("_quit", "")));
-    CConsoleKey::Factory(false);
+    install.Write("data/keyboard.xml", R"(<keyboard><_console key="`" /></keyboard>)");
+    CControlApp* app = CControlApp::Get();
+    CConsole* console = CConsole::Get();
+    EXPECT_FALSE(app->HandleEvent(Key('a', 'a')));
+    EXPECT_TRUE(app->HandleEvent(Key('`', '`')));
+    EXPECT_TRUE(app->HandleEvent(CControlEvent::Command("_console", "")));
+    EXPECT_TRUE(console->IsShown());
+
+    // Open, the console takes every key but its own, which goes on to the
+    // binding and closes it; with ctrl held it is another key and is typed.
+    EXPECT_TRUE(console->HandleEvent(Key('a', 'a')));
+    EXPECT_TRUE(console->HandleEvent(CControlEvent::Key(CControlEvent::kKeyDown, '`', kModifierCtrl & 0x40, '`')));
+    EXPECT_FALSE(console->HandleEvent(Key('`', '`')));
+    EXPECT_EQ(console->GetLine(), "a`");
+    EXPECT_TRUE(app->HandleEvent(CControlEvent::Command("_console", "")));
+    EXPECT_FALSE(console->IsShown());
+    CControlApp::Factory(false);
 }
 
 TEST_F(ConsoleTest, DrawsTheLineTopLeftInTheDefaultFace)

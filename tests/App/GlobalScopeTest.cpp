@@ -3,9 +3,11 @@
 // it. Shutdown releases them in the reverse order, so this order also decides
 // that the application object (keyed "CEngine") outlives everything that
 // draws and goes before the dictionary.
+#include "App/ControlApp.h"
 #include "App/Debug.h"
 #include "App/Gesture.h"
 #include "App/Input.h"
+#include "App/Keyboard.h"
 #include "App/Plovik.h"
 #include "Core/Delay.h"
 #include "Core/Dictionary.h"
@@ -55,6 +57,7 @@ const CProbe kProbes[] = {
     FROG_PROBE(CDebug),   FROG_PROBE(CDelay),   FROG_PROBE(CDictionary), FROG_PROBE(CPlovik),      FROG_PROBE(CGame),
     FROG_PROBE(CInput),   FROG_PROBE(CMaterialSet), FROG_PROBE(CMoveMap),    FROG_PROBE(COpenGL),
     FROG_PROBE(CPreferences), FROG_PROBE(CTextureSet), FROG_PROBE(CBorder), FROG_PROBE(CGesture),
+    FROG_PROBE(CControlApp),  FROG_PROBE(CKeyboard),
 };
 
 // One entry per factory run: the probed singletons that came to exist in it.
@@ -89,16 +92,17 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
 
     // The factories of priority 50 in key order, then the start-up (100),
     // which builds the "frontend" and "maingame" scopes as it goes into play.
-    // The console's key registers with the game and the pointer reads its
-    // document (the preferences come up with the file system), and the
-    // border (keyed to come after the application object) brings the texture
-    // set: each is then made a step early, and its own step makes nothing new.
+    // The key bindings register with the game and read their document (the
+    // preferences come up with the file system), and the border (keyed to
+    // come after the application object) brings the texture set: each is
+    // then made a step early, and its own step makes nothing new.
     // The font cache makes nothing until asked for a font, and the buttons
     // (first by key) nothing until asked for a look. The options pane (60)
     // comes after every service and before the start-up.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame", "CPreferences", "CDebug", "CDelay", "CDictionary", "CPlovik",
-                                                  "", "", "CGesture", "CInput", "CMaterialSet", "CMoveMap", "COpenGL",
-                                                  "", "", "CTextureSet+CBorder", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay",
+                                                  "CDictionary", "CPlovik", "", "", "CGesture", "CInput", "CKeyboard",
+                                                  "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder",
+                                                  "", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

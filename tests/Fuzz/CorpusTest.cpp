@@ -22,9 +22,9 @@
 namespace
 {
 const char* const kTargets[] = {
-    "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Markup", "MoveMapBinary", "MoveMapDocument",
-    "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders", "Sound",
-    "XmlNode", "XmlReader",
+    "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary",
+    "MoveMapDocument", "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders",
+    "Sound", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

@@ -492,7 +492,9 @@ TEST_F(MaterialTest, TheGamesDocumentNamesOnlyTexturesThatExist)
         CRefPtr<CMaterial> material = set->FindMaterial(child->Name());
         for (const CTextureUnit& unit : material->GetUnits())
         {
-            const bool exists = !unit.GetTexture() || CTextureSet::TextureFileExists(unit.GetTexture()->GetName());
+            // Names beginning with "_" are pictures the game renders itself.
+            const bool exists = !unit.GetTexture() || unit.GetTexture()->GetName()[0] == '_' ||
+                                CTextureSet::TextureFileExists(unit.GetTexture()->GetName());
             EXPECT_TRUE(exists) << child->Name();
         }
     }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Full screen from the keyboard: F11 turns the window into one as large as the
+# screen, drawn all over, and F11 again gives the window back at its own size;
+# the game then ends normally when its window is closed.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
+
+# With empty ponds the frame loop shows its clear colour, which tells that
+# the game is past its loading screen.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+
+FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
+pid=$!
+window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+windowed=$("$helper" size "$window") || fail "cannot read the window"
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
+[ -n "$screen" ] || fail "cannot read the screen's size"
+[ "$windowed" != "$screen" ] || fail "the window opened at the screen's size already"
+
+# Waits (20 s at most) until the window titled $title is $1 wide and high
+# with its far corner drawn (anything but black); leaves its id in $window.
+wait_size() {
+  local size="" corner="" w h
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    window=$("$helper" find "$title" 2000) || continue
+    size=$("$helper" size "$window") || continue
+    if [ "$size" = "$1" ]; then
+      w=${size%x*}
+      h=${size#*x}
+      corner=$("$helper" pixel "$window" $((w - 3)) $((h - 3))) || continue
+      [ "$corner" != 000000 ] && return 0
+    fi
+    sleep 0.2
+  done
+  fail "the window is not $1 and drawn (size $size, far corner $corner)"
+}
+
+# The frame loop runs before any key: the clear colour shows.
+drawn=""
+for _ in $(seq 100); do
+  [ "$("$helper" pixel "$window" 200 150)" = 10202a ] && drawn=1 && break
+  sleep 0.2
+done
+[ -n "$drawn" ] || fail "the frame loop never drew a clear frame"
+
+xdotool mousemove 50 50
+xdotool key F11
+wait_size "$screen"
+xdotool key F11
+wait_size "$windowed"
+
+"$helper" close "$window" || fail "cannot close the window"
+wait_until_ended "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+[ -s "$home/err" ] && fail "the program said something on stderr"
+echo "ok: F11 made the window as large as the screen ($screen) and gave it back ($windowed)"
