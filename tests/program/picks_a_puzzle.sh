@@ -2,8 +2,9 @@
 # A puzzle picked from the front end's grid, as a player would: the game opens
 # on its current puzzle, a tap on the in-game card's menu leads back to the
 # grid, a tap on the tenth pad opens that puzzle's pane and its play button
-# enters the puzzle. When the window closes the game keeps the puzzle being
-# played as the current one: the tenth, no longer the first.
+# enters the puzzle; Escape leads back to the grid again, and the fourth pad
+# is played the same way. When the window closes the game keeps the puzzle
+# being played as the current one: the fourth, no longer the first.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
@@ -53,9 +54,17 @@ xdotool mousemove --window "$window" "$px" "$py" click 1
 sleep 2
 xdotool mousemove --window "$window" "$gx" "$gy" click 1
 sleep 2
+# Escape leads back too; then the fourth pad of the first row.
+xdotool key Escape
+sleep 3
+read -r qx qy < <(pixel_of 4.225 -1.5)
+xdotool mousemove --window "$window" "$qx" "$qy" click 1
+sleep 2
+xdotool mousemove --window "$window" "$gx" "$gy" click 1
+sleep 2
 
 "$helper" close "$window" || fail "cannot close the window"
 wait_until_ended "the program did not end after its window was closed"
 current=$(grep -o 'currentpuzzle="[^"]*"' "$home/preferences.xml")
-[ "$current" = 'currentpuzzle="puzzle1009"' ] || fail "the picked puzzle was not played: $current"
+[ "$current" = 'currentpuzzle="puzzle1003"' ] || fail "the picked puzzles were not played: $current"
 echo "ok"
