@@ -37,10 +37,11 @@ wait_size() {
   fail "the window is not $1 and drawn (size $size, far corner $corner)"
 }
 
-# The frame loop runs before any key: the clear colour shows.
+# The frame loop runs before any key: the clear colour shows below the board
+# (the in-game card covers the margin above it).
 drawn=""
 for _ in $(seq 100); do
-  [ "$("$helper" pixel "$window" 200 150)" = 10202a ] && drawn=1 && break
+  [ "$("$helper" pixel "$window" 200 $(($("$helper" size "$window" | cut -dx -f2) * 5 / 6)))" = 10202a ] && drawn=1 && break
   sleep 0.2
 done
 [ -n "$drawn" ] || fail "the frame loop never drew a clear frame"

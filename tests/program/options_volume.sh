@@ -8,6 +8,9 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
+# With empty ponds the frame loop's clear colour shows below the board once
+# the game is past its loading screen.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
 FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
 pid=$!
 window=$("$helper" find "$title" 60000) || fail "no window titled $title"
@@ -17,7 +20,7 @@ height=${size#*x}
 # The frame loop runs once the clear colour shows below the board.
 looped=0
 for _ in $(seq 600); do
-  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 4 / 5)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
+  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 5 / 6)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
   sleep 0.1
 done
