@@ -1,6 +1,7 @@
 // Writing the species document and both forms of the move table; see FrogData.h.
 #include "FrogData.h"
 
+#include "FrogBody.h"
 #include "FrogRig.h"
 #include "MoveTableBuilder.h"
 
@@ -20,7 +21,7 @@ bool GenerateFrogData(const std::string& dataDir, const std::string& species)
     if (!MakeDirectory(dataDir) || !MakeDirectory(dataDir + "/species"))
         return false;
     const std::string speciesPath = dataDir + "/species/" + species + ".xml";
-    if (!MakeFrogRig().Write(speciesPath))
+    if (!WriteSpeciesDocument(dataDir, species))
         return false;
 
     // The document lookup takes a path that exists as it stands.

@@ -1,6 +1,8 @@
 // The build's generator of our frog: makefrog <data directory> [species]
 // writes the species document and the move table there (see FrogData.h).
+#include "FrogBody.h"
 #include "FrogData.h"
+#include "FrogLook.h"
 
 #include "Core/Singleton.h"
 
@@ -14,7 +16,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string species = argc > 2 ? argv[2] : "green";
-    const bool generated = GenerateFrogData(argv[1], species);
+    bool generated = GenerateFrogData(argv[1], species);
+    // Every species shares the rig, so the move table above serves them all.
+    for (const froglook::CSpecies& other : froglook::kSpecies)
+        if (species != other.name)
+            generated = generated && WriteSpeciesDocument(argv[1], other.name);
     // Every singleton the generator made on the way goes with the registry.
     CSingletonBase::DestroyScope("nuke");
     if (!generated)

@@ -1,7 +1,6 @@
-// A plain picture of the frog, drawn until the frog's body exists: the
-// skeleton's bones as green limbs over the pond's board and its feet as dark
-// pads, a held foot lit, and the cells it may land on marked. It reads the
-// live skeleton and puzzle each frame and keeps nothing of its own.
+// Marks the cells a held foot may land on, under the frog, until the pond's
+// board lights them itself. It reads the live skeleton each frame and keeps
+// nothing of its own.
 #pragma once
 
 #include "Core/Base.h"
@@ -21,7 +20,6 @@ public:
 
 private:
     void Square(const Vector2<float>& centre, float half, const Vector4<float>& colour);
-    void Bar(const Vector2<float>& a, const Vector2<float>& b, float width, const Vector4<float>& colour);
 
     CWeakPtr<CBase> m_skeleton;
     CQuadList m_quads;

@@ -18,7 +18,8 @@ CSkeletonShell& Shell()
 
 const bool s_installed = (CSkeletonHost::Set(&Shell()), true);
 
-// What a connected skeleton holds: its receiver and its sketch.
+// What a connected skeleton holds: its receiver and the sketch of the cells
+// its held foot may land on (drawn under the frog).
 class CSkeletonLink : public CBase
 {
 public:
@@ -27,7 +28,7 @@ public:
           m_sketch(CRefPtr<CFrogSketch>::Adopt(new CFrogSketch(skeleton)))
     {
         m_control->Register("maingame", "skeleton");
-        m_sketch->RegisterIn("maingame", "body");
+        m_sketch->RegisterIn("maingame", "knobs");
     }
 
 private:

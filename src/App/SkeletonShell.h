@@ -1,7 +1,7 @@
 // The shell's side of the frog's skeleton: the pointer state from CInput, the
 // swipe recogniser, sounds through the audio object, and the receiver (and,
-// until the frog's body and the pond are drawn, a sketch of the board and the
-// frog) made for each skeleton. Installed as the skeleton's host before main.
+// until the pond's board lights them, a sketch of the cells a held foot may
+// land on) made for each skeleton. Installed as the skeleton's host before main.
 #pragma once
 
 #include "Puzzle/SkeletonHost.h"

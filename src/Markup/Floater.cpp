@@ -7,6 +7,7 @@
 #include "Graphics/Foundry.h"
 #include "Graphics/Print.h"
 #include "Graphics/View.h"
+#include "Puzzle/Puzzle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,19 @@ int64_t Now()
 {
     return CFrameClock::GetTicks();
 }
+
+// The puzzle's difficulty rating, floating at the centre of the view as the
+// puzzle begins: shown whole, then let go.
+void ShowRating(const std::string& text)
+{
+    const Vector2<float> centre = CView::Current().Centre();
+    CRefPtr<CFloater> rating = CFloater::Create(text, centre.x, centre.y, 0.4f);
+    rating->centred = true;
+    rating->fadeIn = 0.6f;
+    rating->fadeOut = 0.8f;
+    rating->survive = 1.0f;
+}
+const bool s_showsRatings = (CPuzzle::Hooks().showRating = &ShowRating, true);
 } // namespace
 
 CRefPtr<CFloater> CFloater::Create(const std::string& text, float x, float y, float size)

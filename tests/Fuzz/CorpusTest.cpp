@@ -24,7 +24,7 @@ namespace
 const char* const kTargets[] = {
     "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary",
     "MoveMapDocument", "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders",
-    "Sound", "XmlNode", "XmlReader",
+    "Sound", "Species", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

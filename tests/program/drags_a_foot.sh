@@ -35,11 +35,11 @@ size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
 
-# The frame loop runs once the clear colour shows below the board (the
-# in-game card covers the margin above it).
+# The frame loop runs once the clear colour shows in the margin between the
+# board and the border below it (the in-game pane covers the one above).
 looped=0
 for _ in $(seq 600); do
-  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 5 / 6)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
+  [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
   kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
   sleep 0.1
 done

@@ -6,9 +6,10 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
-# With empty ponds the frame loop shows its clear colour, which tells that
-# the game is past its loading screen.
+# With empty ponds and an empty in-game pane the frame loop shows its clear
+# colour, which tells that the game is past its loading screen.
 for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+echo "<pane />" >"$home/data/ui/ingame.xml"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
 pid=$!

@@ -15,6 +15,9 @@ fi
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.
 for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+# The frog ribbits as soon as it is shown: a frog without a ribbit keeps
+# the game silent until the swipe.
+sed -i 's| sound="ribbit"||' "$home"/data/species/*.xml
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 puzzle="$home/data/puzzle/puzzle1000.xml"

@@ -7,9 +7,10 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
-# With empty ponds the game draws nothing over the frame's clear colour,
-# which is what these checks read.
+# With empty ponds and an empty in-game pane the game draws nothing over the
+# frame's clear colour, which is what these checks read.
 for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+echo "<pane />" >"$home/data/ui/ingame.xml"
 
 # Low on the screen, mostly below its edge: the other tests' windows stand at
 # the top (there is no window manager to keep them apart) and this part of

@@ -24,9 +24,10 @@ from_y=${home_pose:$((6 - 2 * foot)):1}
 to_x=${first_step:$((7 - 2 * foot)):1}
 to_y=${first_step:$((6 - 2 * foot)):1}
 
-# With empty ponds the game draws nothing over the frame's clear colour,
-# which the wait for the loop below reads.
+# With empty ponds and an empty in-game pane the game draws nothing over the
+# frame's clear colour, which the wait for the loop below reads.
 for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+echo "<pane />" >"$home/data/ui/ingame.xml"
 
 # One run: start, drag the foot, press the keys, close; the saved history
 # must be $1.
