@@ -7,6 +7,7 @@
 #include "Core/ControlEvent.h"
 #include "Core/FileSystem.h"
 #include "Core/Preferences.h"
+#include "Markup/ButtonTransition.h"
 #include "Markup/Buttons.h"
 #include "Pond/LayerSmallFront.h"
 #include "Pond/Pond.h"
@@ -142,6 +143,8 @@ TEST_F(SmallFronts, PadsAreTintedAndTheirFlowersLimitedByStoredResults)
         EXPECT_EQ(pad.stateSetIndex, c.set);
         EXPECT_EQ(pad.frameLimit, c.frameLimit);
         EXPECT_TRUE(pad.enabled);
+        ASSERT_TRUE(pad.transition);
+        EXPECT_EQ(pad.transition->GetTargetState(), 0) << "every pad grows in from its bud";
         Vector4<float> expected = grid->GetColourPerfect();
         if (c.rating < 0.0f)
             expected = grid->GetColourNew();
