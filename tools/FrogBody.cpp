@@ -182,6 +182,13 @@ void AddFrogBody(CXmlNode& root, const CSpecies& s)
     hips->SetAttribute("breathduration", "0.7");
     AddEye(head, s, 1.06f, -0.84f, 0);
     AddEye(head, s, 1.94f, 0.84f, 35);
+    // The tongue lies rolled up behind the front of the mouth.
+    CXmlNode* tongue = head->AddChild("tongue");
+    tongue->SetAttribute("uv", HeadUv(1.5f, 0.15f));
+    CXmlNode* tongueLook = tongue->AddChild("material");
+    tongueLook->SetAttribute("main", "tongue");
+    tongueLook->SetAttribute("shadow", "tongueshadow");
+    tongueLook->SetAttribute("uvs", "0,0,1,1");
 
     // Spots: a few for the green frog, many for the blue one.
     struct Spot

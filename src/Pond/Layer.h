@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CDiv;
 class CPond;
 class CXmlNode;
 
@@ -57,6 +58,8 @@ public:
     virtual void EffectPass() {}
     // After the pond has drawn; no kind needs it yet.
     virtual void PostDraw() {}
+    // The layer's markup root; only the Text kind has one.
+    virtual CDiv* GetDiv() { return nullptr; }
     // Reads the shared attributes; every kind calls this first.
     virtual void Load(CXmlNode& element);
     void Draw() override = 0;

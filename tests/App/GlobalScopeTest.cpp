@@ -102,7 +102,7 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay",
                                                   "CDictionary", "CPlovik", "", "", "CGesture", "CInput", "CKeyboard",
                                                   "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder",
-                                                  "", "", "", "", "", "", "", "", ""}));
+                                                  "", "", "", "", "", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

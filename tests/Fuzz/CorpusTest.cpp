@@ -23,8 +23,8 @@ namespace
 {
 const char* const kTargets[] = {
     "Buttons", "Daisy", "FileArchive", "FontDescription", "Image", "Keyboard", "Markup", "MoveMapBinary",
-    "MoveMapDocument", "Particles", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton", "Sliders",
-    "Sound", "Species", "XmlNode", "XmlReader",
+    "MoveMapDocument", "Particles", "Petals", "Pond", "Preferences", "Puzzle", "PuzzleRecord", "Rules", "Skeleton",
+    "Sliders", "Sound", "Species", "XmlNode", "XmlReader",
 };
 
 #ifndef FROG_FUZZ_ELSEWHERE

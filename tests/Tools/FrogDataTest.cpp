@@ -72,8 +72,8 @@ TEST_F(FrogDataTest, GeneratedRulesArePinned)
     const Pin pins[] = {
         {"movemap.mvm", 0x334485739a32cfbbull},
         {"movemap.xml", 0xf406430757476330ull},
-        {"species/green.xml", 0x394d326370fdf63ull},
-        {"species/d-azureus.xml", 0x4e585ece857281cdull},
+        {"species/green.xml", 0xdbdef7c27f301767ull},
+        {"species/d-azureus.xml", 0x17c3a3e9a3361c99ull},
     };
     for (const Pin& pin : pins)
         EXPECT_EQ(HashFile(kDataDir + "/" + pin.file), pin.hash) << std::hex << pin.file << " hashes to 0x"
