@@ -8,6 +8,8 @@
 //   sliders - the volume slider: a reed-green groove (512 x 64 at the top)
 //             and four knob frames (128 x 128 each along the bottom half), a
 //             water drop that fills from pale blue to bright green.
+//   puzzlepads - the puzzle grid's pale pads: four looks of a plain pad, ten
+//             stages of a flower opening on it and a perfect golden one.
 //   daisy   - the score flower: three petal shapes (128 x 32 each, their
 //             base on the left edge's middle) down the left half and the
 //             pollen disc in the bottom-right quarter.
@@ -173,6 +175,72 @@ CCanvas PaintButtons()
     return sheet;
 }
 
+// -------------------------------------------------------------- puzzle pads
+
+float NoGlyph(P)
+{
+    return 1e9f;
+}
+
+// A flower opening on a pad: `stage` from a bud (near 0) to full bloom (1);
+// a perfect flower is golden with a glow.
+void PaintBloom(CCanvas& canvas, int column, int row, float stage, bool perfect)
+{
+    const int ox = column * kButtonCell, oy = row * kButtonCell;
+    const P centre{64.0f, 62.0f};
+    const float length = 8.0f + 26.0f * stage, width = 4.0f + 7.0f * stage;
+    const CColour tip = perfect ? Hex(0xffd84a) : Mix(Hex(0xfff6fa), Hex(0xf3a6c8), stage);
+    const CColour base = perfect ? Hex(0xfff2b0) : Hex(0xffffff);
+    for (int y = 0; y < kButtonCell; ++y)
+        for (int x = 0; x < kButtonCell; ++x)
+        {
+            const P p{x + 0.5f, y + 0.5f};
+            const int cx = ox + x, cy = oy + y;
+            float d = 1e9f;
+            float along = 0.0f;
+            for (int i = 0; i < 8; ++i)
+            {
+                const float a = (i * 45.0f + 22.5f * (1.0f - stage)) * kPi / 180.0f;
+                const P end{centre.x + std::cos(a) * length, centre.y + std::sin(a) * length};
+                const float petal = CapsuleSdf(p, centre, end, width);
+                if (petal < d)
+                {
+                    d = petal;
+                    along = Clamp01(Length({p.x - centre.x, p.y - centre.y}) / (length + width));
+                }
+            }
+            if (perfect)
+                canvas.Over(cx, cy, Hex(0xfff3a0), 0.5f * std::exp(-std::max(d, 0.0f) / 6.0f));
+            canvas.Over(cx, cy, Hex(0x24401c), 0.35f * Cover(d - 1.5f));
+            canvas.Over(cx, cy, Mix(base, tip, along), Cover(d));
+            const float heart = CircleSdf(p, centre, 4.0f + 6.0f * stage);
+            canvas.Over(cx, cy, perfect ? Hex(0xff9a1e) : Hex(0xf7c531), Cover(heart));
+        }
+}
+
+// The puzzle grid's pads, 4 x 4 cells of 128: the plain pad's four looks
+// (active, hover, pressed, inactive), then ten stages of a flower opening on
+// it (cells 4 to 13) and the perfect golden flower (cell 14). The pads are
+// pale: the grid tints them by the player's result.
+CCanvas PaintPuzzlePads()
+{
+    CCanvas sheet(4 * kButtonCell, 4 * kButtonCell);
+    const CLook looks[4] = {
+        {Hex(0xf8fbf2), Hex(0xb9c7ae), Hex(0x4d5e48), Hex(0xffffff), 0.92f, 4.0f, 0.0f, 0.35f},
+        {Hex(0xffffff), Hex(0xd0dcc4), Hex(0x5a6c52), Hex(0xffffff), 0.96f, 4.5f, 0.45f, 0.5f},
+        {Hex(0xe2e8da), Hex(0x9aa890), Hex(0x3c4a38), Hex(0xffffff), 0.86f, 1.2f, 0.0f, 0.15f},
+        {Hex(0xb8bab6), Hex(0x84887f), Hex(0x484a46), Hex(0xffffff), 0.92f, 2.5f, 0.0f, 0.1f},
+    };
+    for (int cell = 0; cell < 15; ++cell)
+    {
+        const int column = cell % 4, row = cell / 4;
+        PaintButton(sheet, column, row, looks[cell < 4 ? cell : 0], &NoGlyph);
+        if (cell >= 4)
+            PaintBloom(sheet, column, row, (cell - 3) / 11.0f, cell == 14);
+    }
+    return sheet;
+}
+
 // ------------------------------------------------------------------ sliders
 
 CCanvas PaintSliders()
@@ -285,7 +353,8 @@ int main(int argc, char** argv)
     {
         const char* name;
         CCanvas canvas;
-    } sheets[] = {{"buttons", PaintButtons()}, {"sliders", PaintSliders()}, {"daisy", PaintDaisy()}};
+    } sheets[] = {{"buttons", PaintButtons()}, {"sliders", PaintSliders()}, {"daisy", PaintDaisy()},
+                 {"puzzlepads", PaintPuzzlePads()}};
     for (const auto& sheet : sheets)
     {
         const std::string path = dir + "/" + sheet.name + ".png";

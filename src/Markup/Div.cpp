@@ -427,6 +427,11 @@ bool CDiv::OnLeftClick(const CControlEvent& e)
         return false;
     if (m_onClick.empty())
         return OfferToChildren(e, kRouteClick, &CDiv::OnLeftClick);
+    // Only a tap on the element itself: a menu's entries stand side by side,
+    // and the first of them must not answer a tap meant for another. A hidden
+    // entry answers none.
+    if (!IsVisible() || !Contains(Vector2<float>(e.pointer.x, e.pointer.y)))
+        return false;
     CGame::Get()->PostCommand(m_onClick.c_str());
     return true;
 }

@@ -102,6 +102,9 @@ public:
 
 protected:
     explicit CLayer(const char* className) : m_className(className) {}
+    // A kind that lays itself out: the rectangle stands as given, and as a
+    // placement it keeps the shared layout from moving it again.
+    void SetRect(const Vector4<float>& rect) { m_rect = m_placement = rect; }
 
     CQuadList m_quads;
 

@@ -805,6 +805,15 @@ void CPuzzle::ShowInGameMenu()
 {
     const CPuzzleHooks& hooks = Hooks();
     UpdateScore();
+    // With no menu page to turn to, the menu's way out is taken at once:
+    // back to the front end, the game in progress kept.
+    if (!hooks.startFlip)
+    {
+        SaveState();
+        CControlEvent abandon = CControlEvent::Command("_abandon", "");
+        OnMessage(abandon);
+        return;
+    }
     if (GetCurrentPose() == m_goal)
     {
         const bool shown = hooks.startFlip && hooks.startFlip("wingame");

@@ -99,10 +99,9 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // The font cache makes nothing until asked for a font, and the buttons
     // (first by key) nothing until asked for a look. The options pane (60)
     // comes after every service and before the start-up.
-    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay", "CDictionary",
-                                                  "CPlovik", "", "", "CGesture", "CInput", "CKeyboard", "CMaterialSet",
-                                                  "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", "", "",
-                                                  "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay", "CDictionary", "CPlovik", "", "", "CGesture",
+                                                  "CInput", "CKeyboard", "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", "", "",
+                                                  "", "", "", "", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -131,12 +131,14 @@ TEST_F(DivTest, ClicksPostTheNearestOnclickAndSkipUnmarkedTrees)
     CGame* game = CGame::Get();
     CCatcher catcher;
     game->AddControl("global", &catcher, "catcher");
-    CRefPtr<CDiv> root = FromMarkup(R"(<div><div id="outer" onclick="outer"><div id="inner" onclick="inner"/></div>
+    CRefPtr<CDiv> root = FromMarkup(R"(<div><div id="outer" onclick="outer" width="10" height="10"><div id="inner" onclick="inner" width="4" height="4"/></div>
         <div id="plain"><div/></div></div>)");
     EXPECT_NE(root->GetRouteFlags() & CDiv::kRouteClick, 0u);
     EXPECT_EQ(root->FindById("plain")->GetRouteFlags(), 0u);
     CControlEvent click = CControlEvent::Pointer(CControlEvent::kRelease, 1, 1, 0, CControlEvent::kLeft);
     EXPECT_FALSE(root->FindById("plain")->OnLeftClick(click));
+    // A tap beside the element is not its click.
+    EXPECT_FALSE(root->OnLeftClick(CControlEvent::Pointer(CControlEvent::kRelease, 50, 50, 0, CControlEvent::kLeft)));
     // The element with the onclick posts it, though its child has one too.
     EXPECT_TRUE(root->OnLeftClick(click));
     game->DispatchEvents();

@@ -9,6 +9,9 @@ set -u
 without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
+# With empty ponds the frame loop's clear colour shows below the board once
+# the game is past its loading screen.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
 FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
 pid=$!
 window=$("$helper" find "$title" 60000) || fail "no window titled $title"
