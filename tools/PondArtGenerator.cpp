@@ -362,8 +362,8 @@ void PaintNub(CCanvas& canvas, int cellX, int cellY, int cell, const CColour& bo
             // Lambert from the top left, plus a tight highlight.
             const float lit = Clamp01(0.55f + 0.45f * (-0.5f * nx - 0.6f * ny + 0.62f * nz));
             CColour c = Scale(body, 0.55f + 0.6f * lit);
-            const float spec = std::pow(Clamp01(1.0f - std::hypot(nx + 0.35f, ny + 0.4f) * 2.6f), 2.0f);
-            c = Mix(c, Hex(0xffffff), 0.85f * spec);
+            const float shine = std::pow(Clamp01(1.0f - std::hypot(nx + 0.35f, ny + 0.4f) * 2.6f), 2.0f);
+            c = Mix(c, Hex(0xffffff), 0.85f * shine);
             c = Scale(c, 0.96f + 0.08f * Hash(x, y, seed));
             canvas.Over(x, y, c, cover * (0.92f + 0.08f * (1.0f - t)));
         }

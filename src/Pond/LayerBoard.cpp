@@ -123,9 +123,9 @@ void CLayerBoard::Load(CXmlNode& element)
         }
 }
 
-std::vector<CLayerBoard::MarkSpec> CLayerBoard::BuildMarks(const CBoardState& state)
+std::vector<CLayerBoard::MarkPlan> CLayerBoard::BuildMarks(const CBoardState& state)
 {
-    std::vector<MarkSpec> marks;
+    std::vector<MarkPlan> marks;
     for (const CBoardKnob& knob : state.knobs)
         if (!knob.stanceMark && knob.enabled)
             marks.push_back({"drop", Vector2<float>(static_cast<float>(knob.cell.x), static_cast<float>(knob.cell.y))});
@@ -151,7 +151,7 @@ std::vector<CLayerBoard::MarkSpec> CLayerBoard::BuildMarks(const CBoardState& st
         {
             const Vector2<float> cell = cellOf(state.start, limb);
             const bool taken =
-                std::any_of(marks.begin(), marks.end(), [&](const MarkSpec& mark) { return Near(mark.position, cell); });
+                std::any_of(marks.begin(), marks.end(), [&](const MarkPlan& mark) { return Near(mark.position, cell); });
             if (!taken)
                 marks.push_back({"drop", cell});
         }
@@ -173,11 +173,11 @@ void CLayerBoard::RebuildMarks()
     if (m_changeCount == static_cast<int64_t>(state.changeCount))
         return;
     m_marks.clear();
-    for (const MarkSpec& spec : BuildMarks(state))
+    for (const MarkPlan& plan : BuildMarks(state))
     {
         Mark mark;
-        mark.knob = PickKnob(spec.name);
-        mark.position = spec.position;
+        mark.knob = PickKnob(plan.name);
+        mark.position = plan.position;
         m_marks.push_back(mark);
     }
     m_changeCount = state.changeCount;

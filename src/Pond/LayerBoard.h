@@ -35,7 +35,7 @@ public:
         float fade = 1.0f;
     };
     // A mark as the board state asks for it, before a knob kind is picked.
-    struct MarkSpec
+    struct MarkPlan
     {
         std::string name;
         Vector2<float> position;
@@ -59,7 +59,7 @@ public:
 
     // The marks of a board state, in drawing order: drops on the enabled
     // knobs, the goal's limb marks, drops under the start stance.
-    static std::vector<MarkSpec> BuildMarks(const CBoardState& state);
+    static std::vector<MarkPlan> BuildMarks(const CBoardState& state);
 
     const std::vector<Mark>& GetMarks() const { return m_marks; }
     const std::vector<CRefPtr<CKnob>>& GetKnobs() const { return m_knobs; }

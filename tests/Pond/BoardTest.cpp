@@ -226,7 +226,7 @@ TEST(BoardMarks, GoalLimbsStartDropsAndKnobs)
     state.goal = Stance(3, 1, 6, 4, 3, 4, 4, 4);
     // The start shares (3, 4) with the goal's left foot: no drop there.
     state.start = Stance(1, 6, 2, 6, 3, 4, 2, 7);
-    const std::vector<CLayerBoard::MarkSpec> marks = CLayerBoard::BuildMarks(state);
+    const std::vector<CLayerBoard::MarkPlan> marks = CLayerBoard::BuildMarks(state);
     std::vector<std::string> names;
     for (const auto& mark : marks)
         names.push_back(mark.name);
