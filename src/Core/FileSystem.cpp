@@ -1,6 +1,8 @@
 // File locations, path helpers and directory walks; see FileSystem.h.
 #include "Core/FileSystem.h"
 
+#include "Core/FileStream.h"
+
 #include "Core/InstallDir.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
@@ -267,4 +269,21 @@ bool CFileSystem::CopyFileSafely(const std::string& from, const std::string& to)
     if (!ok)
         std::remove(temp.c_str());
     return ok;
+}
+
+bool CFileSystem::WriteFileSafely(const std::string& path, const std::string& text)
+{
+    const std::string temporary = path + ".tmp";
+    {
+        CFileStream file;
+        if (!file.Open(temporary, CFileStream::kOpenWrite))
+            return false;
+        const bool written = file.Write(text.data(), text.size());
+        if (!file.Close() || !written)
+        {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
 }

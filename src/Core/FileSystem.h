@@ -57,6 +57,9 @@ public:
     // Copies `from` to `to` through a temporary file beside `to`, renamed into
     // place only once every byte is written; on failure nothing is left.
     static bool CopyFileSafely(const std::string& from, const std::string& to);
+    // Writes the text to `path` through "<path>.tmp", renamed into place only
+    // once every byte is written and closed; on failure nothing is left.
+    static bool WriteFileSafely(const std::string& path, const std::string& text);
 
 private:
     std::string m_dataRoot = ".";

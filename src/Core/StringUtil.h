@@ -75,6 +75,10 @@ std::string StringToLower(const std::string& text);
 std::string& StringReplaceAll(std::string& target, const char* search, const char* replacement);
 std::string& StringReplaceAll(std::string& target, const std::string& search, const std::string& replacement);
 
+// The text with &, <, > and " written as entities, so that a writer never
+// emits broken markup whatever a title holds.
+std::string StringEscapeMarkup(const std::string& text);
+
 // Bits needed to index n values: 1 for n below 2, otherwise the bit length of
 // n - 1 (2 -> 1, 3 and 4 -> 2, 5 -> 3, up to 32).
 int BitsFor(uint32_t n);

@@ -1,27 +1,14 @@
 // The tutorial document's writer; see TutorialDocument.h.
 #include "Puzzle/TutorialDocument.h"
 
-#include "Core/FileStream.h"
+#include "Core/FileSystem.h"
+#include "Core/StringUtil.h"
 #include "Core/Rule.h"
 
 #include <cstdio>
 
 namespace
 {
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        switch (c)
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    return out;
-}
 
 std::string Number(float value)
 {
@@ -38,7 +25,7 @@ std::string List(std::initializer_list<float> values)
 
 void Attribute(std::string& text, const char* name, const std::string& value)
 {
-    text += std::string(" ") + name + "=\"" + Escape(value) + "\"";
+    text += std::string(" ") + name + "=\"" + StringEscapeMarkup(value) + "\"";
 }
 } // namespace
 
@@ -91,7 +78,7 @@ std::string CTutorialDocument::ToText() const
                 "shadow-colour:0.05,0.12,0.02,0.55; pane-transition:jump; transition-in:0.6; transition-out:0.3;\">\n";
         text += "        <div style=\"position:absolute; left:36; top:26; width:540; font-size:30; colour:#2d3f1b; "
                 "text-align:centre; transition:0;\">" +
-                Escape(step.paneText) + "</div>\n";
+                StringEscapeMarkup(step.paneText) + "</div>\n";
         text += "      </pane>\n    </step>\n";
     }
     text += "  </steps>\n";
@@ -101,18 +88,5 @@ std::string CTutorialDocument::ToText() const
 
 bool CTutorialDocument::Write(const std::string& path) const
 {
-    const std::string text = ToText();
-    const std::string temporary = path + ".tmp";
-    {
-        CFileStream file;
-        if (!file.Open(temporary, CFileStream::kOpenWrite))
-            return false;
-        const bool written = file.Write(text.data(), text.size());
-        if (!file.Close() || !written)
-        {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return CFileSystem::WriteFileSafely(path, ToText());
 }
