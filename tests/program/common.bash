@@ -65,3 +65,66 @@ wait_until_ended() {
   status=$?
   pid=""
 }
+
+# The first move of the first puzzle's solution: sets home_pose, first_step,
+# foot (the foot it moves) and the cells from_x, from_y, to_x, to_y.
+read_first_move() {
+  local puzzle="$home/data/puzzle/puzzle1000.xml" k
+  [ -s "$puzzle" ] || fail "no first puzzle in the built data"
+  home_pose=$(sed -n 's|.*<home pose="\([0-7]\{8\}\)".*|\1|p' "$puzzle")
+  first_step=$(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$puzzle" | sed -n 2p)
+  [ -n "$home_pose" ] && [ -n "$first_step" ] || fail "cannot read the first puzzle's start and first step"
+  # A stance prints y and x of foot 3 first and of foot 0 last.
+  foot=-1
+  for k in 0 1 2 3; do
+    [ "${home_pose:$((6 - 2 * k)):2}" != "${first_step:$((6 - 2 * k)):2}" ] && foot=$k
+  done
+  [ "$foot" -ge 0 ] || fail "the first step moves no foot"
+  from_x=${home_pose:$((7 - 2 * foot)):1}
+  from_y=${home_pose:$((6 - 2 * foot)):1}
+  to_x=${first_step:$((7 - 2 * foot)):1}
+  to_y=${first_step:$((6 - 2 * foot)):1}
+}
+
+# Waits (a minute at most) until the frame loop shows the clear colour in the
+# margin between the board and the border below it, for the game in $pid
+# with its window $window of $width by $height.
+wait_for_loop_below_board() {
+  local looped=0
+  for _ in $(seq 600); do
+    [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+    sleep 0.1
+  done
+  [ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+}
+
+# Board cells to window pixels: the view shows the cells -1.5..8.5 across and
+# -4..11 down (the rules' "ui/criticalview"), widened or heightened to the
+# window's shape about its centre. Prints "x y".
+pixel_of() {
+  awk -v w="$width" -v h="$height" -v cx="$1" -v cy="$2" 'BEGIN {
+    s = w / 10; if (h / 15 < s) s = h / 15;
+    printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
+}
+
+# Drags the foot of read_first_move from its cell to the step's cell with the
+# real pointer and waits until the move is committed.
+drag_first_foot() {
+  local x0 y0 x1 y1 i
+  read -r x0 y0 < <(pixel_of "$from_x" "$from_y")
+  read -r x1 y1 < <(pixel_of "$to_x" "$to_y")
+  xdotool windowraise "$window"
+  xdotool mousemove --window "$window" "$x0" "$y0"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.1
+  for i in $(seq 1 20); do
+    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
+    sleep 0.03
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  # The foot travels to its knob and the move is committed.
+  sleep 1.5
+}

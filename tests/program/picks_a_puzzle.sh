@@ -19,13 +19,7 @@ window=$("$helper" find "$title" 60000) || fail "no window titled $title"
 size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
-# View units (board cells) to window pixels, as the view letterboxes the
-# rules' "ui/criticalview" (-1.5..8.5 across, -4..11 down).
-pixel_of() {
-  awk -v w="$width" -v h="$height" -v cx="$1" -v cy="$2" 'BEGIN {
-    s = w / 10; if (h / 15 < s) s = h / 15;
-    printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
-}
+# pixel_of (common.bash) turns board cells into window pixels.
 # The in-game card's menu, the tenth pad (fourth column, second row of six
 # at 1.45 cells from (0, -1.5), the grid centred across the view) and the
 # play button of the puzzle's pane, as data/ui and data/pond/menu.xml place
