@@ -2,6 +2,7 @@
 // and "wingame", their elements switched on and off, the next puzzle loaded
 // when the win menu turns away, and the relief of the board.
 #include "App/ScreenFlip.h"
+#include "Markup/DivDaisy.h"
 #include "Markup/DivPane.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/PuzzleLoader.h"
@@ -55,7 +56,11 @@ void Install()
     hooks.resetPane = [] {
         if (CScreenFlip* flip = CScreenFlip::Exists())
             if (CDivPane* pane = flip->GetPane())
+            {
                 pane->Rebuild();
+                if (auto* daisy = dynamic_cast<CDivDaisy*>(pane->FindById("daisy")))
+                    daisy->GrowBackFull();
+            }
     };
 }
 

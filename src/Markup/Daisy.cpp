@@ -254,6 +254,12 @@ void CDaisy::SetHold(bool on)
     m_hold = on;
 }
 
+void CDaisy::HoldAt(float value)
+{
+    m_value = value;
+    m_hold = true;
+}
+
 void CDaisy::Animate(float seconds)
 {
     if (static_cast<uint32_t>(CFrameClock::GetFrame() - m_lastDrawn) > 1)

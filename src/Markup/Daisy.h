@@ -50,6 +50,9 @@ public:
     void SetScale(float s);
     void SetShadowOffset(const Vector2<float>& o);
     void SetHold(bool on);
+    // Holds the flower at `value` without touching its petals: the next
+    // steps pop or drop them toward it.
+    void HoldAt(float value);
     void Animate(float seconds);
     void Draw();
 

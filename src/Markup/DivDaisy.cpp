@@ -65,6 +65,13 @@ void CDivDaisy::Draw()
     m_daisy.Draw();
 }
 
+void CDivDaisy::GrowBackFull()
+{
+    CUpdate::scheduled = false;
+    CUpdate::Register("global", 50);
+    m_daisy.HoldAt(1.0f);
+}
+
 void CDivDaisy::Update(float seconds)
 {
     m_daisy.Animate(seconds);

@@ -18,6 +18,11 @@ public:
 
     CDaisy& GetDaisy() { return m_daisy; }
 
+    // A puzzle started again under its menu: the flower grows back to full
+    // and holds there. Its steps move to the "global" clock, which runs
+    // while the page flip holds play still.
+    void GrowBackFull();
+
 private:
     float Side();
 
