@@ -151,15 +151,73 @@ std::tuple<KnobMask, uint32_t, uint32_t> PuzzleKey(KnobMask knobs, CPose start, 
     return std::min(a, b);
 }
 
+// Puzzle names: one word of each list. Every pair is used at most once, so no
+// two puzzles share a name; the words are used about equally often, and
+// puzzles close together share no word.
 const char* const kTitleFirst[] = {
     "Quiet", "Mossy", "Silver", "Sunny", "Misty", "Lazy", "Golden", "Hidden", "Little", "Deep",
-    "Windy", "Morning", "Evening", "Green", "Still", "Twisting",
+    "Windy", "Morning", "Evening", "Green", "Still", "Twisting", "Dappled", "Shady", "Amber", "Drowsy",
+    "Bubbling", "Velvet", "Whispering", "Moonlit",
 };
 const char* const kTitleSecond[] = {
     "Ripple", "Reed", "Lily", "Pebble", "Dragonfly", "Willow", "Puddle", "Marsh", "Brook", "Moss",
-    "Dewdrop", "Tadpole",
+    "Dewdrop", "Tadpole", "Cattail", "Heron", "Minnow", "Lagoon", "Fern", "Shallows", "Bulrush", "Kingfisher",
 };
+constexpr size_t kFirstCount = sizeof kTitleFirst / sizeof kTitleFirst[0];
+constexpr size_t kSecondCount = sizeof kTitleSecond / sizeof kTitleSecond[0];
+// A word comes back only after this many other titles.
+constexpr int kWordRest = 6;
 } // namespace
+
+std::vector<std::string> CPuzzleGenerator::MakeTitles(size_t count)
+{
+    // Every pair in a seeded order (Fisher-Yates on the game's own generator,
+    // so the order is the same on every machine). Each title takes the first
+    // unused pair whose words have been used least, and none of whose words
+    // the last few titles had.
+    std::vector<uint32_t> pairs(kFirstCount * kSecondCount);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = static_cast<uint32_t>(i);
+    CMersenneTwister random;
+    random.Seed(0x11b9a7u);
+    for (size_t i = pairs.size() - 1; i > 0; --i)
+        std::swap(pairs[i], pairs[random.Next() % static_cast<uint32_t>(i + 1)]);
+
+    std::vector<int> firstUses(kFirstCount), secondUses(kSecondCount), firstLast(kFirstCount, -100),
+        secondLast(kSecondCount, -100);
+    std::vector<bool> used(pairs.size());
+    std::vector<std::string> titles;
+    for (int index = 0; titles.size() < count; ++index)
+    {
+        size_t best = pairs.size();
+        int bestUses = 0;
+        for (size_t k = 0; k < pairs.size(); ++k)
+        {
+            const size_t first = pairs[k] / kSecondCount, second = pairs[k] % kSecondCount;
+            if (used[k] || index - firstLast[first] <= kWordRest || index - secondLast[second] <= kWordRest)
+                continue;
+            const int uses = firstUses[first] + secondUses[second];
+            if (best == pairs.size() || uses < bestUses)
+            {
+                best = k;
+                bestUses = uses;
+            }
+        }
+        // More puzzles than the lists can name apart: the rest are numbered.
+        if (best == pairs.size())
+        {
+            titles.push_back("Pond " + std::to_string(titles.size() + 1));
+            continue;
+        }
+        const size_t first = pairs[best] / kSecondCount, second = pairs[best] % kSecondCount;
+        used[best] = true;
+        ++firstUses[first];
+        ++secondUses[second];
+        firstLast[first] = secondLast[second] = index;
+        titles.push_back(std::string(kTitleFirst[first]) + " " + kTitleSecond[second]);
+    }
+    return titles;
+}
 
 // --- Stance graph --------------------------------------------------------------
 
@@ -487,13 +545,12 @@ std::vector<CPuzzleDocument> CPuzzleGenerator::Generate()
         return a->rating < b->rating;
     });
     std::vector<CPuzzleDocument> set;
-    const size_t firstCount = sizeof kTitleFirst / sizeof kTitleFirst[0];
-    const size_t secondCount = sizeof kTitleSecond / sizeof kTitleSecond[0];
+    const std::vector<std::string> titles = MakeTitles(chosen.size());
     for (size_t i = 0; i < chosen.size(); ++i)
     {
         const CPuzzleCandidate& c = *chosen[i];
         CPuzzleDocument doc;
-        doc.title = std::string(kTitleFirst[(i * 7) % firstCount]) + " " + kTitleSecond[(i * 5 + i / firstCount) % secondCount];
+        doc.title = titles[i];
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 if (HasKnob(layouts[static_cast<size_t>(c.layout)].knobs, Vector2<int>(x, y)))

@@ -84,6 +84,9 @@ public:
     // written.
     static bool WriteSet(const std::vector<CPuzzleDocument>& set, const std::string& dataDir);
 
+    // `count` puzzle names, each of its own, the same on every run.
+    static std::vector<std::string> MakeTitles(size_t count);
+
 private:
     void Candidates(int layoutIndex, KnobMask knobs, std::vector<CPuzzleCandidate>& out) const;
 

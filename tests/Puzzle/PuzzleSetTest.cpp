@@ -2,7 +2,8 @@
 // CPuzzle::Load, its stored solution replayed through the skeleton and the
 // commit path wins in exactly par moves, and a breadth-first search over the
 // moves the commit path accepts finds no shorter way. Also the set's shape:
-// its names, its range of pars, no two puzzles alike, and its bytes pinned.
+// its file names and titles, its range of pars, no two puzzles alike, and its
+// bytes pinned.
 #include "PuzzleFixture.h"
 
 #include "PuzzleGenerator.h"
@@ -141,6 +142,22 @@ TEST_F(PuzzleFixture, ParsRunFromEasyToHard)
     EXPECT_GE(pars.rbegin()->first, 18);
 }
 
+TEST_F(PuzzleFixture, EveryPuzzleHasANameOfItsOwn)
+{
+    // As the player reads them: the titles the loaded puzzles show.
+    std::map<std::string, std::string> seen;
+    for (const std::string& file : SetNames())
+    {
+        const std::string name = file.substr(0, file.size() - 4);
+        CopyPuzzle(name);
+        ASSERT_TRUE(puzzle->Load(name));
+        const std::string title = puzzle->GetTitle();
+        EXPECT_NE(title, name) << "untitled";
+        const auto [at, fresh] = seen.insert({title, name});
+        EXPECT_TRUE(fresh) << name << " and " << at->second << " are both \"" << title << "\"";
+    }
+}
+
 TEST_F(PuzzleFixture, NoTwoPuzzlesAreAlike)
 {
     // Alike: the same knobs, start and goal, wherever on the board they lie,
@@ -202,7 +219,7 @@ TEST(PuzzleSet, TheSetIsPinned)
         ++count;
     }
     EXPECT_EQ(count, 120u);
-    EXPECT_EQ(hash, 56439448995651889ull);
+    EXPECT_EQ(hash, 5716573482843951966ull);
 
     // The first puzzles' tutorials are made from their solutions.
     uint64_t tutorials = 1469598103934665603ull;
