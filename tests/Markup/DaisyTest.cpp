@@ -137,3 +137,20 @@ TEST_F(DaisyTest, HoldFreezesTheFlowerAndAnUndrawnFlowerStandsStill)
     daisy.Animate(0.05f);
     EXPECT_EQ(daisy.GetClock(), clock);
 }
+
+TEST_F(DaisyTest, HeldAtFullThePetalsPopBackWhateverTheScore)
+{
+    // A puzzle started again under its menu: the flower shown at a low score
+    // grows back to full and stays there, though the score card says less.
+    s_score = 0.3f;
+    CDaisy daisy;
+    daisy.SetHold(true);
+    ASSERT_GT(Count(daisy, CDaisy::kHidden), 0);
+    daisy.HoldAt(1.0f);
+    EXPECT_GT(Count(daisy, CDaisy::kHidden), 0) << "the petals come back one by one, not at once";
+    s_score = 0.0f;
+    for (int i = 0; i < 200; ++i)
+        Step(daisy);
+    EXPECT_EQ(Count(daisy, CDaisy::kShown), 36);
+    EXPECT_FLOAT_EQ(daisy.GetValue(), 1.0f);
+}
