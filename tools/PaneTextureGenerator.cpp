@@ -109,7 +109,9 @@ float TiledNoise(float x, float y, int period, uint32_t seed)
 {
     const float fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    auto at = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     float tx = x - fx, ty = y - fy;
     tx = tx * tx * (3.0f - 2.0f * tx);
     ty = ty * ty * (3.0f - 2.0f * ty);
@@ -125,7 +127,8 @@ float TiledFbm(float u, float v, int cells, uint32_t seed, int octaves)
     float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
     for (int i = 0; i < octaves; ++i)
     {
-        sum += amplitude * TiledNoise(u * static_cast<float>(cells), v * static_cast<float>(cells), cells, seed + static_cast<uint32_t>(i) * 101u);
+        sum += amplitude * TiledNoise(u * static_cast<float>(cells), v * static_cast<float>(cells), cells,
+                                      seed + static_cast<uint32_t>(i) * 101u);
         total += amplitude;
         cells *= 2;
         amplitude *= 0.5f;
@@ -141,8 +144,10 @@ struct CPageLook
     int petals;
 };
 
-// Draws a shape painter at its place and at the eight places a repeat away,
-// so what crosses an edge comes back on the other side.
+// Calls paint(x, y, dx, dy) for every pixel within `reach` of the centre,
+// (dx, dy) from the pixel's middle to the centre, at the centre's place and
+// at the eight places a repeat away, so what crosses an edge comes back on
+// the other side.
 template <typename Paint>
 void Wrapped(float cx, float cy, float reach, Paint paint)
 {
@@ -150,10 +155,14 @@ void Wrapped(float cx, float cy, float reach, Paint paint)
     for (int oy = -1; oy <= 1; ++oy)
         for (int ox = -1; ox <= 1; ++ox)
         {
-            const float x = cx + static_cast<float>(ox) * size, y = cy + static_cast<float>(oy) * size;
-            if (x + reach < 0.0f || y + reach < 0.0f || x - reach > size || y - reach > size)
-                continue;
-            paint(x, y);
+            const float px = cx + static_cast<float>(ox) * size, py = cy + static_cast<float>(oy) * size;
+            const int left = std::max(static_cast<int>(px - reach), 0),
+                      right = std::min(static_cast<int>(px + reach), kPageSize - 1);
+            const int top = std::max(static_cast<int>(py - reach), 0),
+                      bottom = std::min(static_cast<int>(py + reach), kPageSize - 1);
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    paint(x, y, static_cast<float>(x) + 0.5f - px, static_cast<float>(y) + 0.5f - py);
         }
 }
 
@@ -180,26 +189,19 @@ void PaintPage(CCanvas& canvas, const CPageLook& look)
         const float radius = 14.0f + 20.0f * Hash(i, 3, look.seed);
         const float notch = Hash(i, 4, look.seed) * 6.2831853f;
         const float shade = Hash(i, 5, look.seed);
-        Wrapped(cx, cy, radius + 2.0f, [&](float px0, float py0) {
-            for (int y = static_cast<int>(py0 - radius - 2.0f); y <= static_cast<int>(py0 + radius + 2.0f); ++y)
-                for (int x = static_cast<int>(px0 - radius - 2.0f); x <= static_cast<int>(px0 + radius + 2.0f); ++x)
-                {
-                    if (x < 0 || y < 0 || x >= kPageSize || y >= kPageSize)
-                        continue;
-                    const float dx = static_cast<float>(x) + 0.5f - px0, dy = static_cast<float>(y) + 0.5f - py0;
-                    const float d = std::sqrt(dx * dx + dy * dy);
-                    float a = Clamp01(radius - d + 0.5f);
-                    float angle = std::atan2(dy, dx) - notch;
-                    angle = std::fabs(std::atan2(std::sin(angle), std::cos(angle)));
-                    // The notch: a wedge cut to the middle.
-                    a *= SmoothStep(0.18f, 0.26f, angle + 0.08f * (1.0f - d / radius));
-                    if (a <= 0.0f)
-                        continue;
-                    CColour c = Mix(look.padDark, look.padLight, 0.35f * shade + 0.4f * (1.0f - d / radius));
-                    const float vein = std::fabs(std::sin(std::atan2(dy, dx) * 7.0f));
-                    c = Scale(c, 1.0f - 0.08f * (1.0f - SmoothStep(0.0f, 0.12f, vein)) * SmoothStep(0.1f, 0.4f, d / radius));
-                    canvas.Over(x, y, c, 0.55f * a);
-                }
+        Wrapped(cx, cy, radius + 2.0f, [&](int x, int y, float dx, float dy) {
+            const float d = std::sqrt(dx * dx + dy * dy);
+            float a = Clamp01(radius - d + 0.5f);
+            float angle = std::atan2(dy, dx) - notch;
+            angle = std::fabs(std::atan2(std::sin(angle), std::cos(angle)));
+            // The notch: a wedge cut to the middle.
+            a *= SmoothStep(0.18f, 0.26f, angle + 0.08f * (1.0f - d / radius));
+            if (a <= 0.0f)
+                return;
+            CColour c = Mix(look.padDark, look.padLight, 0.35f * shade + 0.4f * (1.0f - d / radius));
+            const float vein = std::fabs(std::sin(std::atan2(dy, dx) * 7.0f));
+            c = Scale(c, 1.0f - 0.08f * (1.0f - SmoothStep(0.0f, 0.12f, vein)) * SmoothStep(0.1f, 0.4f, d / radius));
+            canvas.Over(x, y, c, 0.55f * a);
         });
     }
 
@@ -211,19 +213,12 @@ void PaintPage(CCanvas& canvas, const CPageLook& look)
         const float length = 5.0f + 3.0f * Hash(i, 14, look.seed);
         const CColour petal = Mix(Hex(0xf6d7e4), Hex(0xfff6ea), Hash(i, 15, look.seed));
         const float ca = std::cos(turn), sa = std::sin(turn);
-        Wrapped(cx, cy, length + 2.0f, [&](float px0, float py0) {
-            for (int y = static_cast<int>(py0 - length - 2.0f); y <= static_cast<int>(py0 + length + 2.0f); ++y)
-                for (int x = static_cast<int>(px0 - length - 2.0f); x <= static_cast<int>(px0 + length + 2.0f); ++x)
-                {
-                    if (x < 0 || y < 0 || x >= kPageSize || y >= kPageSize)
-                        continue;
-                    const float dx = static_cast<float>(x) + 0.5f - px0, dy = static_cast<float>(y) + 0.5f - py0;
-                    const float along = (dx * ca + dy * sa) / length, across = (-dx * sa + dy * ca) / (length * 0.45f);
-                    const float e = along * along + across * across;
-                    const float a = Clamp01((1.0f - e) * 4.0f);
-                    if (a > 0.0f)
-                        canvas.Over(x, y, Mix(petal, Hex(0xffffff), 0.3f * (1.0f - e)), 0.8f * a);
-                }
+        Wrapped(cx, cy, length + 2.0f, [&](int x, int y, float dx, float dy) {
+            const float along = (dx * ca + dy * sa) / length, across = (-dx * sa + dy * ca) / (length * 0.45f);
+            const float e = along * along + across * across;
+            const float a = Clamp01((1.0f - e) * 4.0f);
+            if (a > 0.0f)
+                canvas.Over(x, y, Mix(petal, Hex(0xffffff), 0.3f * (1.0f - e)), 0.8f * a);
         });
     }
 
@@ -232,17 +227,9 @@ void PaintPage(CCanvas& canvas, const CPageLook& look)
     {
         const float cx = Hash(i, 21, look.seed) * size, cy = Hash(i, 22, look.seed) * size;
         const float radius = 1.5f + 2.5f * Hash(i, 23, look.seed);
-        Wrapped(cx, cy, radius + 2.0f, [&](float px0, float py0) {
-            for (int y = static_cast<int>(py0 - radius - 2.0f); y <= static_cast<int>(py0 + radius + 2.0f); ++y)
-                for (int x = static_cast<int>(px0 - radius - 2.0f); x <= static_cast<int>(px0 + radius + 2.0f); ++x)
-                {
-                    if (x < 0 || y < 0 || x >= kPageSize || y >= kPageSize)
-                        continue;
-                    const float dx = static_cast<float>(x) + 0.5f - px0, dy = static_cast<float>(y) + 0.5f - py0;
-                    const float d = std::sqrt(dx * dx + dy * dy);
-                    const float ring = Clamp01(1.0f - std::fabs(d - radius) * 1.2f);
-                    canvas.Over(x, y, Hex(0xe8f6ee), 0.35f * ring);
-                }
+        Wrapped(cx, cy, radius + 2.0f, [&](int x, int y, float dx, float dy) {
+            const float ring = Clamp01(1.0f - std::fabs(std::sqrt(dx * dx + dy * dy) - radius) * 1.2f);
+            canvas.Over(x, y, Hex(0xe8f6ee), 0.35f * ring);
         });
     }
 }
