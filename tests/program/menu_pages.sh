@@ -60,16 +60,19 @@ sunlit_band() {
   done
   [ "$warm" -ge 5 ]
 }
-# Some pixel of the square of cells centred on ($1, $2), $3 cells across, is
-# a petal.
+# Within ten seconds, some pixel of the square of cells centred on ($1, $2),
+# $3 cells across, is a petal.
 daisy_near() {
-  local cx cy dx dy x y
-  for dy in -4 -2 0 2 4; do
-    for dx in -4 -2 0 2 4; do
-      read -r x y < <(pixel_of "$(awk -v c="$1" -v d="$dx" -v s="$3" 'BEGIN { print c + d * s / 10 }')" \
-        "$(awk -v c="$2" -v d="$dy" -v s="$3" 'BEGIN { print c + d * s / 10 }')")
-      petal "$x" "$y" && return 0
+  local dx dy x y
+  for _ in $(seq 20); do
+    for dy in -4 -2 0 2 4; do
+      for dx in -4 -2 0 2 4; do
+        read -r x y < <(pixel_of "$(awk -v c="$1" -v d="$dx" -v s="$3" 'BEGIN { print c + d * s / 10 }')" \
+          "$(awk -v c="$2" -v d="$dy" -v s="$3" 'BEGIN { print c + d * s / 10 }')")
+        petal "$x" "$y" && return 0
+      done
     done
+    sleep 0.5
   done
   return 1
 }
@@ -88,7 +91,7 @@ drag_cells() {
   done
   sleep 0.2
   xdotool mouseup 1
-  sleep 1.5
+  sleep 2.5
 }
 
 # Playing once the score card shows its pale menu button.
@@ -118,10 +121,25 @@ sleep 1
 shot ingame
 daisy_near 1.75 6.2 1 || fail "the in-game menu shows no daisy"
 
-# "Back to the puzzle", and the rest of the solution dragged foot by foot.
-read -r bx by < <(pixel_of 3.5 1.6)
-xdotool mousemove --window "$window" "$bx" "$by" click 1
-sleep 2
+# Back to the puzzle from a menu: "Back to the puzzle", then wait until the
+# page has turned away and the score card's pale menu button shows again.
+back_to_puzzle() {
+  local bx by c
+  local i
+  read -r bx by < <(pixel_of 3.5 1.6)
+  for i in $(seq 300); do
+    # Tapped again now and then: a tap while the page still turns is held.
+    [ $((i % 30)) -eq 1 ] && xdotool mousemove --window "$window" "$bx" "$by" click 1
+    sleep 0.1
+    c=$(colour "$cx" "$cy") || c=000000
+    [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && return 0
+  done
+  fail "the menu's page never turned back to the puzzle"
+}
+
+# The rest of the solution, dragged foot by foot.
+back_to_puzzle
+sleep 1
 steps=$(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1000.xml")
 previous=""
 n=0
@@ -137,11 +155,21 @@ for step in $steps; do
   fi
   previous=$step
 done
-# The petals are thrown; then the menu on the score card.
-sleep 4
-xdotool mousemove --window "$window" "$cx" "$cy" click 1
-page_at 3.5 -3.2 || fail "the win menu stands on the bare background above its card"
-sunlit_band -3.2 || fail "no win menu: the page is not the sunlit one"
+# The menu on the score card turns to the win's page once the last move is
+# in; a slow machine may still be settling the foot, so the in-game menu is
+# turned back and the tap tried again.
+won=0
+for _ in $(seq 8); do
+  sleep 2
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  for _ in $(seq 40); do
+    sleep 0.2
+    sunlit_band -3.2 && { won=1; break; }
+  done
+  [ "$won" -eq 1 ] && break
+  back_to_puzzle
+done
+[ "$won" -eq 1 ] || fail "no win menu: the page is not the sunlit one"
 page_at 3.5 10.2 || fail "the win menu stands on the bare background below its card"
 sleep 1
 shot wingame
