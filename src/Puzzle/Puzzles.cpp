@@ -209,6 +209,11 @@ void CPuzzles::RecordResult(const std::string& name, const Result& result, int u
     const bool storedWins = storedScore > score || (storedScore == score && storedSeconds < seconds);
     if (!storedWins)
         preferences->SetText(name, FormatRecord(result));
+
+    // A win is what a player most wants kept: it goes to disk now, not on
+    // the delayed save a couple of seconds later, which a crash or a killed
+    // process would never reach.
+    preferences->Save();
 }
 
 bool CPuzzles::IsUnlocked(const std::string&)

@@ -64,7 +64,8 @@ public:
     // one (never shrinks), "currentpuzzle" becomes the next puzzle (empty
     // after the last) with an empty "currenthistory", and the record is
     // replaced unless the stored one is better: a higher score, or an equal
-    // score (as stored, to six decimals) in fewer seconds.
+    // score (as stored, to six decimals) in fewer seconds. The preferences
+    // are saved at once.
     void RecordResult(const std::string& name, const Result& result, int unlocks);
 
     // The text a record is stored as.

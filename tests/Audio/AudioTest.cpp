@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingDefaults)
@@ -99,7 +100,7 @@ TEST_F(AudioTest, OpensTheMixerWithTheDataDocument)
         ASSERT_NE(audio->FindSound(name), nullptr) << name;
         EXPECT_TRUE(audio->FindSound(name)->IsLoaded()) << name;
     }
-    EXPECT_NE(audio->FindMusic("menu"), nullptr);
+    EXPECT_NE(audio->FindMusic("music-menu"), nullptr);
     EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 0);
     EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
 
@@ -131,7 +132,7 @@ TEST_F(AudioTest, DisableAudioTurnsEverythingOff)
         EXPECT_EQ(CInterfaceValues::Get("muteon"), 0) << c.text;
         EXPECT_EQ(CInterfaceValues::Get("muteoff"), c.disabled ? 0 : 1) << c.text;
         audio->PlaySound("stick");
-        audio->PlayMusic("menu");
+        audio->PlayMusic("music-menu");
         audio->Tick(0.1f);
         EXPECT_EQ(audio->GetCurrentMusic() != nullptr, !c.disabled) << c.text;
         CSingleton<CAudio>::Factory(false);
@@ -161,7 +162,7 @@ TEST_F(AudioTest, AbsentMusicVolumeTakesItsDefault)
     EXPECT_FLOAT_EQ(std::strtof(Preferences()->GetText("musicvolume").c_str(), nullptr), 0.8f);
     EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 0);
     EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     audio->Tick(0.1f);
     ASSERT_NE(audio->GetCurrentMusic(), nullptr);
     EXPECT_TRUE(audio->GetCurrentMusic()->IsPlaying());
@@ -189,7 +190,7 @@ TEST_F(AudioTest, VolumesFollowThePreferences)
     EXPECT_EQ(Mix_Playing(-1), 1);
 
     // Music volume 0 halts the track; raising it starts the same one again.
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     audio->Tick(0.1f);
     CMusic* menu = audio->GetCurrentMusic();
     ASSERT_NE(menu, nullptr);
@@ -209,25 +210,25 @@ TEST_F(AudioTest, VolumesFollowThePreferences)
 TEST_F(AudioTest, NewTrackWaitsForTheOldOneToFadeOut)
 {
     CAudio* audio = CAudio::Get();
-    CMusic* menu = audio->FindMusic("menu");
-    CMusic* pond = audio->FindMusic("pond");
+    CMusic* menu = audio->FindMusic("music-menu");
+    CMusic* pond = audio->FindMusic("music-pond");
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(pond, nullptr);
 
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
     audio->Tick(0.1f);
     ASSERT_EQ(audio->GetCurrentMusic(), menu);
     ASSERT_TRUE(menu->IsPlaying());
 
     // The same track again neither fades nor restarts it.
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     EXPECT_EQ(Mix_FadingMusic(), MIX_NO_FADING);
     audio->Tick(0.1f);
     EXPECT_EQ(audio->GetCurrentMusic(), menu);
 
     // Another one fades the first out; it starts only once the first ended.
-    audio->PlayMusic("pond");
+    audio->PlayMusic("music-pond");
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
     EXPECT_EQ(audio->GetQueuedMusic(), pond);
     audio->Tick(0.1f);
@@ -245,11 +246,36 @@ TEST_F(AudioTest, NewTrackWaitsForTheOldOneToFadeOut)
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+// The music a pond asks for is a track of the audio document, and its file
+// plays: a name that matches no track is silence for the whole game.
+TEST_F(AudioTest, EveryPondsMusicPlays)
+{
+    CAudio* audio = CAudio::Get();
+    int ponds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/pond"))
+    {
+        if (entry.path().extension() != ".xml")
+            continue;
+        const std::string name = "pond/" + entry.path().stem().string();
+        SCOPED_TRACE(name);
+        CXmlHandle document = CXmlNode::Load(name, CFileSystem::kLocData);
+        ASSERT_NE(document.Root(), nullptr);
+        const std::string music = document.Root()->GetAttribute("audio/music");
+        ASSERT_FALSE(music.empty());
+        ASSERT_NE(audio->FindMusic(music), nullptr) << music;
+        audio->PlayMusic(music);
+        ASSERT_TRUE(TickUntil(audio, [&] { return audio->GetCurrentMusic() == audio->FindMusic(music); }));
+        EXPECT_TRUE(audio->GetCurrentMusic()->IsPlaying()) << music;
+        ++ponds;
+    }
+    EXPECT_GE(ponds, 2);
+}
+
 TEST_F(AudioTest, ShutdownClosesTheMixer)
 {
     CAudio* audio = CAudio::Get();
     audio->PlaySound("stick");
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     audio->Tick(0.1f);
     ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
 
@@ -260,7 +286,7 @@ TEST_F(AudioTest, ShutdownClosesTheMixer)
     EXPECT_EQ(audio->FindSound("stick"), nullptr);
     // Nothing plays afterwards, and the final release has nothing left to do.
     audio->PlaySound("stick");
-    audio->PlayMusic("menu");
+    audio->PlayMusic("music-menu");
     audio->Tick(0.1f);
     EXPECT_EQ(audio->GetCurrentMusic(), nullptr);
 }

@@ -13,6 +13,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,7 +179,7 @@ TEST_F(PuzzlesTest, AWinUnlocksUpToItsCountAndUnlockedNeverShrinks)
         EXPECT_EQ(Pref("unlocked"), c.unlocked);
         EXPECT_EQ(Pref("currentpuzzle"), c.next);
         EXPECT_EQ(Pref("currenthistory"), "");
-        EXPECT_TRUE(preferences->IsDirty());
+        EXPECT_FALSE(preferences->IsDirty()); // saved at once
     }
 }
 
@@ -276,6 +278,12 @@ TEST_F(PuzzlesTest, AResultSurvivesARestart)
 {
     AddFiles({"puzzle1000.xml", "puzzle1001.xml", "puzzle1002.xml"});
     Start()->RecordResult("puzzle1001", Result(1.5f, 42.0f, 8), 1);
+
+    // On disk at once: a game killed right after its win loses nothing.
+    std::ifstream file(CPreferences::SavePath());
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* kept : {"puzzle1001=\"8,1.500000,42.000000,2,1\"", "unlocked=\"1002\"", "currentpuzzle=\"puzzle1002\""})
+        EXPECT_NE(saved.find(kept), std::string::npos) << kept << " not in:\n" << saved;
 
     // The game ends (the preferences save on their last release) and starts again.
     m_dir.Release();

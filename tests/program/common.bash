@@ -37,6 +37,18 @@ sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/t
 grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
+# Starts the game from $home, left of the other tests' windows and above the
+# one low on the screen, and waits (a minute at most) for its window: sets
+# pid, window, width and height.
+start_game() {
+  FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
+  pid=$!
+  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+  size=$("$helper" size "$window") || fail "cannot read the window"
+  width=${size%x*}
+  height=${size#*x}
+}
+
 # Tests that play the first puzzles by hand start without their tutorials,
 # which would hold the pointer while they demonstrate.
 without_tutorials() {
@@ -69,21 +81,28 @@ wait_until_ended() {
 # The first move of the first puzzle's solution: sets home_pose, first_step,
 # foot (the foot it moves) and the cells from_x, from_y, to_x, to_y.
 read_first_move() {
-  local puzzle="$home/data/puzzle/puzzle1000.xml" k
+  local puzzle="$home/data/puzzle/puzzle1000.xml"
   [ -s "$puzzle" ] || fail "no first puzzle in the built data"
   home_pose=$(sed -n 's|.*<home pose="\([0-7]\{8\}\)".*|\1|p' "$puzzle")
   first_step=$(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$puzzle" | sed -n 2p)
   [ -n "$home_pose" ] && [ -n "$first_step" ] || fail "cannot read the first puzzle's start and first step"
+  read_move "$home_pose" "$first_step"
+}
+
+# The move from stance $1 to stance $2: sets foot (the foot it moves) and the
+# cells from_x, from_y, to_x, to_y.
+read_move() {
+  local k
   # A stance prints y and x of foot 3 first and of foot 0 last.
   foot=-1
   for k in 0 1 2 3; do
-    [ "${home_pose:$((6 - 2 * k)):2}" != "${first_step:$((6 - 2 * k)):2}" ] && foot=$k
+    [ "${1:$((6 - 2 * k)):2}" != "${2:$((6 - 2 * k)):2}" ] && foot=$k
   done
-  [ "$foot" -ge 0 ] || fail "the first step moves no foot"
-  from_x=${home_pose:$((7 - 2 * foot)):1}
-  from_y=${home_pose:$((6 - 2 * foot)):1}
-  to_x=${first_step:$((7 - 2 * foot)):1}
-  to_y=${first_step:$((6 - 2 * foot)):1}
+  [ "$foot" -ge 0 ] || fail "no foot moves from $1 to $2"
+  from_x=${1:$((7 - 2 * foot)):1}
+  from_y=${1:$((6 - 2 * foot)):1}
+  to_x=${2:$((7 - 2 * foot)):1}
+  to_y=${2:$((6 - 2 * foot)):1}
 }
 
 # Waits (a minute at most) until the frame loop shows the clear colour in the
@@ -127,4 +146,35 @@ drag_first_foot() {
   xdotool mouseup 1
   # The foot travels to its knob and the move is committed.
   sleep 1.5
+}
+
+# Waits (a minute at most) until the pond's water (or, where the pond ends,
+# the frame's clear colour) shows below the board: the game is past its
+# loading screen.
+wait_for_pond() {
+  local wx wy c r g b
+  read -r wx wy < <(pixel_of 3.5 9.8)
+  for _ in $(seq 600); do
+    c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
+    r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+    { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && return
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+    sleep 0.1
+  done
+  fail "the pond never showed"
+}
+
+# Drags with the real pointer from window pixel ($1, $2) across to x = $3.
+drag_across() {
+  local i
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  for i in $(seq 1 12); do
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2"
+    sleep 0.04
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
 }

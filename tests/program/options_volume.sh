@@ -18,25 +18,7 @@ window=$("$helper" find "$title" 60000) || fail "no window titled $title"
 size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
-# View units (board cells) to window pixels, as the view letterboxes the
-# rules' "ui/criticalview" (-1.5..8.5 across, -4..11 down).
-pixel_of() {
-  awk -v w="$width" -v h="$height" -v cx="$1" -v cy="$2" 'BEGIN {
-    s = w / 10; if (h / 15 < s) s = h / 15;
-    printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
-}
-# The game is up once the pond's water (or, where the pond ends, the clear
-# colour) shows below the board.
-read -r wx wy < <(pixel_of 3.5 9.8)
-up=0
-for _ in $(seq 600); do
-  c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
-  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
-  { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && { up=1; break; }
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$up" -eq 1 ] || fail "the pond never showed"
+wait_for_pond
 
 # Where things stand, in cells: the corner button, the two knobs at their
 # starting volume (0.8) and the closing button, as data/ui lays them out.
@@ -45,25 +27,12 @@ read -r ex ey < <(pixel_of 5.4 2.17)
 read -r mx my < <(pixel_of 5.4 3.6)
 read -r cx cy < <(pixel_of 3.47 4.96)
 
-drag() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  for i in $(seq 1 12); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2"
-    sleep 0.04
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.3
-}
-
 xdotool windowraise "$window"
 sleep 1
 xdotool mousemove --window "$window" "$bx" "$by" click 1
 sleep 1.5
-drag "$ex" "$ey" $((ex - width / 2))
-drag "$mx" "$my" $((mx + width / 2))
+drag_across "$ex" "$ey" $((ex - width / 2))
+drag_across "$mx" "$my" $((mx + width / 2))
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
 
 # Saved two seconds after the change.

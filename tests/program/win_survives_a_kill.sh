@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# A win is kept even when the game dies right after it: the first puzzle is
+# resumed one move from its goal, the real pointer makes the winning move, and
+# the game is killed (SIGKILL, no shutdown of any kind) as soon as the result
+# is on disk, or shortly after the win at the latest: sooner than the game's
+# delayed save of other changes would come. Started again, the game
+# holds the result and has moved on to the next puzzle.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
+
+puzzle="$home/data/puzzle/puzzle1000.xml"
+[ -s "$puzzle" ] || fail "no first puzzle in the built data"
+mapfile -t steps < <(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$puzzle")
+[ "${#steps[@]}" -ge 2 ] || fail "the first puzzle has no solution to play"
+last=$((${#steps[@]} - 1))
+history=$(IFS=,; echo "${steps[*]:0:$last}")
+read_move "${steps[$((last - 1))]}" "${steps[$last]}"
+
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which the wait for the loop reads.
+for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+echo "<preferences currentpuzzle=\"puzzle1000\" currenthistory=\"$history\" soundvolume=\"0\" musicvolume=\"0\" />" \
+  >"$home/preferences.xml"
+touch -d "2000-01-01" "$home/preferences.xml"
+written=$(stat -c %Y "$home/preferences.xml")
+result() { sed -n 's|.* puzzle1000="\([^"]*\)".*|\1|p' "$home/preferences.xml" 2>/dev/null; }
+
+start_game
+wait_for_loop_below_board
+# Start-up settles a few settings of its own and saves them a moment later;
+# the win must find the preferences saved, so that nothing but the win itself
+# can bring the next save forward.
+for _ in $(seq 100); do
+  [ "$(stat -c %Y "$home/preferences.xml")" != "$written" ] && break
+  sleep 0.1
+done
+sleep 0.5
+[ -z "$(result)" ] || fail "a result was stored before the win"
+
+# The foot is taken halfway, still too far from the goal's knob to settle
+# there, then the pointer jumps onto the goal: the foot settles and the game
+# wins a few frames later, while the finger is lifted.
+read -r x0 y0 < <(pixel_of "$from_x" "$from_y")
+read -r x1 y1 < <(pixel_of "$to_x" "$to_y")
+xdotool windowraise "$window"
+xdotool mousemove --window "$window" "$x0" "$y0"
+sleep 0.2
+xdotool mousedown 1
+sleep 0.1
+for i in $(seq 1 10); do
+  xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
+  sleep 0.03
+done
+sleep 0.5
+[ -z "$(result)" ] || fail "a result was stored before the foot reached the goal"
+xdotool mousemove --window "$window" "$x1" "$y1"
+arrived=${EPOCHREALTIME/./}
+xdotool mouseup 1
+# Killed as soon as the result is on disk, and 1.8 s after the pointer reached
+# the goal at the latest: a save that waits 2 s after the win is too late.
+while [ -z "$(result)" ] && [ $((${EPOCHREALTIME/./} - arrived)) -lt 1800000 ]; do
+  sleep 0.05
+done
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+kept=$(result)
+[ -n "$kept" ] || fail "foot $foot dragged from ($from_x, $from_y) to ($to_x, $to_y) to win: no result on disk when the game was killed"
+
+start_game
+wait_for_loop_below_board
+"$helper" close "$window" || fail "cannot close the window"
+wait_until_ended "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || fail "expected status 0 after the restart, got $status"
+[ "$(result)" = "$kept" ] || fail "the result \"$kept\" was not kept over the restart: \"$(result)\""
+grep -q 'currentpuzzle="puzzle1001"' "$home/preferences.xml" ||
+  fail "the restarted game did not move on to the next puzzle: $(grep -o 'currentpuzzle="[^"]*"' "$home/preferences.xml")"
+echo "ok: won with foot $foot from ($from_x, $from_y) to ($to_x, $to_y); kept $kept"
