@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # A win is kept even when the game dies right after it: the first puzzle is
 # resumed one move from its goal, the real pointer makes the winning move, and
-# the game is killed (SIGKILL, no shutdown of any kind) as soon as the result
-# is on disk, or shortly after the win at the latest: sooner than the game's
-# delayed save of other changes would come. Started again, the game
+# the game is killed (SIGKILL, no shutdown of any kind) as soon as the move
+# shows on the screen: sooner than the game's delayed save would come. Started again, the game
 # holds the result and has moved on to the next puzzle.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
@@ -39,9 +38,19 @@ done
 sleep 0.5
 [ -z "$(result)" ] || fail "a result was stored before the win"
 
+# The score card's move count, as a hash of its rows of the window: it
+# changes in the frame after the move is committed.
+read -r _ card_top < <(pixel_of 0 -3.3)
+read -r _ card_bottom < <(pixel_of 0 -2.5)
+card() {
+  "$helper" shot "$window" "$home/shot.ppm" || fail "cannot read the window"
+  tail -c +$((${#width} + ${#height} + 10 + card_top * width * 3)) "$home/shot.ppm" |
+    head -c $(((card_bottom - card_top) * width * 3)) | md5sum
+}
+
 # The foot is taken halfway, still too far from the goal's knob to settle
-# there, then the pointer jumps onto the goal: the foot settles and the game
-# wins a few frames later, while the finger is lifted.
+# there, then the pointer jumps onto the goal, where the foot settles and the
+# game wins.
 read -r x0 y0 < <(pixel_of "$from_x" "$from_y")
 read -r x1 y1 < <(pixel_of "$to_x" "$to_y")
 xdotool windowraise "$window"
@@ -54,15 +63,17 @@ for i in $(seq 1 10); do
   sleep 0.03
 done
 sleep 0.5
+before=$(card)
 [ -z "$(result)" ] || fail "a result was stored before the foot reached the goal"
 xdotool mousemove --window "$window" "$x1" "$y1"
-arrived=${EPOCHREALTIME/./}
 xdotool mouseup 1
-# Killed as soon as the result is on disk, and 1.8 s after the pointer reached
-# the goal at the latest: a save that waits 2 s after the win is too late.
-while [ -z "$(result)" ] && [ $((${EPOCHREALTIME/./} - arrived)) -lt 1800000 ]; do
+# Killed the moment the winning move shows: a result saved with the win is on
+# disk by then, one left to the delayed save (2 s later) is not.
+for _ in $(seq 600); do
+  [ "$(card)" != "$before" ] && break
   sleep 0.05
 done
+[ "$(card)" != "$before" ] || fail "the winning move never showed on the score card"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
