@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 
 namespace
@@ -160,6 +161,13 @@ std::string MoveTableError()
 
 int main(int argc, char** argv)
 {
+    // Large blocks (decoded images, texture storage, captured pages) are
+    // mapped on their own and handed back when freed. Left to itself, the C
+    // library raises this threshold after the first such block is freed;
+    // from then on they come from the heap, whose freed space the process
+    // keeps: every page turn and capture left the game a few megabytes
+    // larger, without bound.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ReadCommandLine(argc, argv);
     s_timing = EnvironmentFlag("FROGPOND_TIMING");
     s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
