@@ -114,6 +114,7 @@ void CCursor::SetLook(const std::string& name, int durationMs)
 
 void CCursor::UpdateShape()
 {
+    m_shapeChanged = true;
     if (m_looks.empty())
         return;
     auto found = m_looks.end();
@@ -147,8 +148,16 @@ void CCursor::SetPosition(const Vector2<float>& screen)
     m_touchQuads.translation = Vector3<float>(screen.x, screen.y, 0.0f);
 }
 
+bool CCursor::IsStill()
+{
+    const bool touchComing = m_touchQuads.GetMaterial() && !IsUnset(m_touchQuads.translation);
+    const bool touchGoing = m_touchQuads.GetMaterial() && m_touchShown;
+    return !touchComing && !touchGoing && !m_shapeChanged && m_lookExpiry > CFrameClock::GetTicks();
+}
+
 void CCursor::Draw()
 {
+    m_shapeChanged = false;
     if (!m_touchQuads.GetMaterial())
     {
         m_touchShown = true;

@@ -50,6 +50,9 @@ public:
     void SetVisible(bool visible) { m_visible = visible; }
 
     void Draw() override;
+    // Still while no touch mark comes or goes and the look stays: the
+    // pointer itself moves only with events, which redraw the frame anyway.
+    bool IsStill() override;
     bool HitTest(const CControlEvent&) override { return true; }
     bool OnLeftDown(const CControlEvent&) override;
     bool OnLeftUp(const CControlEvent&) override;
@@ -76,4 +79,6 @@ private:
     bool m_visible = true;
     bool m_hasLooks = false;
     bool m_touchShown = false;
+    // The look changed since the last draw.
+    bool m_shapeChanged = true;
 };

@@ -51,6 +51,8 @@ public:
     // Drops what has expired and draws the rest, lines then labels, in the
     // order they were added.
     void Draw() override;
+    // Nothing to show, nothing to change.
+    bool IsStill() override { return m_lines.empty() && m_labels.empty(); }
 
 private:
     static LabelPrinter& LabelPrinterSlot();

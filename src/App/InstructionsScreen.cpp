@@ -70,6 +70,10 @@ void CInstructionsScreen::Connect()
         CDivPane* p = AsPane(pane);
         return p && p->IsAnimating();
     };
+    hooks.paneSettled = [](CBase* pane) {
+        CDivPane* p = AsPane(pane);
+        return p && p->IsSettled();
+    };
     hooks.paneProgress = [](CBase* pane) {
         CDivPane* p = AsPane(pane);
         return p ? p->GetTransitionProgress() : 1.0f;

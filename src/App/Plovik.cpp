@@ -234,9 +234,11 @@ bool CPlovik::PumpEvents()
     game->DispatchEvents();
     m_pendingResize = Vector2<int>::Max;
     m_exposed = false;
+    m_eventsSeen = false;
     SDL_Event event;
     while (SDL_PollEvent(&event))
     {
+        m_eventsSeen = true;
         HandleEvent(event);
         game->DispatchEvents();
     }

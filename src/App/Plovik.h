@@ -112,6 +112,8 @@ public:
     // clears `running` (the loading screen calls it between frames).
     void DrainEvents();
     void SwapBuffers() override;
+    // The window is left as it is when no event came in this round.
+    bool KeepsLastPicture() override { return !m_exposed && !m_eventsSeen; }
     // Waits until the X server has shown what was swapped.
     void FlushDisplay();
 
@@ -148,6 +150,8 @@ private:
     // Gathered while one round of events is read, applied after it.
     Vector2<int> m_pendingResize = Vector2<int>::Max;
     bool m_exposed = false;
+    // Any event read in this round: what the player did may change the picture.
+    bool m_eventsSeen = false;
     std::string m_startError;
     // Previous frame start for the frame cap; unset until the first pump.
     bool m_havePreviousFrame = false;

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 
 namespace
@@ -187,6 +188,14 @@ int main(int argc, char** argv)
         return Refuse("no move table: " + error);
     loading->Finish();
 
+    // From here on, large blocks (texture storage, captured pages) are
+    // mapped on their own and handed back when freed; loading, done once,
+    // keeps the library's faster default. Left to itself, the C
+    // library raises this threshold after the first such block is freed;
+    // from then on they come from the heap, whose freed space the process
+    // keeps: every page turn and capture left the game a few megabytes
+    // larger, without bound.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CGame* game = CGame::Get();
     bool firstFrame = true;
     while (app->PumpEvents())

@@ -27,6 +27,10 @@ public:
     virtual void Skipped() {}
     // True when, in this frame, this drawing hides everything drawn before it.
     virtual bool CoversBelow() { return false; }
+    // True when this drawing would draw exactly what it drew in the last
+    // frame. A frame whose covering drawing and every drawing after it are
+    // still is not drawn at all: the picture on screen stands.
+    virtual bool IsStill() { return false; }
     // Told when a registry listing this drawing is destroyed.
     virtual void Orphaned() {}
 

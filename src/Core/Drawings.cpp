@@ -158,9 +158,13 @@ void CDrawings::Draw(CFrame& frame)
         }
     }
 
+    if (cover && frame.KeepsLastPicture() && IsStillFrame(cover, coverLayer, registries))
+        return;
+    m_shownFromCover.clear();
     if (!frame.BeginFrame())
         return;
     const uint32_t frameNumber = CFrameClock::GetFrame();
+    const CDrawing* coverDrawing = cover;
 
     // Draw pass.
     for (uint32_t layer : m_order)
@@ -185,6 +189,9 @@ void CDrawings::Draw(CFrame& frame)
                 }
                 drawing->Draw();
                 drawing->m_lastDrawnFrame = frameNumber;
+                // With a cover, everything drawn lies from the cover on.
+                if (coverDrawing)
+                    m_shownFromCover.push_back(drawing);
                 cover = nullptr;
             }
         }
@@ -207,4 +214,36 @@ void CDrawings::SkipLayer(uint32_t layer)
             drawing->m_currentLayer = layer;
             drawing->Skipped();
         }
+}
+
+bool CDrawings::IsStillFrame(CDrawing* cover, uint32_t coverLayer, CDrawings* const (&registries)[2]) const
+{
+    // The drawings the draw pass would call, from the cover on, all still and
+    // the same as last frame's.
+    size_t next = 0;
+    bool fromCover = false;
+    for (uint32_t layer : m_order)
+    {
+        if (layer != coverLayer && !fromCover)
+            continue;
+        for (CDrawings* registry : registries)
+        {
+            if (!registry)
+                continue;
+            const auto found = registry->m_layers.find(layer);
+            if (found == registry->m_layers.end())
+                continue;
+            for (const CWeakPtr<CDrawing>& handle : found->second)
+            {
+                CDrawing* drawing = handle.Get();
+                if (!drawing || (!fromCover && drawing != cover))
+                    continue;
+                fromCover = true;
+                if (next >= m_shownFromCover.size() || m_shownFromCover[next] != drawing || !drawing->IsStill())
+                    return false;
+                ++next;
+            }
+        }
+    }
+    return fromCover && next == m_shownFromCover.size();
 }

@@ -60,11 +60,16 @@ private:
     using Queue = std::deque<CWeakPtr<CDrawing>>;
 
     Queue* FindQueue(uint32_t layer);
+    // True when the frame would show what is on screen already: see IsStill.
+    bool IsStillFrame(CDrawing* cover, uint32_t coverLayer, CDrawings* const (&registries)[2]) const;
 
     uint32_t m_scopeId;
     std::vector<uint32_t> m_order;
     // A deque: appending never moves the handles already listed.
     std::map<uint32_t, Queue> m_layers;
+    // The drawings drawn from the cover on in the last frame shown, in order;
+    // empty when no drawing covered. A still frame must draw the same ones.
+    std::vector<const CDrawing*> m_shownFromCover;
 
     static inline FrameSource s_frameSource = nullptr;
 };

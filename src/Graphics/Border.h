@@ -30,6 +30,8 @@ public:
     // Builds the band for the current viewport when needed and draws it in a
     // screen pixel view.
     void Draw() override;
+    // The band changes only with the view, which rebuilds it.
+    bool IsStill() override { return !m_positions.empty(); }
     // The viewport may have changed: the band is built again on the next draw.
     void OnViewChanged() override;
 

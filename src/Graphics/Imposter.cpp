@@ -82,11 +82,13 @@ void CImposter::SetBlur(float level, float seconds)
 
 void CImposter::RequestCapture(const std::string& textureName)
 {
+    m_shownChanged = true;
     m_captureRequest = textureName;
 }
 
 void CImposter::SetEnabled(bool enabled)
 {
+    m_shownChanged = true;
     if (enabled && !m_enabled)
     {
         RegisterIn("global", "preposter");
@@ -102,12 +104,14 @@ void CImposter::SetEnabled(bool enabled)
 
 void CImposter::SetMatrix(const Matrix4& matrix)
 {
+    m_shownChanged = true;
     m_matrix = matrix;
     m_viewMode = kPerspectiveView;
 }
 
 void CImposter::SetPicture(CTexture* picture)
 {
+    m_shownChanged = true;
     // The same picture again keeps what it holds.
     if (picture != m_picture.Get())
         ReleasePictures();
@@ -239,6 +243,8 @@ void CImposter::Draw()
 
     if (!m_picture || m_stale)
         return;
+    m_shownBlur = blur;
+    m_shownChanged = false;
     if (m_viewMode == kPerspectiveView)
     {
         CView view = CView::PushPerspective(30.0f);
@@ -313,14 +319,21 @@ bool CImposter::CoversBelow()
     return m_enabled && m_picture && m_captureRequest.empty() && !m_stale;
 }
 
+bool CImposter::IsStill()
+{
+    return CoversBelow() && !m_shownChanged && !m_capture && GetBlur(BlurNow()) == m_shownBlur;
+}
+
 void CImposter::OnResize()
 {
+    m_shownChanged = true;
     ReleasePictures();
     m_capturedOrientation = CDisplay::GetRequestedOrientation();
 }
 
 void CImposter::OnViewChanged()
 {
+    m_shownChanged = true;
     if (!m_picture)
         return;
     PlaceQuad();
@@ -330,6 +343,7 @@ void CImposter::OnViewChanged()
 
 void CImposter::OnOrientation()
 {
+    m_shownChanged = true;
     if (releaseOnOrientation)
         ReleasePictures();
     // The turn is over: the orientation asked for is the screen's now. Left

@@ -65,6 +65,8 @@ public:
 
     void Draw() override;
     bool CoversBelow() override;
+    // Still once its blur has settled and nothing moved or replaced it.
+    bool IsStill() override;
     void OnResize() override;
     void OnViewChanged() override;
     void OnOrientation() override;
@@ -112,6 +114,9 @@ private:
     int64_t m_blurEnd = 0;
     float m_blurFrom = 0.0f;
     float m_blurTo = 0.0f;
+    // The blur level last drawn, and whether anything else shown changed since.
+    float m_shownBlur = -1.0f;
+    bool m_shownChanged = true;
     CWeakPtr<CScheduler> m_clock;
     int m_viewMode = kScreenView;
 };

@@ -233,6 +233,16 @@ bool CDiv::IsAnimating()
     return false;
 }
 
+bool CDiv::IsSettled()
+{
+    if (m_transitionElapsed < m_transitionDuration)
+        return false;
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (!m_children[i]->IsSettled())
+            return false;
+    return true;
+}
+
 // --- Transitions ------------------------------------------------------------------
 
 void CDiv::StartTransition(bool in)

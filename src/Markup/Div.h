@@ -132,6 +132,9 @@ public:
     CDiv* GetRoot();
     // True while this element or one below is shown or still moving.
     bool IsAnimating();
+    // True when no transition of this element or any below it is under way
+    // and none of them animates on its own: drawn again, it looks the same.
+    virtual bool IsSettled();
 
     // --- Transitions ------------------------------------------------------------
 

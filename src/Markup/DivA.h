@@ -9,6 +9,8 @@
 class CDivA : public CDiv
 {
 public:
+    // Never settled: a link follows the pointer and its own clock.
+    bool IsSettled() override { return false; }
     CDivA();
 
     void LoadAttributes(CXmlNode* node) override;

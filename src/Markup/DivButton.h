@@ -12,6 +12,8 @@
 class CDivButton : public CDiv, public CUpdate
 {
 public:
+    // Never settled: a button plays its own frames.
+    bool IsSettled() override { return false; }
     // Element scale to record scale.
     static constexpr float kRecordUnit = 0.015f;
 

@@ -9,6 +9,8 @@
 class CDivDaisy : public CDiv, public CUpdate
 {
 public:
+    // Never settled: the daisy turns on its own.
+    bool IsSettled() override { return false; }
     CDivDaisy();
 
     void LoadAttributes(CXmlNode* node) override;

@@ -8,6 +8,8 @@
 class CDivSlider : public CDiv
 {
 public:
+    // Never settled: a slider follows its value.
+    bool IsSettled() override { return false; }
     CDivSlider();
 
     void LoadAttributes(CXmlNode* node) override;

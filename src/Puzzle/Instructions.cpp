@@ -317,9 +317,24 @@ void CInstructions::MoveFinger(const Vector3<float>& p)
         game->PostEvent(CControlEvent::Pointer(type, m_fingerPoint.x, m_fingerPoint.y, now, changed));
 }
 
+bool CInstructions::IsStill()
+{
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    if ((m_running && FingerShown() && m_finger.present) || !hooks.paneSettled)
+        return false;
+    if (m_pane.Get() != m_shownPane || m_previousPane.Get() != m_shownPreviousPane)
+        return false;
+    for (CBase* pane : {m_previousPane.Get(), m_pane.Get()})
+        if (pane && !hooks.paneSettled(pane))
+            return false;
+    return true;
+}
+
 void CInstructions::Draw()
 {
     const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    m_shownPane = m_pane.Get();
+    m_shownPreviousPane = m_previousPane.Get();
     if (m_previousPane)
         Call(hooks.drawPane, m_previousPane.Get());
     if (m_pane)

@@ -78,6 +78,8 @@ public:
 
     void Tick(float seconds) override;
     void Draw() override;
+    // Still while no finger shows and the panes drawn last stand settled.
+    bool IsStill() override;
     bool OnLeftDown(const CControlEvent& e) override { return OnTap(e); }
     bool OnTap(const CControlEvent& e);
     bool OnCommand(const CControlEvent& e) override { return OnEvent(e); }
@@ -117,6 +119,9 @@ private:
     bool m_running = false;
     CRefPtr<CBase> m_pane;
     CRefPtr<CBase> m_previousPane;
+    // The panes as last drawn, compared only, never followed.
+    const CBase* m_shownPane = nullptr;
+    const CBase* m_shownPreviousPane = nullptr;
     CFingerLook m_finger;
     float m_fingerAngle = 0.0f;
     Vector2<float> m_screenToAngle;

@@ -135,6 +135,8 @@ struct CPuzzleHooks
     std::function<CRefPtr<CBase>(CXmlNode* element)> openPane;
     std::function<void(CBase* pane)> closePane;
     std::function<bool(CBase* pane)> paneAnimating;
+    // True when the pane would draw the same picture again.
+    std::function<bool(CBase* pane)> paneSettled;
     std::function<float(CBase* pane)> paneProgress;
     std::function<void(CBase* pane)> drawPane;
     // The blur behind the tutorial: made, then blurred by an amount reached

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +46,12 @@ struct LogDrawing : CDrawing
         return covers;
     }
     void Orphaned() override { log.push_back(name + ":orphaned"); }
+    bool IsStill() override { return still; }
 
     std::string name;
     Log& log;
     bool covers = false;
+    bool still = false;
     int coverAsked = 0;
 };
 
@@ -65,7 +68,9 @@ struct TestFrame : CFrame
         return true;
     }
     void SwapBuffers() override { ++swaps; }
+    bool KeepsLastPicture() override { return keeps; }
     bool videoReady = true;
+    bool keeps = false;
     int frame = 0;
     int swaps = 0;
 };
@@ -194,6 +199,60 @@ TEST_F(Drawings, ACoveringDrawingHidesEverythingDrawnBeforeIt)
         // Every drawing was asked once before the frame began.
         for (const auto& d : drawings)
             EXPECT_EQ(d->coverAsked, 1);
+    }
+}
+
+// A frame whose cover and every drawing after it are still, with the same
+// drawings as last frame, is left as it stands: nothing is begun, drawn,
+// skipped or swapped. Anything else draws the frame in full.
+TEST_F(Drawings, AStillCoveredFrameIsNotDrawnAgain)
+{
+    LogDrawing& below = Make("below");
+    below.Register("back");
+    LogDrawing& cover = Make("cover");
+    cover.covers = cover.still = true;
+    cover.RegisterIn("global", "middle");
+    LogDrawing& above = Make("above");
+    above.still = true;
+    above.Register("front");
+    frame.keeps = true;
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    LogDrawing* late = nullptr;
+    const Step steps[] = {
+        {"the first frame has nothing on screen to keep", [] {}, true},
+        {"all still: kept", [] {}, false},
+        {"kept again", [] {}, false},
+        {"a drawing above the cover moves", [&] { above.still = false; }, true},
+        {"still again", [&] { above.still = true; }, false},
+        {"the frame cannot keep its picture (an event, an exposure)", [&] { frame.keeps = false; }, true},
+        {"still again", [&] { frame.keeps = true; }, false},
+        {"a new drawing above the cover, though still",
+         [&] {
+             late = &Make("late");
+             late->still = true;
+             late->Register("front");
+         },
+         true},
+        {"still again", [] {}, false},
+        {"a drawing above goes", [&] { late->UnregisterFrom("drawtest", "front"); }, true},
+        {"no cover: a live scene is always drawn", [&] { cover.covers = false; }, true},
+        {"no cover, all still: still drawn", [] {}, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const int swaps = frame.swaps;
+        log.clear();
+        mode->Draw(frame);
+        EXPECT_EQ(frame.swaps, swaps + (step.drawn ? 1 : 0));
+        EXPECT_EQ(log.empty(), !step.drawn);
     }
 }
 
