@@ -2,6 +2,7 @@
 #include "Markup/DivPane.h"
 
 #include "App/Input.h"
+#include "Core/Clamped.h"
 #include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
@@ -482,7 +483,7 @@ void CDivPane::Draw()
         CBorder::Get()->Draw();
     }
 
-    auto rounded = [](float value) { return static_cast<int>(value + 0.5f); };
+    auto rounded = [](float value) { return ClampedInt(std::floor(value + 0.5)); };
     const float s = GetScale();
     if (s_shadowQuality.value > 0.0f)
     {

@@ -8,6 +8,7 @@
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/XmlHandle.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
@@ -122,21 +123,20 @@ bool CFrog::LoadSpecies(const char* name, std::string* reason)
 
     CXmlHandle document;
     std::string why;
-    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocData, &why) || !document.Root())
-    {
+    // Said once for each species and reason: every puzzle loads its species.
+    auto refuse = [&](const std::string& text) {
+        WarningOnce(path + text, "no frog: " + path + ".xml: " + text);
         if (reason)
-            *reason = why.empty() ? "it could not be read" : why;
+            *reason = text;
         return false;
-    }
+    };
+    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocData, &why) || !document.Root())
+        return refuse(why.empty() ? "it could not be read" : why);
     CXmlNode* root = document.Root();
     CXmlNode* body = root->FindPath("body");
     CXmlNode* flaps = body ? body->FindPath("flaps") : nullptr;
     if (!flaps)
-    {
-        if (reason)
-            *reason = body ? "its body has no \"flaps\"" : "it has no \"body\"";
-        return false;
-    }
+        return refuse(body ? "its body has no \"flaps\"" : "it has no \"body\"");
 
     // Reserved first: flaps are never moved once parsed.
     m_flaps.clear();
