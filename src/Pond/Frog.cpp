@@ -2,6 +2,7 @@
 #include "Pond/Frog.h"
 
 #include "Audio/Audio.h"
+#include "Core/Clamped.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
@@ -295,13 +296,13 @@ void CFrog::Update(float seconds)
     const int64_t now = CGame::Get()->GetTime();
     if (m_nextBlink < now)
     {
-        m_nextBlink = now + static_cast<int64_t>(RandomRange(s_blinkPeriod.value) * 1000.0f);
+        m_nextBlink = now + SecondsToMs(RandomRange(s_blinkPeriod.value));
         for (CFlap& flap : m_flaps)
             flap.Blink();
     }
     if (m_nextRibbit < now && !m_ribbit.empty())
     {
-        m_nextRibbit = now + static_cast<int64_t>(RandomRange(s_ribbitPeriod.value) * 1000.0f);
+        m_nextRibbit = now + SecondsToMs(RandomRange(s_ribbitPeriod.value));
         for (CFlap& flap : m_flaps)
             flap.StartBreath();
         CAudio::Get()->PlaySound(m_ribbit);
