@@ -94,7 +94,7 @@ static_assert(kMaxValueLength * 3 < CStream::kMaxToken, "the root tag holds ever
 // or the rest does not read either.
 bool ReadWithoutOverlongValues(const std::string& path, CXmlHandle& out)
 {
-    constexpr long kMaxFileBytes = 16L << 20;
+    constexpr size_t kMaxFileBytes = size_t{16} << 20;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;

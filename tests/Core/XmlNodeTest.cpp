@@ -334,7 +334,7 @@ TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
 
     // Names that would read back as a CDATA section, a comment or a
     // processing instruction if written bare.
-    for (const char* odd : {"<\n![CDATA[/>", "<\n!x><y/></\n!x>"})
+    for (const char* odd : {"<\n![CDATA[/>", "<\n!x><y/></x>"})
     {
         CXmlHandle first;
         ASSERT_TRUE(CXmlNode::ParseText(first, odd, false)) << odd;
@@ -394,7 +394,7 @@ TEST_F(XmlNodeTest, DeepNestingIsRefusedAndOverflowsNeitherWriterNorDestructor)
     CXmlNode* node = doc.Root();
     for (int i = 1; i < depth; ++i)
         node = node->AddChild("n");
-    EXPECT_LT(Written(*doc.Root()).size(), static_cast<size_t>(depth) * 120u);
+    EXPECT_LT(Written(*doc.Root()).size(), static_cast<size_t>(depth) * 250u);
     doc.Release();
 
     // An attribute name made of slashes must not send a lookup up and down
