@@ -317,6 +317,10 @@ CRefPtr<CDivLine> CDivPane::Place(CDivLine*)
         m_size.x = m_explicitSize.x * s;
     if (IsSet(m_explicitSize.y))
         m_size.y = m_explicitSize.y * s;
+    // Padding or a size far below zero in a broken document makes no pane
+    // inside out: it is empty instead (not-a-number too).
+    m_size.x = m_size.x > 0.0f ? m_size.x : 0.0f;
+    m_size.y = m_size.y > 0.0f ? m_size.y : 0.0f;
     Arrange();
     CDivLine::OffsetItems(m_innerLine.Get(), Vector2<float>(pad.x, pad.y));
     StartTransition(true);
