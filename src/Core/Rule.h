@@ -15,7 +15,7 @@
 // int are clamped.
 int ParseDecimalInt(const char* text);
 // Decimal floating-point number, read as far as it goes ("2.5cm" is 2.5, a
-// word or "nan" is 0), independent of the locale.
+// word is 0), independent of the locale.
 double ParseDecimalDouble(const char* text);
 // The same narrowed to float; values beyond float's range become infinities.
 float ParseDecimalFloat(const char* text);

@@ -87,12 +87,9 @@ double ParseDecimalDouble(const char* text)
     if (!text)
         return 0.0;
     const locale_t locale = NumericLocale();
-    // No "C" locale object: the best we can do is the user's.
-    const double value =
-        locale == static_cast<locale_t>(0) ? std::strtod(text, nullptr) : strtod_l(text, nullptr, locale);
-    // "nan" is no quantity a document can mean, and it would spread through
-    // every sum and comparison it meets: it reads as 0, as other non-numbers do.
-    return std::isnan(value) ? 0.0 : value;
+    if (locale == static_cast<locale_t>(0))
+        return std::strtod(text, nullptr); // no "C" locale object: the best we can do
+    return strtod_l(text, nullptr, locale);
 }
 
 float ParseDecimalFloat(const char* text)

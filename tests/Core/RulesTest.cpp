@@ -84,9 +84,6 @@ TEST_F(RulesTest, EachTypeParsesItsText)
     for (const auto& [key, expected] : floats)
         EXPECT_FLOAT_EQ(Read<float>(key), expected) << key;
     EXPECT_TRUE(std::isinf(Read<float>("t/f5")));
-    // A document cannot bring "not a number" in: it spreads through all it meets.
-    for (const char* text : {"nan", "-NaN", "nan(0x7)"})
-        EXPECT_EQ(ParseDecimalFloat(text), 0.0f) << text;
 
     const std::pair<const char*, bool> bools[] = {
         {"t/b1", true}, {"t/b2", true}, {"t/b3", true}, {"t/b4", true},
