@@ -64,11 +64,16 @@ FROG_FUZZ_TARGET(FileArchive)
     }
 
     // As the game's loaders see it: the archive singleton answers every open.
+    // Only a member the archive itself opens is read this way: a stream open
+    // the archive cannot serve falls back to a plain file of that name, which
+    // would read this machine's files instead of the input.
     if (CFileArchive::Get()->Open(path))
     {
         const std::string first = CFileArchive::Get()->NextMember(std::string(), 1);
+        CFileStream probe;
         CFileStream stream;
-        if (!first.empty() && stream.Open(first, CFileStream::kOpenRead))
+        if (!first.empty() && CFileArchive::Get()->OpenMember(first, probe) &&
+            stream.Open(first, CFileStream::kOpenRead))
             ReadAll(stream, size);
     }
     CFileArchive::Factory(false);

@@ -1,6 +1,7 @@
 // The audio object; see Audio.h.
 #include "Audio/Audio.h"
 
+#include "Core/Clamped.h"
 #include "Core/FileSystem.h"
 #include "Core/Preference.h"
 #include "Core/Preferences.h"
@@ -10,6 +11,7 @@
 #include "Markup/InterfaceValues.h"
 
 #include <algorithm>
+#include <cmath>
 
 REGISTER_SINGLETON(CAudio, "hanging", 50)
 
@@ -25,16 +27,31 @@ int MixerVolume(float volume)
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
 
-// A base-10 integer attribute in 1..most, or the default. Values beyond what
-// the device can take would not fail cleanly: the buffer size is a 16-bit
-// field of SDL_AudioSpec (65536 wraps to 0), and the mixer does not check
-// the allocation of a huge channel count.
-int ReadSetting(CXmlNode* element, const char* name, int most, int fallback)
+// An integer attribute brought into least..most. Values beyond what the
+// device can take would not fail cleanly: the mixer's rate conversion breaks
+// down below a few dozen hertz, the buffer size is a 16-bit field of
+// SDL_AudioSpec (65536 wraps to 0), and the mixer does not check the
+// allocation of a huge channel count. An absent value gives the default
+// quietly; one that is no number, or out of range, is said in a line.
+int ReadSetting(CXmlNode* element, const char* name, int least, int most, int fallback)
 {
     if (!element)
         return fallback;
-    const int value = ParseDecimalInt(element->GetAttribute(name).c_str());
-    return value > 0 && value <= most ? value : fallback;
+    const std::string& text = element->GetAttribute(name);
+    if (text.empty())
+        return fallback;
+    const double value = ParseDecimalDouble(text.c_str());
+    const std::string where = std::string("sounds/audio.xml: ") + name + " \"" + text + "\" ";
+    if (std::isnan(value) || (value == 0.0 && text.find_first_of("0123456789") == std::string::npos))
+    {
+        Warning(where + "is not a number; using " + std::to_string(fallback));
+        return fallback;
+    }
+    const int clamped = std::clamp(ClampedInt(value), least, most);
+    if (value < least || value > most)
+        Warning(where + "is outside " + std::to_string(least) + ".." + std::to_string(most) + "; using " +
+                std::to_string(clamped));
+    return clamped;
 }
 
 // Element children only: character data is kept as "__content" children.
@@ -50,10 +67,10 @@ CAudio::CSettings CAudio::ReadSettings(CXmlNode* root)
 {
     CXmlNode* properties = root ? root->FindPath("properties") : nullptr;
     CSettings settings;
-    settings.frequency = ReadSetting(properties, "frequency", kMaxFrequency, kDefaultFrequency);
-    settings.channels = ReadSetting(properties, "channels", kMaxChannels, kDefaultChannels);
-    settings.chunkSize = ReadSetting(properties, "chunksize", kMaxChunkSize, kDefaultChunkSize);
-    settings.mixes = ReadSetting(properties, "mixes", kMaxMixes, kDefaultMixes);
+    settings.frequency = ReadSetting(properties, "frequency", kMinFrequency, kMaxFrequency, kDefaultFrequency);
+    settings.channels = ReadSetting(properties, "channels", 1, kMaxChannels, kDefaultChannels);
+    settings.chunkSize = ReadSetting(properties, "chunksize", kMinChunkSize, kMaxChunkSize, kDefaultChunkSize);
+    settings.mixes = ReadSetting(properties, "mixes", 1, kMaxMixes, kDefaultMixes);
     return settings;
 }
 

@@ -29,7 +29,9 @@ public:
     static constexpr int kDefaultChannels = 2;
     static constexpr int kDefaultChunkSize = 4096;
     static constexpr int kDefaultMixes = 8;
+    static constexpr int kMinFrequency = 8000;
     static constexpr int kMaxFrequency = 192000;
+    static constexpr int kMinChunkSize = 256;
     static constexpr int kMaxChannels = 8;
     static constexpr int kMaxChunkSize = 65535;
     static constexpr int kMaxMixes = 256;
@@ -37,8 +39,9 @@ public:
     static constexpr int kMusicFadeMs = 1000;
 
     // The mixer settings of the document's "properties" element. A missing
-    // or broken document, or a value that is absent, not a positive number
-    // or beyond its maximum, gives the default.
+    // or broken document, or a value that is absent or not a number, gives
+    // the default; a number out of its range is brought to the nearer end.
+    // A value that is not used as written is said on stderr.
     struct CSettings
     {
         int frequency = kDefaultFrequency;

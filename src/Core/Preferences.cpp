@@ -11,6 +11,7 @@
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +83,93 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
 bool IsWritableValue(const std::string& value)
 {
     return value.find_first_of("\">") == std::string::npos;
+}
+
+constexpr size_t kMaxValueLength = CPreferences::kMaxTextLength;
+static_assert(kMaxValueLength * 3 < CStream::kMaxToken, "the root tag holds every value");
+
+// A file whose one failing is an over-long value (a token the reader refuses)
+// would otherwise be set aside whole, results and all: each such value is cut
+// out of the text, with a line, and the rest read. False when nothing was cut
+// or the rest does not read either.
+bool ReadWithoutOverlongValues(const std::string& path, CXmlHandle& out)
+{
+    constexpr size_t kMaxFileBytes = size_t{16} << 20;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string text;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < kMaxFileBytes)
+        text.append(buffer, got);
+    const bool whole = std::ferror(file) == 0 && text.size() < kMaxFileBytes;
+    std::fclose(file);
+    if (!whole)
+        return false;
+    std::string kept;
+    std::vector<std::string> dropped;
+    size_t from = 0;
+    for (size_t open = text.find("=\"", from); open != std::string::npos; open = text.find("=\"", from))
+    {
+        const size_t close = text.find('"', open + 2);
+        if (close == std::string::npos)
+            break;
+        if (close - open - 2 <= kMaxValueLength)
+        {
+            kept.append(text, from, close + 1 - from);
+            from = close + 1;
+            continue;
+        }
+        // The value goes with its name: back over the name to the blank before it.
+        size_t name = open;
+        while (name > from && !std::isspace(static_cast<unsigned char>(text[name - 1])) && text[name - 1] != '<')
+            --name;
+        dropped.push_back(text.substr(name, open - name));
+        kept.append(text, from, name - from);
+        from = close + 1;
+    }
+    kept.append(text, from, std::string::npos);
+    if (dropped.empty() || !CXmlNode::ParseText(out, kept, false))
+        return false;
+    for (const std::string& key : dropped)
+        Warning(path + ": the value of \"" + key + "\" is too long to keep: dropped");
+    return true;
+}
+
+// A document that still would not read back once written (hand-edited, or
+// damaged in a way the reader accepts but the writer cannot reproduce) loses
+// what the settings do not need first, the elements below the root, then its
+// longest values one at a time, each with a line, until it does.
+bool DropUntilReadable(CXmlNode& root, std::string& text)
+{
+    for (;;)
+    {
+        CMemoryStream written;
+        if (!CXmlNode::Write(root, written, 0))
+            return false;
+        CXmlHandle check;
+        if (CXmlNode::ParseText(check, written.Text(), false))
+        {
+            text = written.Text();
+            return true;
+        }
+        if (CXmlNode* child = root.FirstChild())
+        {
+            Warning("preferences.xml: <" + child->Name() + "> would not read back once saved: dropped");
+            delete child;
+            continue;
+        }
+        const std::string* longest = nullptr;
+        for (const auto& [key, value] : root.Attributes())
+            if (!longest || value.size() > root.Attributes().at(*longest).size())
+                longest = &key;
+        if (!longest)
+            return false;
+        const std::string key = *longest;
+        Warning("preferences.xml: the value of \"" + key + "\" would not read back once saved: dropped");
+        root.RemoveAttribute(key);
+    }
 }
 
 void DropUnwritableValues(CXmlNode& node)
@@ -219,7 +307,8 @@ bool CPreferences::Load()
     bool readable = true;
     m_saveRefused = false;
     std::string reason;
-    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason))
+    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason) &&
+        !(!found.empty() && ReadWithoutOverlongValues(found, fresh)))
     {
         if (!found.empty())
         {
@@ -267,18 +356,12 @@ bool CPreferences::Save()
     DropUnwritableValues(*root);
     std::string reason;
     const bool saved = [&] {
-        CMemoryStream text;
-        if (!CXmlNode::Write(*root, text, 0))
+        // Whatever slipped past the filter above must not replace a file
+        // that still loads: it goes too, and the rest is saved.
+        std::string text;
+        if (!DropUntilReadable(*root, text))
         {
             reason = "the document could not be written out";
-            return false;
-        }
-        // Whatever slipped past the filter above must not replace a file
-        // that still loads.
-        CXmlHandle check;
-        if (!CXmlNode::ParseText(check, text.Text(), false, &reason))
-        {
-            reason = "the written document would not read back (" + reason + ")";
             return false;
         }
 
@@ -286,7 +369,7 @@ bool CPreferences::Save()
         // a crash mid-write leaves it as it was.
         const std::string path = SavePath();
         const std::string temporary = path + ".tmp";
-        if (!WriteWholeFile(temporary, text.Text(), reason))
+        if (!WriteWholeFile(temporary, text, reason))
             return false;
         if (std::rename(temporary.c_str(), path.c_str()) != 0)
         {
@@ -419,7 +502,7 @@ bool CPreferences::SetFloat(const std::string& key, float value)
 
 bool CPreferences::SetText(const std::string& key, const std::string& text)
 {
-    if (!IsStorableKey(key) || !IsStorableText(text))
+    if (!IsStorableKey(key) || !IsStorableText(text) || text.size() > kMaxValueLength)
         return false;
     Write(key, text);
     return true;

@@ -10,6 +10,7 @@
 #include "Core/Singleton.h"
 #include "Core/XmlHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     static constexpr int64_t kSaveDelayMs = 2000;
     // Unreadable files set aside at most ("preferences.xml.bad" and up).
     static constexpr int kMaxKeptCopies = 100;
+    // The longest text a value may have: the reader takes the root's tag,
+    // which holds every value, in one token of at most CStream::kMaxToken.
+    static constexpr size_t kMaxTextLength = 16000;
 
     CPreferences();
     ~CPreferences() override;
@@ -32,12 +36,14 @@ public:
     // cannot be read is kept beside it as "preferences.xml.bad" (or .bad2,
     // .bad3, ...: an earlier copy is never replaced) before anything can
     // overwrite it, the player is told where on stderr, and the game goes on
-    // from the defaults; the result is then false.
+    // from the defaults; the result is then false. A file whose only fault
+    // is a value too long to read loses that value alone, with a line.
     bool Load();
 
     // Writes the document into the install directory now. A value the file
-    // cannot hold (a double quote or ">" in it) is dropped first, with a line
-    // on stderr, so the rest is always saved. False (and still dirty, so the
+    // cannot hold (a double quote or ">" in it), and anything else that would
+    // not read back (elements below the root, then the longest values), is
+    // dropped first, each with a line on stderr, so the rest is always saved. False (and still dirty, so the
     // next check tries again) when it could not be written completely; the
     // previous file is then untouched and the reason said on stderr, once
     // until a save succeeds again.
@@ -64,8 +70,9 @@ public:
     // Writes under the key ("true"/"false", six decimals, or the text as is),
     // has every object of that key reread and marks the preferences dirty.
     // A key or text the document cannot hold (an empty key, a key with blanks
-    // or markup characters, a text with a double quote, "<" or ">") would
-    // corrupt the saved file: it is refused and false returned.
+    // or markup characters, a text with a double quote, "<" or ">", or longer
+    // than kMaxTextLength) would corrupt the saved file: it is refused and
+    // false returned.
     bool SetBool(const std::string& key, bool value);
     bool SetFloat(const std::string& key, float value);
     bool SetText(const std::string& key, const std::string& text);

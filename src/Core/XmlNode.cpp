@@ -5,8 +5,11 @@
 #include "Core/FileSystem.h"
 #include "Core/MemoryStream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -66,10 +69,13 @@ std::string NextToken(const std::string& chunk, size_t& pos)
     return chunk.substr(start, pos - start);
 }
 
+// Indentation stops growing past the depth a document may have: a deep tree
+// (built in code, or written from a subtree) is written in time and space
+// linear in its size.
 void AppendSpaces(std::string& out, int count)
 {
     if (count > 0)
-        out.append(static_cast<size_t>(count), ' ');
+        out.append(static_cast<size_t>(std::min(count, 2 * CXmlNode::kMaxDepth)), ' ');
 }
 } // namespace
 
@@ -77,6 +83,7 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
 {
     static const char* const kCutOff = "cut off";
     CXmlNode* current = &document;
+    int depth = 0; // of `current` below the document
     bool inComment = false;
     std::string chunk;
     bool delimited = false;
@@ -153,9 +160,15 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
                 if (token[0] == '/')
                 {
                     current = current->Parent(); // closes whatever is open
+                    --depth;
                 }
                 else
                 {
+                    if (++depth > kMaxDepth)
+                    {
+                        reason = "nested too deep";
+                        return false;
+                    }
                     current = current->AddChild(token);
                     state = 1;
                 }
@@ -165,6 +178,7 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
                 if (token[0] == '/')
                 {
                     current = current->Parent();
+                    --depth;
                     state = 0;
                 }
                 else
@@ -386,6 +400,37 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
     return true;
 }
 
+namespace
+{
+// What stands at the path when it is no document at all: "not a file" (a
+// directory, a device) or "empty"; null when it may be one. An archive member
+// has no plain file behind it and is judged by its bytes alone.
+const char* UnreadableKind(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return nullptr;
+    if (!S_ISREG(info.st_mode))
+        return "not a file";
+    return info.st_size == 0 ? "empty" : nullptr;
+}
+
+// True when the first byte past blanks (and a UTF-8 byte order mark) is "<":
+// a document that fails to parse is otherwise no markup at all.
+bool StartsLikeMarkup(const std::string& path)
+{
+    CFileStream stream;
+    if (!stream.Open(path, CFileStream::kOpenRead))
+        return true;
+    char bytes[256];
+    const size_t got = stream.Read(bytes, sizeof bytes);
+    size_t i = got >= 3 && std::string_view(bytes, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < got && IsBlank(bytes[i]))
+        ++i;
+    return i == got || bytes[i] == '<';
+}
+} // namespace
+
 CXmlHandle CXmlNode::Load(const std::string& name, int code, std::string* reason)
 {
     CXmlHandle handle;
@@ -408,11 +453,17 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, s
         handle.Reset(new CXmlNode(name), name);
         why = "missing";
     }
+    else if (const char* kind = UnreadableKind(path))
+    {
+        why = kind;
+    }
     else
     {
         std::unique_ptr<CXmlNode> document(new CXmlNode);
         if (Parse(stream, *document, why) && Install(handle, document.release(), name, false, why))
             return true;
+        if (!StartsLikeMarkup(path))
+            why = "not XML";
     }
     if (reason)
         *reason = why;
@@ -457,7 +508,10 @@ constexpr const char* kNameBreaks = " \t\r\n<=/";
 
 void AppendName(std::string& out, const std::string& name)
 {
-    if (name.find_first_of(kNameBreaks) == std::string::npos)
+    // A name starting "!" or "?" would read back as a declaration or a
+    // processing instruction ("<![CDATA[" opens a section).
+    if (name.find_first_of(kNameBreaks) == std::string::npos && name.compare(0, 1, "!") != 0 &&
+        name.compare(0, 1, "?") != 0)
     {
         out += name;
         return;

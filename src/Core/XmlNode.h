@@ -22,6 +22,10 @@ public:
     // Ordered byte-wise by name, which is the order the writer uses.
     using AttributeMap = std::map<std::string, std::string, std::less<>>;
 
+    // Documents nested deeper than this many elements are refused on load:
+    // every walk of a tree by its readers may then recurse safely.
+    static constexpr int kMaxDepth = 48;
+
     explicit CXmlNode(const std::string& name = std::string());
     // Leaves the parent's children and deletes the subtree; weak pointers to
     // any deleted node read null afterwards.
@@ -77,9 +81,10 @@ public:
     // replacing the handle's tree whatever the outcome. A missing file leaves
     // an empty root named `name` and gives false. A file that does not parse
     // into exactly one top-level element (cut short, elements left open, an
-    // over-long token, several top-level nodes) gives false and an empty,
-    // unnamed root. On failure `reason`, when given, says why in a few words
-    // ("missing", "cut off", ...). Callers that must keep a previous document
+    // over-long token, several top-level nodes, nested deeper than kMaxDepth)
+    // gives false and an empty, unnamed root. On failure `reason`, when
+    // given, says why in a few words: "missing", "not a file", "empty", "not
+    // XML" (no markup at its start), "cut off", "nested too deep", ... Callers that must keep a previous document
     // load into a handle of their own and move it over on success.
     static bool LoadFile(CXmlHandle& handle, const std::string& name, int code, std::string* reason = nullptr);
 

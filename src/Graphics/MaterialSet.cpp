@@ -5,6 +5,7 @@
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Texture.h"
 
 REGISTER_SINGLETON(CMaterialSet, "global", 50)
 
@@ -38,7 +39,9 @@ CBase* CMaterialSet::Init()
 {
     CXmlHandle document;
     std::string reason;
-    if (!LoadDocument(document, &reason))
+    const bool loaded = LoadDocument(document, &reason);
+    CTexture::SetQuietWhenMissing(!loaded);
+    if (!loaded)
     {
         Warning("no materials: materials.xml: " + reason + "; every material is a plain texture");
         return this;
@@ -76,6 +79,7 @@ bool CMaterialSet::Reload()
     CXmlHandle document;
     if (!LoadDocument(document))
         return false;
+    CTexture::SetQuietWhenMissing(false);
     for (CXmlNode* child = document.Root()->FirstChild(); child; child = child->NextSibling())
     {
         if (!IsMaterialElement(*child))

@@ -18,6 +18,13 @@
 
 namespace
 {
+bool s_quietWhenMissing = false;
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 CPreference<bool> s_compressTextures("compresstextures", false);
 CPreference<bool> s_uploadCompressed("uploadcompressed", true);
 
@@ -74,6 +81,11 @@ int CTexture::StorageSide(int width, int height)
     const int w = 1 << BitsFor(static_cast<uint32_t>(width));
     const int h = 1 << BitsFor(static_cast<uint32_t>(height));
     return w > h ? w : h;
+}
+
+void CTexture::SetQuietWhenMissing(bool quiet)
+{
+    s_quietWhenMissing = quiet;
 }
 
 CRefPtr<CTexture> CTexture::Create(const std::string& name)
@@ -154,7 +166,8 @@ void CTexture::Realize()
         // still comes from its file. (Not SetKind: that would release it.)
         m_kind = kImage;
         // Said once a run: a failed texture is tried again after a release.
-        if (!m_glName)
+        const bool missing = !found && EndsWith(surface->GetLoadError(), ": missing");
+        if (!m_glName && !(missing && s_quietWhenMissing))
             WarningOnce("texture " + m_name, "no texture \"" + m_name + "\": " +
                                                  (found ? "the GL refused its pixels" : surface->GetLoadError()));
     }

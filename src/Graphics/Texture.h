@@ -43,6 +43,10 @@ public:
     using MipFunction = void (*)(uint8_t* pixels, Vector2<int>& size, GLenum format);
 
     static CRefPtr<CTexture> Create(const std::string& name);
+    // While set, a texture whose file is missing is not said: the materials
+    // document did not load, every material name is then tried as a texture,
+    // and that document's own line already tells why they are blank.
+    static void SetQuietWhenMissing(bool quiet);
     ~CTexture() override;
 
     // Makes sure the GL texture exists (loads or creates it on first use).

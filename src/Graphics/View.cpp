@@ -1,6 +1,7 @@
 // The view stack, projections and the letterbox.
 #include "Graphics/View.h"
 
+#include "Core/Clamped.h"
 #include "Core/Rule.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
@@ -85,8 +86,10 @@ CView CView::PushOrthoDefault(const Vector4<float>& view)
 
 CView CView::PushPixels(int x, int y, int width, int height)
 {
-    const int viewHeight = CDisplay::GetViewSize().y;
-    return CView(kPixels, Vector4<int>(x, viewHeight - height - y, width, height), Vector4<float>(), 0.0f,
+    // Widened first: a pane placed far off by its document must not overflow.
+    const int64_t viewHeight = CDisplay::GetViewSize().y;
+    const int bottom = Clamped<int>(static_cast<double>(viewHeight - height - y));
+    return CView(kPixels, Vector4<int>(x, bottom, width, height), Vector4<float>(), 0.0f,
                  kFollowOrientation);
 }
 

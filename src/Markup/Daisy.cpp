@@ -6,6 +6,7 @@
 #include "Core/MathsConstants.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
@@ -100,8 +101,12 @@ void CDaisy::Load()
     m_petalQuads.Clear();
     m_shadowQuads.Clear();
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, "daisy", CFileSystem::kLocData))
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "daisy", CFileSystem::kLocData, &reason))
+    {
+        WarningOnce("daisy.xml", "no daisy: daisy.xml: " + reason);
         return;
+    }
     CXmlNode* root = document.Root();
     if (!root)
         return;

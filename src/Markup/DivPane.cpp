@@ -2,6 +2,7 @@
 #include "Markup/DivPane.h"
 
 #include "App/Input.h"
+#include "Core/Clamped.h"
 #include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
@@ -316,6 +317,10 @@ CRefPtr<CDivLine> CDivPane::Place(CDivLine*)
         m_size.x = m_explicitSize.x * s;
     if (IsSet(m_explicitSize.y))
         m_size.y = m_explicitSize.y * s;
+    // Padding or a size far below zero in a broken document makes no pane
+    // inside out: it is empty instead (not-a-number too).
+    m_size.x = m_size.x > 0.0f ? m_size.x : 0.0f;
+    m_size.y = m_size.y > 0.0f ? m_size.y : 0.0f;
     Arrange();
     CDivLine::OffsetItems(m_innerLine.Get(), Vector2<float>(pad.x, pad.y));
     StartTransition(true);
@@ -482,7 +487,7 @@ void CDivPane::Draw()
         CBorder::Get()->Draw();
     }
 
-    auto rounded = [](float value) { return static_cast<int>(value + 0.5f); };
+    auto rounded = [](float value) { return ClampedInt(std::floor(value + 0.5)); };
     const float s = GetScale();
     if (s_shadowQuality.value > 0.0f)
     {

@@ -2,12 +2,14 @@
 #include "Pond/Frog.h"
 
 #include "Audio/Audio.h"
+#include "Core/Clamped.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/XmlHandle.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
@@ -122,21 +124,20 @@ bool CFrog::LoadSpecies(const char* name, std::string* reason)
 
     CXmlHandle document;
     std::string why;
-    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocData, &why) || !document.Root())
-    {
+    // Said once for each species and reason: every puzzle loads its species.
+    auto refuse = [&](const std::string& text) {
+        WarningOnce(path + text, "no frog: " + path + ".xml: " + text);
         if (reason)
-            *reason = why.empty() ? "it could not be read" : why;
+            *reason = text;
         return false;
-    }
+    };
+    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocData, &why) || !document.Root())
+        return refuse(why.empty() ? "it could not be read" : why);
     CXmlNode* root = document.Root();
     CXmlNode* body = root->FindPath("body");
     CXmlNode* flaps = body ? body->FindPath("flaps") : nullptr;
     if (!flaps)
-    {
-        if (reason)
-            *reason = body ? "its body has no \"flaps\"" : "it has no \"body\"";
-        return false;
-    }
+        return refuse(body ? "its body has no \"flaps\"" : "it has no \"body\"");
 
     // Reserved first: flaps are never moved once parsed.
     m_flaps.clear();
@@ -295,13 +296,13 @@ void CFrog::Update(float seconds)
     const int64_t now = CGame::Get()->GetTime();
     if (m_nextBlink < now)
     {
-        m_nextBlink = now + static_cast<int64_t>(RandomRange(s_blinkPeriod.value) * 1000.0f);
+        m_nextBlink = now + SecondsToMs(RandomRange(s_blinkPeriod.value));
         for (CFlap& flap : m_flaps)
             flap.Blink();
     }
     if (m_nextRibbit < now && !m_ribbit.empty())
     {
-        m_nextRibbit = now + static_cast<int64_t>(RandomRange(s_ribbitPeriod.value) * 1000.0f);
+        m_nextRibbit = now + SecondsToMs(RandomRange(s_ribbitPeriod.value));
         for (CFlap& flap : m_flaps)
             flap.StartBreath();
         CAudio::Get()->PlaySound(m_ribbit);

@@ -96,7 +96,7 @@ const CPetals::Shower& CPetals::GetShower()
         {
             if (CXmlNode* node = document.Root()->FindPath("shower"))
             {
-                shower.count = std::max(0, std::atoi(node->GetAttribute("count").c_str()));
+                shower.count = std::max(0, ParseDecimalInt(node->GetAttribute("count").c_str()));
                 shower.gravity = CLayer::ReadFloat(*node, "gravity", 0.0f);
                 shower.friction = CLayer::ReadFloat(*node, "friction", 0.0f);
                 shower.maxNudge = CLayer::ReadFloat(*node, "maxnudge", 0.0f);

@@ -116,9 +116,10 @@ bool CPond::Load(const std::string& name)
     m_name = name;
     ReleaseLayers();
     CXmlHandle document;
-    if (!CXmlNode::LoadFile(document, "pond/" + name, 0) || !document.Root())
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "pond/" + name, 0, &reason) || !document.Root())
     {
-        Complain("the document is missing or does not parse; the pond is empty");
+        Complain(reason + "; the pond is empty");
         return false;
     }
     return LoadFromRoot(*document.Root());

@@ -1,6 +1,8 @@
 // The tutorial's step machine; see Instructions.h.
 #include "Puzzle/Instructions.h"
 
+#include "Core/Clamped.h"
+
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
@@ -8,6 +10,7 @@
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/Skeleton.h"
@@ -57,7 +60,7 @@ Vector4<float> ReadFour(CXmlNode* node, const char* name, const Vector4<float>& 
 
 int64_t Due(int64_t now, float seconds)
 {
-    return (now + static_cast<int64_t>(seconds * 1000.0f)) | 1;
+    return (now + SecondsToMs(seconds)) | 1;
 }
 
 template <class F, class... A>
@@ -117,8 +120,12 @@ void CInstructions::Start(const std::string& name)
         return;
     m_step = nullptr;
     m_stepsRun = 0;
-    if (!CXmlNode::LoadFile(m_document, name, CFileSystem::kLocData) || !m_document.Root())
+    std::string reason;
+    if (!CXmlNode::LoadFile(m_document, name, CFileSystem::kLocData, &reason) || !m_document.Root())
     {
+        // Most puzzles have no tutorial: only one that is there and broken is said.
+        if (reason != "missing")
+            Warning("no tutorial: " + name + ".xml: " + reason);
         m_document = CXmlHandle();
         return;
     }

@@ -304,8 +304,11 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::st
     }
     do
     {
-        CPose key;
-        CPose::ParseInto(key, reader.GetAttribute("from").c_str());
+        // An entry from no stance is left out: merged under the empty stance
+        // it would mix with every other such entry.
+        const CPose key = CPose::Parse(reader.GetAttribute("from"));
+        if (key.IsNone())
+            continue;
         Entry& entry = out[key];
         for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
         {
@@ -332,11 +335,11 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::st
                 const char* fx = StringGetField(rest, i);
                 if (!fx)
                     break;
-                const float x = static_cast<float>(ParseDecimalDouble(fx));
+                const float x = ParseDecimalFloat(fx);
                 const char* fy = StringGetField(rest, i + 1);
                 if (!fy)
                     break;
-                const float y = static_cast<float>(ParseDecimalDouble(fy));
+                const float y = ParseDecimalFloat(fy);
                 entry.rest.push_back(Vector2<float>(x, y));
             }
         }

@@ -134,10 +134,14 @@ void CPose::ParseInto(CPose& pose, const char* text)
 {
     if (!text || std::strlen(text) != 8)
         return;
+    // Only the digits 0-7 name a cell: anything else would land off the board.
+    for (unsigned j = 0; j < 8; ++j)
+        if (text[j] < '0' || text[j] > '7')
+            return;
     uint32_t value = 0;
     for (unsigned j = 0; j < 8; ++j)
     {
-        const uint32_t digit = static_cast<uint8_t>(text[j] - '0') & 0xFu;
+        const uint32_t digit = static_cast<uint32_t>(text[j] - '0');
         const unsigned byte = 3 - j / 2;
         value |= digit << (byte * 8 + ((j % 2 == 0) ? 4 : 0));
     }

@@ -51,9 +51,8 @@ public:
     // The one foot whose cell differs, or -1 when none or several differ.
     static int MovedCell(CPose a, CPose b);
 
-    // Reads the 8-character text form; a null text or one of another length
-    // gives 0. Each character counts as its code minus that of "0", low four
-    // bits kept, so only the digits 0..7 of real stances read back exactly.
+    // Reads the 8-character text form; a null text, one of another length or
+    // one with any character but the digits 0..7 gives 0.
     static CPose Parse(const char* text);
     static CPose Parse(const std::string& text) { return Parse(text.c_str()); }
     // As Parse, but leaves `pose` alone when the text cannot be read.

@@ -697,7 +697,10 @@ void CPuzzle::SaveState()
                 text += ',';
             text += pose.Format();
         }
-        preferences->SetText("currenthistory", text);
+        // A history too long to store is not resumed: the puzzle starts
+        // afresh rather than from an older position.
+        if (!preferences->SetText("currenthistory", text))
+            preferences->SetText("currenthistory", "");
         preferences->SetText("currentpuzzle", m_name);
     }
     preferences->Save();

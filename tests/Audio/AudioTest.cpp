@@ -15,28 +15,32 @@
 #include <filesystem>
 #include <string>
 
-TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingDefaults)
+TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingOnes)
 {
     struct Case
     {
         const char* markup;  // null: no document at all
         CAudio::CSettings expected;
+        int lines;  // said on stderr
     };
     const CAudio::CSettings defaults;
     const Case cases[] = {
-        {nullptr, defaults},
-        {"<audio/>", defaults},
-        {"<audio><properties/></audio>", defaults},
-        {"<audio><properties frequency=\"0\" channels=\"-2\" chunksize=\"abc\" mixes=\"\"/></audio>", defaults},
+        {nullptr, defaults, 0},
+        {"<audio/>", defaults, 0},
+        {"<audio><properties/></audio>", defaults, 0},
+        {"<audio><properties frequency=\"nan\" channels=\"abc\" chunksize=\"-\" mixes=\"\"/></audio>", defaults, 3},
         {"<audio><properties frequency=\"44100x\" channels=\"1\" chunksize=\"512\" mixes=\"16\"/></audio>",
-         {44100, 1, 512, 16}},
+         {44100, 1, 512, 16}, 0},
         // Beyond what the device takes: 65536 frames would wrap to 0 in SDL's
         // 16-bit field, and a huge channel count would exhaust memory.
-        {"<audio><properties frequency=\"99999999999\" channels=\"300\" chunksize=\"65536\" "
+        {"<audio><properties frequency=\"1e308\" channels=\"300\" chunksize=\"65536\" "
          "mixes=\"100000000\"/></audio>",
-         defaults},
+         {CAudio::kMaxFrequency, CAudio::kMaxChannels, CAudio::kMaxChunkSize, CAudio::kMaxMixes}, 4},
+        // Below it: a rate of a few hertz crashed the mixer's conversion.
+        {"<audio><properties frequency=\"1\" channels=\"-2147483649\" chunksize=\"0\" mixes=\"-1\"/></audio>",
+         {CAudio::kMinFrequency, 1, CAudio::kMinChunkSize, 1}, 4},
         {"<audio><properties frequency=\"192000\" channels=\"8\" chunksize=\"65535\" mixes=\"256\"/></audio>",
-         {192000, 8, 65535, 256}},
+         {192000, 8, 65535, 256}, 0},
     };
     for (const Case& c : cases)
     {
@@ -45,12 +49,16 @@ TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingDefaults)
         {
             ASSERT_TRUE(CXmlNode::ParseText(handle, c.markup, false));
         }
+        CWarningLines said;
         const CAudio::CSettings read = CAudio::ReadSettings(handle.Root());
         const char* name = c.markup ? c.markup : "(none)";
         EXPECT_EQ(read.frequency, c.expected.frequency) << name;
         EXPECT_EQ(read.channels, c.expected.channels) << name;
         EXPECT_EQ(read.chunkSize, c.expected.chunkSize) << name;
         EXPECT_EQ(read.mixes, c.expected.mixes) << name;
+        EXPECT_EQ(said.Get().size(), static_cast<size_t>(c.lines)) << name;
+        for (const std::string& line : said.Get())
+            EXPECT_EQ(line.rfind("sounds/audio.xml: ", 0), 0u) << line;
     }
     EXPECT_EQ(defaults.frequency, 22050);
     EXPECT_EQ(defaults.channels, 2);

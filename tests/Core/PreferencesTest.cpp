@@ -389,3 +389,74 @@ TEST_F(PreferencesTest, NumbersUseAPointWhateverTheLocale)
         GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale only";
 }
 } // namespace
+
+// Files that once loaded but could never be saved again, or were written back
+// thousands of times larger, or were set aside whole for one long value: each
+// loads, takes a change, saves, and stays small and readable.
+TEST(PreferencesDamageTest, WhatLoadsIsSavedSmallAndReadable)
+{
+    std::string nested = "<preferences soundvolume=\"0.3\">";
+    for (int i = 0; i < 10000; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 10000; ++i)
+        nested += "</a>";
+    nested += "</preferences>";
+    std::string history = "<preferences result-puzzle1000=\"12\" currenthistory=\"22122111";
+    for (int i = 0; i < 7253; ++i)
+        history += i % 2 ? ",22122111" : ",33122111";
+    history += "\" soundvolume=\"0.3\" />";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* kept;  // a value of the file that must survive, or null
+        bool said;         // something was set aside or dropped
+    } cases[] = {
+        {"a name that reads as markup", "<\n![CDATA[/>", nullptr, false},
+        {"nested 10,000 deep", nested, nullptr, true},
+        {"a move history of 7,253 stances", history, "result-puzzle1000", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CInstallDir dir("preferencesdamage");
+        CWarningLines warnings;
+        dir.Write("preferences.xml", c.bytes);
+        CFileSystem::Get();
+        CPreferences* preferences = CPreferences::Get();
+        const std::string before = c.kept ? preferences->GetText(c.kept) : std::string();
+        ASSERT_TRUE(preferences->SetText("currentpuzzle", "puzzle1002"));
+        EXPECT_TRUE(preferences->Save());
+        CPreferences::Factory(false);
+
+        std::ifstream in(dir.File("preferences.xml"), std::ios::binary);
+        const std::string saved(std::istreambuf_iterator<char>(in), {});
+        EXPECT_LT(saved.size(), 4096u);
+        CXmlHandle handle;
+        ASSERT_TRUE(CXmlNode::LoadFile(handle, dir.File("preferences.xml"), CFileSystem::kLocAsIs));
+        EXPECT_EQ(handle.Root()->GetAttribute("currentpuzzle"), "puzzle1002");
+        if (c.kept)
+        {
+            EXPECT_EQ(before, "12");
+            EXPECT_EQ(handle.Root()->GetAttribute(c.kept), "12");
+            EXPECT_EQ(handle.Root()->GetAttribute("soundvolume"), "0.3");
+            EXPECT_EQ(handle.Root()->GetAttribute("currenthistory"), "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.File("preferences.xml.tmp")));
+        EXPECT_EQ(!warnings.Get().empty(), c.said) << "what was dropped or set aside is said";
+    }
+}
+
+TEST(PreferencesDamageTest, AValueTooLongToReadBackIsRefused)
+{
+    CInstallDir dir("preferencesdamage");
+    CFileSystem::Get();
+    CPreferences* preferences = CPreferences::Get();
+    EXPECT_TRUE(preferences->SetText("currenthistory", std::string(CPreferences::kMaxTextLength, '1')));
+    EXPECT_FALSE(preferences->SetText("currenthistory", std::string(CPreferences::kMaxTextLength + 1, '1')));
+    EXPECT_TRUE(preferences->Save());
+    CPreferences::Factory(false);
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::LoadFile(handle, dir.File("preferences.xml"), CFileSystem::kLocAsIs));
+    EXPECT_EQ(handle.Root()->GetAttribute("currenthistory").size(), CPreferences::kMaxTextLength);
+}

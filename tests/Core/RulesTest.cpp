@@ -205,8 +205,9 @@ TEST_F(RulesTest, ReloadsRefreshRulesListenersAndCachedFloats)
 TEST_F(RulesTest, EmptyGarbageOrCutOffRulesAreNoRules)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "rules.xml: holds no element"},
-        {"\x7f\x45LF garbage", "rules.xml: holds no element"},
+        {"", "rules.xml: empty"},
+        {"\x7f\x45LF garbage", "rules.xml: not XML"},
+        {"  <!-- a comment alone -->", "rules.xml: holds no element"},
         {"<rules><ui clearcolour=\"#10202a\"/>", "rules.xml: cut off"},
         {"<rules><ui clearcolour=\"#1020", "rules.xml: cut off"},
     };

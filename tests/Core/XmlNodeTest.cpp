@@ -147,6 +147,7 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
     {
         std::string text;
         const char* reason;
+        const char* fromFile = nullptr;  // when a file says more than the text
     } cases[] = {
         {"<a><b/", "cut off"},                                 // inside a tag
         {"<a x=\"1", "cut off"},                               // inside a value
@@ -157,8 +158,11 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
         {"<a><![CDATA[x]]", "cut off"},                        // ... even when its text ends in "]]"
         {"<a/>text<", "cut off"},                              // a "<" at the very end
         {"<a/><b/>", "more than one top-level element"},
-        {"just text", "holds no element"},
-        {"", "holds no element"},
+        {"just text", "holds no element", "not XML"},
+        {"\x7f" "ELF\x02\x01", "holds no element", "not XML"},
+        {"", "holds no element", "empty"},
+        {"<d>" + [] { std::string t; for (int i = 0; i < CXmlNode::kMaxDepth; ++i) t += "<n>"; return t; }(),
+         "nested too deep"},
         {"<a>" + std::string(CStream::kMaxToken + 1, 'x') + "</a>", "a read failed or a token is too long"},
     };
     for (const auto& c : cases)
@@ -178,14 +182,20 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
         reason.clear();
         const std::string bad = WriteFile("bad.xml", c.text);
         EXPECT_FALSE(CXmlNode::LoadFile(doc, bad, CFileSystem::kLocAsIs, &reason));
-        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(reason, c.fromFile ? c.fromFile : c.reason);
         EXPECT_EQ(Dump(doc.Root()), "{}");
         EXPECT_EQ(doc.Name(), bad);
         EXPECT_FALSE(previous);
     }
 
-    // A token exactly at the limit is still fine.
+    // A directory where the document should be.
     CXmlHandle doc;
+    std::filesystem::create_directory(m_dir.File("dir.xml"));
+    std::string reason;
+    EXPECT_FALSE(CXmlNode::LoadFile(doc, m_dir.File("dir.xml"), CFileSystem::kLocAsIs, &reason));
+    EXPECT_EQ(reason, "not a file");
+
+    // A token exactly at the limit is still fine.
     const std::string value(CStream::kMaxToken - 10, 'v');
     ASSERT_TRUE(ParseBoth("<a v=\"" + value + "\"/>", doc));
     EXPECT_EQ(doc.Root()->GetAttribute("v"), value);
@@ -322,6 +332,17 @@ TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
     ASSERT_TRUE(CXmlNode::ParseText(again, Written(*doc.Root()), false));
     EXPECT_EQ(Dump(again.Root()), Dump(doc.Root()));
 
+    // Names that would read back as a CDATA section, a comment or a
+    // processing instruction if written bare.
+    for (const char* odd : {"<\n![CDATA[/>", "<\n!x><y/></x>"})
+    {
+        CXmlHandle first;
+        ASSERT_TRUE(CXmlNode::ParseText(first, odd, false)) << odd;
+        CXmlHandle second;
+        ASSERT_TRUE(CXmlNode::ParseText(second, Written(*first.Root()), false)) << Written(*first.Root());
+        EXPECT_EQ(Dump(second.Root()), Dump(first.Root()));
+    }
+
     // Through a file, saved and loaded by location code.
     const std::string path = m_dir.File("saved");
     ASSERT_TRUE(CXmlNode::Save(doc, path, CFileSystem::kLocAsIs));
@@ -346,7 +367,7 @@ TEST_F(XmlNodeTest, SaveReportsFailures)
     }
 }
 
-TEST_F(XmlNodeTest, DeepNestingOverflowsNeitherParserNorDestructor)
+TEST_F(XmlNodeTest, DeepNestingIsRefusedAndOverflowsNeitherWriterNorDestructor)
 {
     const int depth = 200000;
     std::string text;
@@ -355,7 +376,25 @@ TEST_F(XmlNodeTest, DeepNestingOverflowsNeitherParserNorDestructor)
     for (int i = 0; i < depth; ++i)
         text += "</n>";
     CXmlHandle doc;
-    ASSERT_TRUE(CXmlNode::ParseText(doc, text, false));
+    std::string reason;
+    EXPECT_FALSE(CXmlNode::ParseText(doc, text, false, &reason));
+    EXPECT_EQ(reason, "nested too deep");
+
+    // Exactly at the bound it reads.
+    text.clear();
+    for (int i = 0; i < CXmlNode::kMaxDepth; ++i)
+        text += "<n>";
+    for (int i = 0; i < CXmlNode::kMaxDepth; ++i)
+        text += "</n>";
+    EXPECT_TRUE(CXmlNode::ParseText(doc, text, false));
+
+    // A tree built deeper in code is written in space linear in its size
+    // (indentation stops growing) and deleted without recursion.
+    doc.Reset(new CXmlNode("n"), "deep");
+    CXmlNode* node = doc.Root();
+    for (int i = 1; i < depth; ++i)
+        node = node->AddChild("n");
+    EXPECT_LT(Written(*doc.Root()).size(), static_cast<size_t>(depth) * 250u);
     doc.Release();
 
     // An attribute name made of slashes must not send a lookup up and down

@@ -4,6 +4,7 @@
 // given back at the end; a tutorial started again in the same scope is
 // registered once; a win closes the pane and drops the steps left.
 #include "PuzzleFixture.h"
+#include "WarningLines.h"
 
 #include "Core/Drawings.h"
 #include "Core/ScopeContext.h"
@@ -209,5 +210,46 @@ TEST_F(InstructionsTest, StepsWithoutDurationPassAtOnceAndAMissingDocumentStaysI
     EXPECT_FALSE(tutorial->IsRunning());
     tutorial->Start("demo");
     EXPECT_FALSE(tutorial->IsRunning());
+}
+} // namespace
+
+namespace
+{
+// A tutorial that is there but cannot be read is named in one line; one that
+// is not there (most puzzles have none) says nothing. Step times beyond any
+// clock are bounded rather than overflowing it.
+TEST_F(InstructionsTest, ADamagedTutorialIsSaidAndExtremeTimesAreBounded)
+{
+    const std::string full = R"(<tutorial modal="false"><steps><step duration="1" /></steps></tutorial>)";
+    const struct
+    {
+        std::string bytes;
+        const char* line;  // null: the document runs
+    } cases[] = {
+        {full.substr(0, full.size() / 2), "no tutorial: tut.xml: cut off"},
+        {"", "no tutorial: tut.xml: empty"},
+        {"\x01\x02garbage", "no tutorial: tut.xml: not XML"},
+        {R"(<tutorial modal="false"><steps><step duration="-2147483649" skippabledelay="1e308" /><step duration="nan" /></steps></tutorial>)",
+         nullptr},
+        {R"(<tutorial modal="false"><steps><step duration="1e308" /></steps></tutorial>)", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes);
+        CWarningLines warnings;
+        m_dir.Write("data/tut.xml", c.bytes);
+        tutorial->Start("tut");
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        EXPECT_EQ(tutorial->IsRunning(), c.line == nullptr);
+        tutorial->End();
+        if (c.line)
+            EXPECT_EQ(warnings.Get(), std::vector<std::string>{c.line});
+        else
+            EXPECT_TRUE(warnings.Get().empty());
+    }
+    CWarningLines warnings;
+    tutorial->Start("no such tutorial");
+    EXPECT_TRUE(warnings.Get().empty());
 }
 } // namespace

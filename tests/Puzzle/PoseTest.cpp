@@ -34,17 +34,17 @@ TEST(PoseTest, PacksCellsAsNibblesAndPrintsThemFromFootThree)
     EXPECT_EQ(changed.GetCell(0), Vector2<int>(1, 2));
 }
 
-TEST(PoseTest, TextsOfTheWrongLengthAreNotRead)
+TEST(PoseTest, TextsThatAreNotEightCellDigitsAreNotRead)
 {
-    for (const char* text : {"0765432", "076543210", "", static_cast<const char*>(nullptr)})
+    // "-", "8" and letters would name cells off the board.
+    for (const char* text : {"0765432", "076543210", "", static_cast<const char*>(nullptr), "221-2111", "22122118",
+                             "0000000A", "2212211 "})
     {
         EXPECT_TRUE(CPose::Parse(text).IsNone());
         CPose kept(0x12345670u);
         CPose::ParseInto(kept, text);
         EXPECT_EQ(kept.Value(), 0x12345670u);
     }
-    // Letters are not hexadecimal digits here: "A" is 17 past "0", low bits 1.
-    EXPECT_EQ(CPose::Parse("0000000A").Value(), 0x1u);
 }
 
 TEST(PoseTest, NormaliseMovesTheStanceToTheCorner)

@@ -120,6 +120,7 @@ TEST_F(PuzzleLoad, WhatIsMissingOrUnreadableGivesTheBuiltInLayout)
         Doc(kLayout + kHome),                                   // no goal
         Doc(kHome + kGoal),                                     // no layout
         Doc(kLayout + "<home pose=\"2212211\"/>" + kGoal),      // a home that is no stance
+        Doc(kLayout + "<home pose=\"221-2111\"/>" + kGoal),     // one off the board
         Doc(kLayout + kHome + "<goal pose=\"\"/>"),             // nor is this goal
         "<puzzle><layout>",                                     // cut off
     };

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The whole game on copies of its data with one kind of document damaged at a
+# time: started, clicked and given keys, then ended with SIGTERM. No case may
+# crash, abort (the sanitizers of the test build) or hang; a document that
+# cannot be read is named in exactly one line on stderr; rules and the move
+# table alone stop the game (status 1, one line).
+#
+# Every kind meets every damage: the kinds without a loader fuzz target here
+# (game, texts, materials, cursor) and every kind made a directory run in the
+# game itself; the other kinds' byte damages run through their real loaders in
+# the unit tests (tests/Fuzz/DamagedDataTest.cpp), and one case each here.
+# Cases run side by side, each on an X server of its own.
+set -u
+exe="$1"
+build="$2"
+helper="$build/tests/x11_helper"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+[ -x "$helper" ] || { echo "FAIL: no $helper"; exit 1; }
+
+# kind|file under data|damage|expected: "line" (named once), "fatal" (status
+# 1, one line), or "quiet" (the numbers are clamped: any lines, no crash)
+cases=()
+for damage in cut random empty directory nested 1e308 -2147483649 nan; do
+  case "$damage" in
+    1e308|-2147483649|nan) expect=quiet ;;
+    *) expect=line ;;
+  esac
+  for doc in game.xml text.xml materials.xml cursor.xml; do
+    cases+=("${doc%.xml}|$doc|$damage|$expect")
+  done
+done
+fatal_or_quiet() { case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo fatal ;; esac; }
+for damage in cut random empty directory nested nan; do
+  cases+=("rules|rules.xml|$damage|$(fatal_or_quiet "$damage")")
+done
+cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
+cases+=("move table|movemap.mvm movemap.xml|random|fatal")
+# One file of each other kind made a directory, and a byte damage each.
+for entry in "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" "species|species/green.xml|random" \
+             "puzzles|puzzle/puzzle1000.xml|empty" "tutorials|tutorial/puzzle1000.xml|cut" \
+             "start pane|ui/start.xml|-2147483649" "statcard pane|ui/statcard.xml|-2147483649" \
+             "ingame pane|ui/ingame.xml|-2147483649" "buttons|buttons.xml|1e308" "sliders|sliders.xml|nan" \
+             "daisy|daisy.xml|random" "petals|petals.xml|-2147483649" "keyboard|keyboard.xml|cut" \
+             "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" "textures|textures/border.png|cut"; do
+  IFS='|' read -r kind doc damage <<<"$entry"
+  case "$damage" in 1e308|-2147483649|nan) expect=quiet ;; *) expect=line ;; esac
+  cases+=("$kind|$doc|$damage|$expect")
+  [ "$damage" = directory ] || cases+=("$kind|$doc|directory|line")
+done
+
+damage_file() {
+  local file="$1" damage="$2" size
+  case "$damage" in
+    cut) size=$(stat -c %s "$file"); head -c $((size / 2)) "$file" >"$file.new" && mv "$file.new" "$file" ;;
+    random) head -c "$(stat -c %s "$file")" /dev/urandom | head -c 4096 >"$file.new" && mv "$file.new" "$file" ;;
+    empty) : >"$file" ;;
+    directory) rm -f "$file" && mkdir "$file" ;;
+    nested) awk 'BEGIN { printf "<doc>"; for (i = 0; i < 10000; i++) printf "<a>"; for (i = 0; i < 10000; i++) printf "</a>"; print "</doc>" }' >"$file" ;;
+    *) sed -E -i "s/(^|[^A-Za-z_0-9.])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
+  esac
+}
+
+# Runs one case in its own directory; writes "ok ..." or "FAIL ..." to $dir/result.
+run_case() {
+  local n="$1" kind doc damage expect dir display xserver pid status=0 lines named
+  IFS='|' read -r kind doc damage expect <<<"${cases[$n]}"
+  dir="$work/$n"
+  mkdir -p "$dir"
+  cp -r "$build/data" "$dir/data"
+  for f in $doc; do damage_file "$dir/data/$f" "$damage"; done
+  result() { echo "$1 [$kind: $doc $damage] $2" >"$dir/result"; }
+
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$dir/displayfd" 2>/dev/null &
+  xserver=$!
+  read -r -t 30 display <"$dir/displayfd" || { result FAIL "no X server"; kill "$xserver"; return; }
+  export DISPLAY=":$display"
+
+  FROGPOND_HOME="$dir" FROGPOND_TIMING=1 timeout -s KILL 180 "$exe" position=0,0 >/dev/null 2>"$dir/err" &
+  pid=$!
+  # Until the loop's first frame, or the end of a refused start.
+  for _ in $(seq 900); do
+    grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    # A click in the middle (on the start pane), a few keys, then the end.
+    xdotool mousemove 200 400 click 1 2>/dev/null
+    sleep 0.5
+    xdotool key space Right z 2>/dev/null
+    sleep 1
+    kill -TERM "$pid" 2>/dev/null
+  fi
+  wait "$pid"
+  status=$?
+  kill "$xserver" 2>/dev/null
+  grep -v "^frogpond-timing: " "$dir/err" >"$dir/said"
+
+  if grep -q "runtime error\|AddressSanitizer\|LeakSanitizer\|Segmentation\|Aborted" "$dir/said"; then
+    result FAIL "the sanitizers spoke: $(grep -m1 "runtime error\|Sanitizer" "$dir/said")"; return
+  fi
+  lines=$(wc -l <"$dir/said")
+  if [ "$expect" = fatal ]; then
+    [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: .*${doc%% *}" "$dir/said" \
+      || { result FAIL "expected status 1 and one line naming it, got $status: $(head -3 "$dir/said")"; return; }
+    result ok "$(cat "$dir/said")"; return
+  fi
+  # SIGTERM is a request to quit: the game ends as when its window closes.
+  [ "$status" -eq 0 ] || { result FAIL "status $status: $(head -3 "$dir/said")"; return; }
+  if [ "$expect" = line ]; then
+    named=$(grep -c -F "$doc" "$dir/said")
+    [ "$named" -eq 1 ] || { result FAIL "expected one line naming $doc, got $named: $(head -5 "$dir/said")"; return; }
+    result ok "$(grep -F "$doc" "$dir/said")"; return
+  fi
+  result ok "$lines lines"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
+for n in "${!cases[@]}"; do
+  run_case "$n" &
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+done
+wait
+
+failed=0
+for n in "${!cases[@]}"; do
+  if [ -f "$work/$n/result" ]; then
+    cat "$work/$n/result"
+    grep -q "^FAIL" "$work/$n/result" && failed=$((failed + 1))
+  else
+    echo "FAIL [${cases[$n]}] no result"; failed=$((failed + 1))
+  fi
+done
+echo "${#cases[@]} cases, $failed failed"
+[ "$failed" -eq 0 ]
