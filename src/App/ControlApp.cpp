@@ -169,8 +169,10 @@ bool CControlApp::OnCommand(const CControlEvent& e)
 void CControlApp::ToggleMute()
 {
     CPreferences* preferences = CPreferences::Get();
-    // A missing volume plays at the audio's default, so it counts as sound on.
-    const float music = preferences->GetFloat("musicvolume", CAudio::kDefaultVolume);
+    // A missing volume is written as 0 and counts as sound off, so this
+    // press turns sound on. (The game registers the volume with its default
+    // at start-up, so only a document that lost the key gets here.)
+    const float music = preferences->GetFloat("musicvolume", 0.0f);
     int muted = 0;
     if (music > 0.0f)
     {

@@ -91,6 +91,10 @@ CRefPtr<CDivPane> CScreenFlip::Start(const std::string& name, int state)
     m_pane->SetScheduler(SchedulerOf(CGame::Get()->GetGlobalContext()));
 
     m_fromDimples.clear();
+    // The relief lies where the pane will show: placed now, not at its
+    // first draw, which would leave the dimples at the screen's corner.
+    if (m_pane->NeedsPlacement())
+        m_pane->PlaceOnScreen();
     std::vector<CDivPane::Dimple> dimples;
     m_pane->GetDimples(dimples);
     m_nextDimples.clear();

@@ -154,7 +154,12 @@ CFloater* CButtonRecord::GetTooltip() const
 
 bool CButtonRecord::IsUsable() const
 {
-    return enabled && CButtons::Get()->IsActionEnabled(action) != 0 && !(transition && transition->IsActive());
+    return enabled && CButtons::Get()->IsActionEnabled(action) != 0;
+}
+
+bool CButtonRecord::IsReady() const
+{
+    return IsUsable() && !(transition && transition->IsActive());
 }
 
 const CButtonRecord::CStateSet& CButtonRecord::GetStateSet() const
@@ -196,7 +201,7 @@ void CButtonRecord::SetHover(const Vector2<float>& point, bool heldNow)
     if (s_focus.Get() == this)
         s_focus.Reset();
     held = held && heldNow;
-    const bool usable = IsUsable();
+    const bool usable = IsReady();
     if (held)
     {
         hovered = false;
@@ -406,7 +411,7 @@ void CButtonRecord::DrawTinted(const Vector2<float>& shift, const Vector4<float>
 bool CButtonRecord::OnPress(const Vector2<float>& point)
 {
     held = true;
-    pressPoint = IsUsable() ? point : kNoPress;
+    pressPoint = IsReady() ? point : kNoPress;
     SetHover(point, held);
     return !overlaps && inside;
 }
@@ -422,7 +427,7 @@ void CButtonRecord::FlipPreference()
 bool CButtonRecord::OnRelease(const Vector2<float>& point)
 {
     bool clicked = false;
-    if (held && IsUsable() && (!overlaps || s_focus.Get() == this) && Contains(pressPoint) && Contains(point))
+    if (held && IsReady() && (!overlaps || s_focus.Get() == this) && Contains(pressPoint) && Contains(point))
     {
         if (CFloater* floater = GetTooltip())
             floater->Orphaned();
@@ -445,7 +450,7 @@ bool CButtonRecord::OnRelease(const Vector2<float>& point)
 
 bool CButtonRecord::Activate()
 {
-    if (!IsUsable())
+    if (!IsReady())
         return false;
     PlayEntrySound(kPressed);
     holdEnd = Now() + 200;

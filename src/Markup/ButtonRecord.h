@@ -79,8 +79,11 @@ public:
     // Stores the point less the offset, mirrored per origin; z kept.
     void SetPosition(const Vector2<float>& point);
     bool Contains(const Vector2<float>& point) const;
-    // Enabled, the action enabled, and no grow transition under way.
+    // Enabled and the action enabled; the transition is not asked.
     bool IsUsable() const;
+    // Usable and no grow transition under way: what hovering, pressing,
+    // clicking and activating need.
+    bool IsReady() const;
     const CStateSet& GetStateSet() const;
 
     void SetHover(const Vector2<float>& point, bool held);

@@ -185,9 +185,7 @@ void CLayerSmallFront::Refresh()
             button.colour = look.tint;
             button.frameLimit = look.frameLimit;
         }
-        // Usable here means enabled with its action on; the grow under way
-        // is the very thing being started.
-        if (button.transition && button.enabled && CButtons::Get()->IsActionEnabled(button.action) != 0)
+        if (button.transition && button.IsUsable())
         {
             button.transition->Start(0, delay + 0.1f * Uniform() - 0.05f);
             delay = std::min(delay + 0.05f, 1.0f);

@@ -288,7 +288,10 @@ uint32_t CHints::PickHint()
     }
     else if (m_level == 1)
     {
-        // The far hint: the stance after the longest single step.
+        // The far hint: the stance after the longest step between two
+        // stances of the path. The move onto the first stance is not
+        // measured: that stance is only the default, and choosing it makes
+        // the far hint the next step.
         auto travel = [](CPose a, CPose b) {
             const int foot = CPose::MovedCell(a, b);
             if (foot < 0)
@@ -297,7 +300,7 @@ uint32_t CHints::PickHint()
             return d.x * d.x + d.y * d.y;
         };
         size_t best = 0;
-        int farthest = travel(puzzle->GetCurrentPose(), m_path[0]);
+        int farthest = -1;
         for (size_t i = 1; i < m_path.size(); ++i)
         {
             const int d = travel(m_path[i - 1], m_path[i]);
@@ -350,8 +353,8 @@ void CHints::DrawGhost()
 void CHints::Draw()
 {
     static const uint32_t overlays = HashName("overlays");
-    // The button and, while a hint shows, the marks of where it leads.
-    if (GetCurrentLayer() != overlays || (m_buttonAlpha <= 0.0f && m_hintStance == kNone))
+    // The button; the ghost is drawn with the board.
+    if (GetCurrentLayer() != overlays || m_buttonAlpha <= 0.0f)
         return;
     if (CPuzzle::Hooks().drawHintButton)
         CPuzzle::Hooks().drawHintButton(m_buttonPosition, m_buttonAlpha);

@@ -249,13 +249,18 @@ TEST_F(ControlAppTest, MuteWithoutKeptVolumesIsAlwaysHeardAgain)
     CControlApp* app = Load("<keyboard />");
     CPreferences* preferences = CPreferences::Get();
 
-    // No volume stored: the audio plays at its default, so this mutes.
+    // No volume stored: it counts as sound off, so the first press turns
+    // sound on at 0.8 and the second mutes.
+    app->ToggleMute();
+    EXPECT_FLOAT_EQ(preferences->GetFloat("musicvolume", -1.0f), 0.8f);
+    EXPECT_FLOAT_EQ(preferences->GetFloat("soundvolume", -1.0f), 0.8f);
+    EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 0);
+    EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
     app->ToggleMute();
     EXPECT_FLOAT_EQ(preferences->GetFloat("musicvolume", -1.0f), 0.0f);
     EXPECT_EQ(CInterfaceValues::Get("muteon", -1), 1);
     app->ToggleMute();
     EXPECT_FLOAT_EQ(preferences->GetFloat("musicvolume", -1.0f), 0.8f);
-    EXPECT_FLOAT_EQ(preferences->GetFloat("soundvolume", -1.0f), 0.8f);
 
     // Silenced some other way (a slider at 0), with nothing kept: unmuting
     // must still be heard.

@@ -101,7 +101,7 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // comes after every service and before the start-up.
     EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay", "CDictionary", "CPlovik", "", "", "CGesture",
                                                   "CInput", "CKeyboard", "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", "", "",
-                                                  "", "", "", "", "", "", "", "", "", "", ""}));
+                                                  "", "", "", "", "", "", "", "", "", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

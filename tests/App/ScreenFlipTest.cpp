@@ -12,6 +12,7 @@
 #include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
+#include "Core/Rules.h"
 #include "Core/Scheduler.h"
 #include "Core/ScopeContext.h"
 #include "Graphics/Display.h"
@@ -292,4 +293,46 @@ TEST_F(ScreenFlipTest, APaneShownWhileTheWindowChangesTurnsBackOnPagesOfTheNewSi
         right = std::max(right, p.x);
     EXPECT_FLOAT_EQ(right, static_cast<float>(CView::Default().GetViewport().z));
     EXPECT_LE(right, kWindowW / 2.0f);
+}
+
+TEST_F(ScreenFlipTest, APanesReliefRisesFromItsTurningPage)
+{
+    // A bump in the middle of a white pane, 40 pixels high. Edge-on at
+    // mid-turn a flat page is a line; its relief stands out of that line.
+    const char* const kEmbossed =
+        R"(<pane behind="white"><emboss><dimple centre="266,266" radius="120" height="40" /></emboss></pane>)";
+    auto litAtMidTurn = [&](const char* embossHeight) {
+        install.Write("data/rules.xml", std::string(R"(<rules><ui fliptime="1" clearcolour="#000000" )") +
+                                            R"(criticalview="0,0,8,8" embossheight=")" + embossHeight +
+                                            R"(" /><interval animation="25" /></rules>)");
+        CRules::Get()->Load();
+        CScreenFlip* flip = CScreenFlip::Get();
+        EXPECT_TRUE(flip->Start(kEmbossed, CScreenFlip::kIn));
+        RunTo(flip, 0.5f);
+        int lit = 0;
+        for (int y = 20; y < 44; ++y)
+            for (int x = 4; x < kWindowW - 4; ++x)
+                lit += At(x, y) != 'k';
+        std::vector<CDimple> dimples = flip->GetNextDimples();
+        RunTo(flip, 1.0f);
+        Frame();
+        flip->Finish();
+        RunTo(flip, 1.0f);
+        Frame();
+        EXPECT_EQ(flip->GetState(), CScreenFlip::kIdle);
+        return std::make_pair(lit, dimples);
+    };
+
+    const auto flat = litAtMidTurn("0");
+    // Without relief only the backdrop's flat lift is there.
+    ASSERT_EQ(flat.second.size(), 1u);
+    EXPECT_FLOAT_EQ(flat.second[0].radius, 0.0f);
+
+    const auto raised = litAtMidTurn("1");
+    ASSERT_EQ(raised.second.size(), 2u);
+    // The bump lies where the pane shows: the middle of the window.
+    EXPECT_NEAR(raised.second[0].x, kWindowW / 2.0f, 1.0f);
+    EXPECT_NEAR(raised.second[0].y, kWindowH / 2.0f, 1.0f);
+    EXPECT_GT(raised.second[0].radius, 8.0f);
+    EXPECT_GT(raised.first, flat.first + 40) << "flat " << flat.first << ", raised " << raised.first;
 }

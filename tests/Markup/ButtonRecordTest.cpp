@@ -198,6 +198,29 @@ TEST_F(ButtonRecordTest, StatesFollowThePointerAndTheActionFlag)
     EXPECT_TRUE(Heard().empty());
 }
 
+TEST_F(ButtonRecordTest, AGrowingButtonIsUsableButNotYetTouchable)
+{
+    // Usable asks only the button and its action; a grow under way keeps the
+    // button from hover, press, click and activation until it is over.
+    CButtonRecord record = Make("type=\"pad\" action=\"go\" position=\"10,20\" overlaps=\"0\"");
+    record.transition = CButtonTransitionGrow::Create();
+    EXPECT_TRUE(record.IsUsable());
+    record.SetHover(Vector2<float>(10, 20), false);
+    EXPECT_FALSE(record.hovered);
+    record.OnPress(Vector2<float>(10, 20));
+    EXPECT_FALSE(record.OnRelease(Vector2<float>(10, 20)));
+    EXPECT_FALSE(record.Activate());
+    EXPECT_TRUE(Heard().empty());
+
+    record.transition.Reset(); // grown
+    record.OnPress(Vector2<float>(10, 20));
+    EXPECT_TRUE(record.OnRelease(Vector2<float>(10, 20)));
+    EXPECT_EQ(Heard(), std::vector<std::string>{"go="});
+
+    record.enabled = false;
+    EXPECT_FALSE(record.IsUsable());
+}
+
 TEST_F(ButtonRecordTest, TheNearerOfTwoOverlappingButtonsTakesTheClick)
 {
     CButtonRecord left = Make("type=\"pad\" action=\"left\" position=\"10,20\"");

@@ -5,6 +5,8 @@
 // and tuning of zero that must never divide by it.
 #include "PondFixture.h"
 
+#include "App/HintGhost.h"
+
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
@@ -222,6 +224,48 @@ TEST_F(Frog, SilhouetteOfAnotherStanceLeavesTheSkeletonWhereItWas)
     for (int j = 0; j < skeleton.GetJointCount(); ++j)
         EXPECT_EQ(skeleton.JointAt(j).position, before[static_cast<size_t>(j)]) << "joint " << j;
     EXPECT_EQ(skeleton.GetPose(), KnownStance());
+}
+
+TEST_F(Frog, TheHintGhostIsTheSilhouetteOfTheHintedStanceDarkeningTheBoard)
+{
+    MakePond(false);
+    ASSERT_TRUE(m_frog->LoadSpecies("green"));
+    Stand(KnownStance());
+    m_frog->Update(0.025f);
+    ASSERT_TRUE(CMoveMap::Get()->LoadBinary(kData + "/movemap.mvm"));
+    CHintGhost* ghost = CHintGhost::Get();
+
+    // Nothing before a hint was rendered.
+    ClearScreen(kGrey);
+    ghost->Draw();
+    EXPECT_EQ(CellPixel(4.5f, 4.5f) >> 8, kGrey);
+
+    const CPose hinted = Shifted(KnownStance(), Vector2<int>(1, 2));
+    ghost->Render(hinted);
+    ClearScreen(kGrey);
+    ghost->Draw();
+    // Under every foot of the hinted stance the board is darker (the picture
+    // is half the view's size, so a toe's edge is soft), most of all where
+    // the ghost covers a whole texel: about the half of grey that its
+    // colour leaves. The board far from it keeps its colour.
+    int darkest = 255;
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+    {
+        const Vector2<int> cell = hinted.GetCell(foot);
+        const int green = Green(CellPixel(static_cast<float>(cell.x), static_cast<float>(cell.y)));
+        EXPECT_LT(green, 122) << "foot " << foot;
+        darkest = std::min(darkest, green);
+    }
+    EXPECT_NEAR(darkest, 128 * 40 / 100, 12);
+    EXPECT_EQ(CellPixel(0.5f, 0.5f) >> 8, kGrey);
+    // The quad covers the silhouette on the board, not the whole view.
+    const Vector4<float> rect = ghost->GetRect();
+    EXPECT_GT(rect.z, rect.x);
+    EXPECT_GT(rect.x, 0.5f);
+    EXPECT_GT(rect.y, 1.0f);
+    // The real frog was not moved by the picture.
+    EXPECT_EQ(m_frog->GetSkeleton()->GetPose(), KnownStance());
+    CSingleton<CHintGhost>::Factory(false);
 }
 
 TEST_F(Frog, BlinksEveryPeriodOnAStepClock)

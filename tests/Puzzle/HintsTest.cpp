@@ -360,6 +360,35 @@ TEST_F(HintsTest, TheButtonCyclesTheFarAndTheNextHintAndResetHidesIt)
     EXPECT_EQ(hints->GetLevel(), 1);
 }
 
+TEST_F(HintsTest, TheFarHintMeasuresOnlyTheStepsInsideThePath)
+{
+    // From puzzle1000's start the moves measure 5, 1 and 4 squared cells.
+    // The move onto the first stance does not count, so the far hint is the
+    // stance after the 4: the goal, and the level stays far.
+    Play("puzzle1000");
+    hints->SetLevel(1);
+    const uint32_t far = hints->PickHint();
+    const std::vector<CPose>& path = hints->GetPath();
+    ASSERT_EQ(path.size(), 3u);
+    auto travel = [](CPose a, CPose b) {
+        const int foot = CPose::MovedCell(a, b);
+        const Vector2<int> d = b.GetCell(static_cast<unsigned>(foot)) - a.GetCell(static_cast<unsigned>(foot));
+        return d.x * d.x + d.y * d.y;
+    };
+    EXPECT_EQ(travel(puzzle->GetStart(), path[0]), 5);
+    EXPECT_EQ(travel(path[0], path[1]), 1);
+    EXPECT_EQ(travel(path[1], path[2]), 4);
+    EXPECT_EQ(far, puzzle->GetGoal().Value());
+    EXPECT_EQ(hints->GetLevel(), 1);
+
+    // One stance before the goal the path holds only the goal: the default is
+    // chosen and the far hint becomes the next step.
+    Stand({puzzle->GetStart(), path[0], path[1]});
+    hints->SetLevel(1);
+    EXPECT_EQ(hints->PickHint(), puzzle->GetGoal().Value());
+    EXPECT_EQ(hints->GetLevel(), 2);
+}
+
 TEST_F(HintsTest, AHintLeftBehindIsDroppedAndAFootUnderTheButtonFadesIt)
 {
     Play("puzzle1030");

@@ -178,3 +178,17 @@ drag_across() {
   xdotool mouseup 1
   sleep 0.3
 }
+
+# Waits (a minute at most) until the puzzle's score card shows its pale menu
+# button (data/ui/statcard.xml) in the window $window of $width by $height.
+wait_for_score_card() {
+  local x y c
+  read -r x y < <(pixel_of 6.26 -2.05)
+  for _ in $(seq 600); do
+    c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
+      [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
+    sleep 0.1
+  done
+  fail "the score card never showed"
+}
