@@ -117,12 +117,22 @@ bool CReplay::Begin(const CControlEvent& e)
     return false;
 }
 
-bool CReplay::OnButton(const CControlEvent& e)
+bool CReplay::OnTheButton(const CControlEvent& e) const
 {
     if (m_state != kOffering)
         return false;
     const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - m_look.buttonPosition;
-    if (d.Dot(d) >= m_look.buttonRadius * m_look.buttonRadius)
+    return d.Dot(d) < m_look.buttonRadius * m_look.buttonRadius;
+}
+
+bool CReplay::OnLeftDown(const CControlEvent& e)
+{
+    return OnTheButton(e);
+}
+
+bool CReplay::OnButton(const CControlEvent& e)
+{
+    if (!OnTheButton(e))
         return false;
     Setup();
     return true;

@@ -76,6 +76,10 @@ public:
     bool Begin(const CControlEvent& e);
     bool OnLeftClick(const CControlEvent& e) override { return OnButton(e); }
     bool OnButton(const CControlEvent& e);
+    // A press on the offered button is the button's: the petals, which turn
+    // any other tap into the win menu, must not have it.
+    bool HitTest(const CControlEvent& e) override { return OnTheButton(e); }
+    bool OnLeftDown(const CControlEvent& e) override;
     // The button was pressed: rewind, capture, block the pointer.
     void Setup();
     void Tick(float seconds) override;
@@ -93,6 +97,7 @@ public:
 private:
     void Join();
     void Leave();
+    bool OnTheButton(const CControlEvent& e) const;
     // The replay is over: the overlay comes back, the pointer is given back.
     void Finish();
     void BlockPointer(bool blocked);
