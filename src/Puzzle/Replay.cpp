@@ -98,6 +98,16 @@ void CReplay::Leave()
     }
 }
 
+bool CReplay::OnCommand(const CControlEvent& e)
+{
+    if (e.IsCommand("ingame"))
+    {
+        Skip();
+        return false;
+    }
+    return Begin(e);
+}
+
 bool CReplay::Begin(const CControlEvent& e)
 {
     if (!e.IsCommand("petalsthrown") || m_state != kIdle)
@@ -314,6 +324,29 @@ void CReplay::Stop()
     Leave();
     m_pause.Reset();
     BlockPointer(false);
+}
+
+void CReplay::Skip()
+{
+    if (m_state < kCapturing)
+        return;
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    // Still over the win's backdrop: the petals go as the wipe would have
+    // sent them.
+    if (m_state <= kWipe)
+        Call(hooks.stopPetalGun);
+    if (CPuzzle* puzzle = CPuzzle::Exists())
+    {
+        CPose pose = puzzle->GetCurrentPose();
+        while (pose != puzzle->GetGoal() && !puzzle->GetRedo().empty())
+            pose = puzzle->Redo();
+        // As a replayed move is shown: a foot still on its way lands where
+        // the stance says, and lands on a stance the puzzle already has.
+        if (CSkeleton* skeleton = puzzle->GetSkeleton())
+            skeleton->MoveToPose(pose);
+    }
+    Stop();
+    Call(hooks.showOverlayLayer, true);
 }
 
 void CReplay::Draw()

@@ -71,8 +71,9 @@ public:
     // Registers the receiver "game" in "maingame".
     CBase* Init() override;
 
-    // "petalsthrown" on a won puzzle offers the button. Never consumes.
-    bool OnCommand(const CControlEvent& e) override { return Begin(e); }
+    // "petalsthrown" on a won puzzle offers the button; "ingame" while the
+    // replay runs ends it at the goal (Skip). Never consumes.
+    bool OnCommand(const CControlEvent& e) override;
     bool Begin(const CControlEvent& e);
     bool OnLeftClick(const CControlEvent& e) override { return OnButton(e); }
     bool OnButton(const CControlEvent& e);
@@ -86,6 +87,12 @@ public:
     void Draw() override;
     // Ends any replay at once (a puzzle is being loaded).
     void Stop();
+    // The player asked for the menu while the frog replays: the menu's page
+    // stops the puzzle's clock, on which the replayed feet land, and the
+    // blocked pointer could not reach the menu, so the replay would wait on
+    // the menu and the menu on the replay. The solution is played to its end
+    // at once and the pointer given back.
+    void Skip();
 
     int GetState() const { return m_state; }
     float GetProgress() const { return m_progress; }
