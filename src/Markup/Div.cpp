@@ -225,6 +225,11 @@ CDiv* CDiv::GetRoot()
 
 bool CDiv::IsAnimating()
 {
+    // A transition advances when its progress is read, and drawing reads
+    // only what it needs (a text laid out again draws through its words):
+    // the clock is read here too, so an element nobody draws still ends.
+    if (m_transitionDuration > 0)
+        GetTransitionProgress();
     if (m_transitionIn || m_transitionElapsed < m_transitionDuration)
         return true;
     for (size_t i = 0; i < m_children.size(); ++i)

@@ -337,7 +337,20 @@ void CDivPane::Rebuild()
     DropInnerLine();
     ResolveSize();
     CTranslating translating(this);
+    // The layout brings every element in. A pane laid out again while it
+    // closes (the view changes on every frame of a rotation) must not come
+    // back: its owner waits for the close to end before it lets go, and a
+    // pane that never finished closing would hold the input for good.
+    const bool leaving = m_leaving;
     Place(nullptr);
+    if (leaving)
+        StartTransition(false);
+}
+
+void CDivPane::StartTransitionTimed(bool in, float seconds, float delaySeconds)
+{
+    m_leaving = !in;
+    CDiv::StartTransitionTimed(in, seconds, delaySeconds);
 }
 
 void CDivPane::PlaceOnScreen()

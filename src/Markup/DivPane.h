@@ -81,8 +81,13 @@ public:
     Vector2<float> GetPointerPosition() override;
     bool Contains(const Vector2<float>& point) override;
 
-    // Lays the pane out again now.
+    // Lays the pane out again now. A pane on its way out goes on going out
+    // from where it was: laying out brings a pane in only while it is not
+    // leaving.
     void Rebuild();
+    void StartTransitionTimed(bool in, float seconds, float delaySeconds) override;
+    // Its last transition was asked to take it out.
+    bool IsLeaving() const { return m_leaving; }
     // Places, lays out when needed, and draws shadow, backdrop and body.
     void Draw() override;
     // Where the pane is on the screen, in pixels, then the layout.
@@ -146,4 +151,5 @@ private:
     std::vector<Dimple> m_dimples;
     bool m_needsPlacement = false;
     bool m_liveTranslate = true;
+    bool m_leaving = false;
 };

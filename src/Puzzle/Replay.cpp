@@ -98,6 +98,16 @@ void CReplay::Leave()
     }
 }
 
+bool CReplay::OnCommand(const CControlEvent& e)
+{
+    if (e.IsCommand("ingame"))
+    {
+        Skip();
+        return false;
+    }
+    return Begin(e);
+}
+
 bool CReplay::Begin(const CControlEvent& e)
 {
     if (!e.IsCommand("petalsthrown") || m_state != kIdle)
@@ -117,12 +127,22 @@ bool CReplay::Begin(const CControlEvent& e)
     return false;
 }
 
-bool CReplay::OnButton(const CControlEvent& e)
+bool CReplay::OnTheButton(const CControlEvent& e) const
 {
     if (m_state != kOffering)
         return false;
     const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - m_look.buttonPosition;
-    if (d.Dot(d) >= m_look.buttonRadius * m_look.buttonRadius)
+    return d.Dot(d) < m_look.buttonRadius * m_look.buttonRadius;
+}
+
+bool CReplay::OnLeftDown(const CControlEvent& e)
+{
+    return OnTheButton(e);
+}
+
+bool CReplay::OnButton(const CControlEvent& e)
+{
+    if (!OnTheButton(e))
         return false;
     Setup();
     return true;
@@ -304,6 +324,29 @@ void CReplay::Stop()
     Leave();
     m_pause.Reset();
     BlockPointer(false);
+}
+
+void CReplay::Skip()
+{
+    if (m_state < kCapturing)
+        return;
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    // Still over the win's backdrop: the petals go as the wipe would have
+    // sent them.
+    if (m_state <= kWipe)
+        Call(hooks.stopPetalGun);
+    if (CPuzzle* puzzle = CPuzzle::Exists())
+    {
+        CPose pose = puzzle->GetCurrentPose();
+        while (pose != puzzle->GetGoal() && !puzzle->GetRedo().empty())
+            pose = puzzle->Redo();
+        // As a replayed move is shown: a foot still on its way lands where
+        // the stance says, and lands on a stance the puzzle already has.
+        if (CSkeleton* skeleton = puzzle->GetSkeleton())
+            skeleton->MoveToPose(pose);
+    }
+    Stop();
+    Call(hooks.showOverlayLayer, true);
 }
 
 void CReplay::Draw()

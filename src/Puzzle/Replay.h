@@ -71,17 +71,28 @@ public:
     // Registers the receiver "game" in "maingame".
     CBase* Init() override;
 
-    // "petalsthrown" on a won puzzle offers the button. Never consumes.
-    bool OnCommand(const CControlEvent& e) override { return Begin(e); }
+    // "petalsthrown" on a won puzzle offers the button; "ingame" while the
+    // replay runs ends it at the goal (Skip). Never consumes.
+    bool OnCommand(const CControlEvent& e) override;
     bool Begin(const CControlEvent& e);
     bool OnLeftClick(const CControlEvent& e) override { return OnButton(e); }
     bool OnButton(const CControlEvent& e);
+    // A press on the offered button is the button's: the petals, which turn
+    // any other tap into the win menu, must not have it.
+    bool HitTest(const CControlEvent& e) override { return OnTheButton(e); }
+    bool OnLeftDown(const CControlEvent& e) override;
     // The button was pressed: rewind, capture, block the pointer.
     void Setup();
     void Tick(float seconds) override;
     void Draw() override;
     // Ends any replay at once (a puzzle is being loaded).
     void Stop();
+    // The player asked for the menu while the frog replays: the menu's page
+    // stops the puzzle's clock, on which the replayed feet land, and the
+    // blocked pointer could not reach the menu, so the replay would wait on
+    // the menu and the menu on the replay. The solution is played to its end
+    // at once and the pointer given back.
+    void Skip();
 
     int GetState() const { return m_state; }
     float GetProgress() const { return m_progress; }
@@ -93,6 +104,7 @@ public:
 private:
     void Join();
     void Leave();
+    bool OnTheButton(const CControlEvent& e) const;
     // The replay is over: the overlay comes back, the pointer is given back.
     void Finish();
     void BlockPointer(bool blocked);

@@ -212,6 +212,35 @@ TEST_F(DivTest, ChildrenWithoutTimesFollowTheirParent)
     EXPECT_FLOAT_EQ(child->GetTransitionProgress(), 1.0f);
 }
 
+// A closing pane waits for every element to stop animating before it lets
+// go of the input; an element whose progress no drawing reads (a text drawn
+// through its words) must still finish going out.
+TEST_F(DivTest, AnElementNobodyDrawsStillFinishesGoingOut)
+{
+    CRefPtr<CClockedDiv> root = CRefPtr<CClockedDiv>::Adopt(new CClockedDiv());
+    CRefPtr<CDiv> child = CRefPtr<CDiv>::Adopt(new CDiv());
+    root->AddChild(child.Get());
+    root->ParseStyle("transition: 0.3;");
+    child->ParseStyle("transition: 0.3;");
+    root->StartTransition(true);
+    for (int i = 0; i < 10; ++i)
+    {
+        root->clock.Advance(50);
+        root->IsAnimating();
+    }
+    root->StartTransition(false);
+    // Frames of 50 ms that read only the root, as the drawing does, and ask
+    // whether the pane is done, as its owner does.
+    bool done = false;
+    for (int i = 0; i < 20 && !done; ++i)
+    {
+        root->Run(50);
+        done = !root->IsAnimating();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(child->IsShown());
+}
+
 TEST_F(DivTest, MarkupNestedTooDeepIsCutNotFollowed)
 {
     std::string markup;

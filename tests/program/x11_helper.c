@@ -11,6 +11,16 @@
  *   x11_helper close ID                  send WM_DELETE_WINDOW
  *   x11_helper unmap ID / map ID         hide or show the window
  *   x11_helper gone ID [TIMEOUT_MS]      wait until the window no longer exists
+ *   x11_helper count ID X0 Y0 X1 Y1 RRGGBB [TOL]
+ *                                        print how many pixels of the box are
+ *                                        within TOL (default 0) of the colour
+ *                                        in every channel
+ *   x11_helper changed ID X0 Y0 X1 Y1 FILE
+ *                                        print how many pixels of the box
+ *                                        differ (by more than 40 in some
+ *                                        channel) from the box kept in FILE,
+ *                                        all of them when FILE is missing, and
+ *                                        keep the box in FILE
  *   x11_helper cover ID RRGGBB [X Y W H] lay a window of that colour over the
  *                                        window (or over that part of it), as
  *                                        another program would, and take it
@@ -129,6 +139,33 @@ static int Fail(const char* what)
 {
     fprintf(stderr, "x11_helper: %s\n", what);
     return 1;
+}
+
+static int Channel(unsigned long rgb, int c)
+{
+    return (int)((rgb >> (16 - 8 * c)) & 0xff);
+}
+
+/* Reads the box X0 Y0 X1 Y1 given at argv[3..6] into a grabbed image. */
+static XImage* GrabBox(Display* display, Window window, char** argv, int* width, int* height)
+{
+    const int x0 = atoi(argv[3]), y0 = atoi(argv[4]), x1 = atoi(argv[5]), y1 = atoi(argv[6]);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return NULL;
+    if (x0 < 0 || y0 < 0 || x1 > attributes.width || y1 > attributes.height || x1 <= x0 || y1 <= y0)
+        return NULL;
+    *width = x1 - x0;
+    *height = y1 - y0;
+    s_lastError = 0;
+    XImage* image = GrabPart(display, window, x0, y0, *width, *height);
+    XSync(display, False);
+    if (image && s_lastError)
+    {
+        XDestroyImage(image);
+        return NULL;
+    }
+    return image;
 }
 
 static int Run(Display* display, int argc, char** argv)
@@ -264,6 +301,66 @@ static int Run(Display* display, int argc, char** argv)
         XSync(display, False);
         return s_lastError ? Fail("cannot cover the window") : 0;
     }
+    if (strcmp(command, "count") == 0 || strcmp(command, "changed") == 0)
+    {
+        if (argc < 8)
+            return Fail("count and changed need a box and a colour or a file");
+        int width = 0, height = 0;
+        XImage* image = GrabBox(display, window, argv, &width, &height);
+        if (!image)
+            return Fail("cannot read the box (outside the window or off the screen?)");
+        const size_t n = (size_t)width * (size_t)height;
+        unsigned long* now = malloc(n * sizeof *now);
+        if (!now)
+            return Fail("out of memory");
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                now[(size_t)y * width + x] = Rgb(image, x, y);
+        XDestroyImage(image);
+        long count = 0;
+        if (strcmp(command, "count") == 0)
+        {
+            const unsigned long colour = strtoul(argv[7], NULL, 16);
+            const int tolerance = argc > 8 ? atoi(argv[8]) : 0;
+            for (size_t i = 0; i < n; ++i)
+            {
+                int near = 1;
+                for (int c = 0; c < 3; ++c)
+                    if (abs(Channel(now[i], c) - Channel(colour, c)) > tolerance)
+                        near = 0;
+                count += near;
+            }
+        }
+        else
+        {
+            unsigned long* before = calloc(n, sizeof *before);
+            FILE* in = before ? fopen(argv[7], "rb") : NULL;
+            const int had = in && fread(before, sizeof *before, n, in) == n;
+            if (in)
+                fclose(in);
+            for (size_t i = 0; i < n; ++i)
+            {
+                int differs = !had;
+                for (int c = 0; c < 3; ++c)
+                    if (abs(Channel(now[i], c) - Channel(before ? before[i] : 0, c)) > 40)
+                        differs = 1;
+                count += differs;
+            }
+            free(before);
+            FILE* out = fopen(argv[7], "wb");
+            const int kept = out && fwrite(now, sizeof *now, n, out) == n;
+            if (out)
+                fclose(out);
+            if (!kept)
+            {
+                free(now);
+                return Fail("cannot keep the box");
+            }
+        }
+        free(now);
+        printf("%ld\n", count);
+        return 0;
+    }
     if (strcmp(command, "gone") == 0)
     {
         const long timeout = argc > 3 ? atol(argv[3]) : 10000;
@@ -287,7 +384,7 @@ static int Run(Display* display, int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone|cover ...");
+        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone|cover|count|changed ...");
     Display* display = XOpenDisplay(NULL);
     if (!display)
         return Fail("cannot open the display");
