@@ -1,7 +1,7 @@
 // Pooled particle emitters; see Particles.h.
 #include "Graphics/Particles.h"
 
-#include "App/Plovik.h"
+#include "Shell/Plovik.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/MathsConstants.h"
