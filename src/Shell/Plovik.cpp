@@ -16,6 +16,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/Particles.h"
 #include "Graphics/View.h"
 #include "Platform/Pdl.h"
 
@@ -43,6 +44,14 @@ CFrame* ApplicationFrame()
     return CPlovik::Get();
 }
 const bool s_frameSourceRegistered = (CDrawings::SetFrameSource(&ApplicationFrame), true);
+
+// Particles fall with the application's gravity while it runs.
+Vector2<float> ApplicationGravity()
+{
+    const CPlovik* app = CPlovik::Exists();
+    return app ? app->gravity : Vector2<float>(0.0f, 0.0f);
+}
+const bool s_gravitySourceRegistered = (CParticles::SetGravitySource(&ApplicationGravity), true);
 } // namespace
 
 // ---------------------------------------------------------------------------
