@@ -3,7 +3,7 @@
 // game's critical view (10 x 15 units) on a 320 x 480 and a 1080 x 1620
 // screen, with a whole-pane relief and a dozen round dimples; once per frame
 // of a turn, so its time is one frame's cost.
-#include "App/ScreenFlip.h"
+#include "Game/ScreenFlip.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // loader and dragged across its track. Nothing is drawn.
 #include "FuzzTarget.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/XmlNode.h"
 #include "Markup/SliderState.h"
 

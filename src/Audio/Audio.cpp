@@ -8,7 +8,7 @@
 #include "Core/Rule.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
-#include "Markup/InterfaceValues.h"
+#include "Core/InterfaceValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 // Pooled particle emitters; see Particles.h.
 #include "Graphics/Particles.h"
 
-#include "App/Plovik.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/MathsConstants.h"
@@ -87,6 +86,8 @@ CRefPtr<CParticles> CParticles::Create(const std::string& name)
     system->Load(name);
     return system;
 }
+
+CParticles::GravitySource CParticles::s_gravitySource = nullptr;
 
 CParticles::CParticles() = default;
 
@@ -313,8 +314,7 @@ void CParticles::Update(float seconds)
 {
     const int64_t now = CGame::Get()->GetTime();
     m_step = seconds;
-    const CPlovik* app = CPlovik::Exists();
-    m_gravity = app ? app->gravity : Vector2<float>(0.0f, 0.0f);
+    m_gravity = s_gravitySource ? s_gravitySource() : Vector2<float>(0.0f, 0.0f);
     m_lastAlive = -1;
 
     for (size_t i = 0; i < m_pool.size(); ++i)

@@ -119,6 +119,11 @@ public:
     static float Pick(const CRange<float>& range);
     static int Pick(const CRange<int>& range);
 
+    // The application object tells the particles, before main, where its
+    // gravity is; without a source particles fall with none.
+    using GravitySource = Vector2<float> (*)();
+    static void SetGravitySource(GravitySource source) { s_gravitySource = source; }
+
 private:
     int FindFreeSlot();
     bool Spawn(int64_t delayMs);
@@ -139,6 +144,7 @@ private:
     int m_poolSize = 8;
     int64_t m_nextSpawn = 0;
     Vector2<float> m_gravity;
+    static GravitySource s_gravitySource;
     float m_step = 0.0f;
     CRange<float> m_drag{0.0f, 0.0f};
     CRange<float> m_radius{0.0f, 0.0f};

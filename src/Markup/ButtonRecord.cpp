@@ -1,8 +1,8 @@
 // The touchable button record; see ButtonRecord.h.
 #include "Markup/ButtonRecord.h"
 
-#include "App/Cursor.h"
-#include "App/Input.h"
+#include "Shell/Cursor.h"
+#include "Shell/Input.h"
 #include "Audio/Audio.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"

@@ -3,7 +3,7 @@
 // in DivPlace.cpp.
 #include "Markup/Div.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/ControlEvent.h"
 #include "Core/Game.h"
 #include "Core/Preference.h"

@@ -1,9 +1,9 @@
 // The link element; see DivA.h.
 #include "Markup/DivA.h"
 
-#include "App/Cursor.h"
-#include "App/Input.h"
-#include "App/Plovik.h"
+#include "Shell/Cursor.h"
+#include "Shell/Input.h"
+#include "Shell/Plovik.h"
 #include "Core/ControlEvent.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"

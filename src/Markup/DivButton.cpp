@@ -1,7 +1,7 @@
 // The button element; see DivButton.h.
 #include "Markup/DivButton.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/ControlEvent.h"
 #include "Core/Preference.h"
 #include "Core/XmlNode.h"

@@ -1,7 +1,7 @@
 // Interface panes; see DivPane.h.
 #include "Markup/DivPane.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/Clamped.h"
 #include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
@@ -18,7 +18,7 @@
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 #include "Markup/DivLine.h"
-#include "Markup/InterfaceValues.h"
+#include "Core/InterfaceValues.h"
 #include "Markup/PaneTransition.h"
 #include "Puzzle/Score.h"
 

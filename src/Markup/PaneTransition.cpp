@@ -1,9 +1,6 @@
 // The pane transitions and their factory; see PaneTransition.h.
 #include "Markup/PaneTransition.h"
 
-#include "Graphics/View.h"
-#include "Pond/Pond.h"
-
 #include <cmath>
 
 namespace
@@ -19,7 +16,6 @@ CRefPtr<CPaneTransition> Make()
 const bool s_registered = [] {
     TransitionFactory::Register("default", &Make<CPaneTransition>);
     TransitionFactory::Register("Jump", &Make<CPaneTransitionJump>);
-    TransitionFactory::Register("Pond", &Make<CPaneTransitionPond>);
     TransitionFactory::Register("Pop", &Make<CPaneTransitionPop>);
     return true;
 }();
@@ -42,18 +38,6 @@ void CPaneTransitionPop::Apply(Vector4<float>& rect, float t)
 {
     if (t < 1.0f)
         rect.y += (rect.y + rect.w) * std::exp(-6.0f * t) * std::cos(1.5f * kPi * t);
-}
-
-void CPaneTransitionPond::Apply(Vector4<float>& rect, float)
-{
-    const CPond* pond = CPond::GetCurrent();
-    if (!pond)
-        return;
-    const CView& view = CView::Current();
-    const Vector2<float> d = view.ViewToScreen(pond->GetOffset()) - view.ViewToScreen(Vector2<float>(0.0f, 0.0f));
-    // One and a half times the pond's own motion on the screen.
-    rect.x += 1.5f * d.x;
-    rect.y += 1.5f * d.y;
 }
 
 std::map<CString, TransitionFactory::Create>& TransitionFactory::Map()

@@ -1,8 +1,9 @@
 // Pane transitions: where a pane's rectangle is drawn while the pane comes in
 // or goes out. The base kind ("default") slides the pane down from above the
-// screen; "Jump" drops it in with a bounce, "Pop" springs it up from below its
-// place, and "Pond" ignores the progress and lets the pane drift with the
-// pond. A pane names its kind in the style property "pane-transition".
+// screen; "Jump" drops it in with a bounce and "Pop" springs it up from below
+// its place. Layers above add kinds of their own by name (the pond's "Pond",
+// in Pond/PaneTransitionPond.h). A pane names its kind in the style property
+// "pane-transition".
 #pragma once
 
 #include "Core/Base.h"
@@ -29,13 +30,6 @@ public:
 class CPaneTransitionPop : public CPaneTransition
 {
 public:
-    void Apply(Vector4<float>& rect, float t) override;
-};
-
-class CPaneTransitionPond : public CPaneTransition
-{
-public:
-    // Follows the current pond's offset; without a pond the pane stays put.
     void Apply(Vector4<float>& rect, float t) override;
 };
 

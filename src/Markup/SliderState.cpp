@@ -1,8 +1,8 @@
 // The slider record; see SliderState.h.
 #include "Markup/SliderState.h"
 
-#include "App/Cursor.h"
-#include "App/Input.h"
+#include "Shell/Cursor.h"
+#include "Shell/Input.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"

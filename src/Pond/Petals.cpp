@@ -1,8 +1,8 @@
 // The petal gun, the petal records and the shower constants; see Petals.h.
 #include "Pond/Petals.h"
 
-#include "App/Input.h"
-#include "App/Plovik.h"
+#include "Shell/Input.h"
+#include "Shell/Plovik.h"
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSkeleton;
@@ -187,6 +188,13 @@ public:
     void OnViewChanged() override { Relayout(); }
 
 private:
+    // Runs a hook when the layers above installed one.
+    template <class F, class... A>
+    static void Call(const F& hook, A&&... args)
+    {
+        if (hook)
+            hook(std::forward<A>(args)...);
+    }
     // The record half of a commit (a new move, an undo or a redo).
     void Record(CPose pose);
     void UpdateButtons();

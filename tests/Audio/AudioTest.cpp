@@ -4,7 +4,7 @@
 
 #include "Core/Broadcasts.h"
 #include "Core/XmlNode.h"
-#include "Markup/InterfaceValues.h"
+#include "Core/InterfaceValues.h"
 #include "MixerFixture.h"
 #include "WarningLines.h"
 

@@ -6,7 +6,7 @@
 #include "InstallDir.h"
 #include "MarkupTestSupport.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/Control.h"
 #include "Core/ControlEvent.h"
 #include "Core/FrameClock.h"

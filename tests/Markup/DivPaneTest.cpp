@@ -8,7 +8,7 @@
 #include "Graphics/View.h"
 #include "Markup/DivLine.h"
 #include "Markup/DivText.h"
-#include "Markup/InterfaceValues.h"
+#include "Core/InterfaceValues.h"
 #include "Puzzle/Score.h"
 
 #include <gtest/gtest.h>

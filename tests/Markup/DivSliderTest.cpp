@@ -3,7 +3,7 @@
 #include "InstallDir.h"
 #include "MarkupTestSupport.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/ControlEvent.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"

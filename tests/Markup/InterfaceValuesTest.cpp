@@ -1,6 +1,6 @@
 // The global interface values: later values replace earlier ones, and the
 // pane code's listener hears every change.
-#include "Markup/InterfaceValues.h"
+#include "Core/InterfaceValues.h"
 
 #include <gtest/gtest.h>
 

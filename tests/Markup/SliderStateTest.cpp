@@ -3,7 +3,7 @@
 // and the knob frame the value picks.
 #include "InstallDir.h"
 
-#include "App/Input.h"
+#include "Shell/Input.h"
 #include "Core/Control.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"

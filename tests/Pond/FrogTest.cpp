@@ -5,7 +5,7 @@
 // and tuning of zero that must never divide by it.
 #include "PondFixture.h"
 
-#include "App/HintGhost.h"
+#include "Game/HintGhost.h"
 
 #include "Core/FrameClock.h"
 #include "Core/Game.h"

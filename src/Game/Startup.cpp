@@ -1,0 +1,78 @@
+// The start-up sequence; see Startup.h.
+#include "Game/Startup.h"
+
+#include "Game/ScreenFlip.h"
+#include "Core/Game.h"
+#include "Core/Preferences.h"
+#include "Core/Rule.h"
+#include "Core/String.h"
+#include "Markup/DivPane.h"
+#include "Puzzle/Puzzle.h"
+#include "Puzzle/Puzzles.h"
+
+// Last of its scope: the game, the input, the move table and the catalogue
+// stand by now.
+REGISTER_SINGLETON(CStartup, "global", 100)
+
+namespace
+{
+CRule<CString> s_startPane("ui/startpane");
+} // namespace
+
+CBase* CStartup::Init()
+{
+    Start();
+    return this;
+}
+
+void CStartup::Start()
+{
+    // The start pane shows in the first frame and turns away over the next.
+    s_startPane.Load();
+    const std::string startPane = s_startPane.value;
+    if (!startPane.empty())
+    {
+        CScreenFlip* flip = CScreenFlip::Get();
+        if (flip->Start(startPane, CScreenFlip::kShown))
+            flip->Finish();
+    }
+
+    CGame* game = CGame::Get();
+    game->PushMode("frontend");
+
+    const std::string first = CPuzzles::HasRecord(kFirstPuzzle) ? std::string() : std::string(kFirstPuzzle);
+    CPreferences* preferences = CPreferences::Get();
+    std::string current = preferences->GetText("currentpuzzle");
+    // A puzzle the player left in play comes back with its moves, the first
+    // one too; one only just made current starts afresh.
+    const bool resume = !current.empty();
+    if (current.empty())
+    {
+        if (preferences->GetRoot())
+            preferences->SetText("currentpuzzle", first);
+        current = first;
+    }
+    if (current.empty())
+        return;
+
+    game->PushMode("maingame");
+    CPuzzle* puzzle = CPuzzle::Get();
+    if (!puzzle->Load(current))
+    {
+        // Back to the front end, which stays playable; the puzzle's reason is
+        // on stderr already.
+        game->PopMode();
+        return;
+    }
+    puzzle->Restore(resume ? 1 : 0);
+    puzzle->ShowOverlay(1);
+}
+
+void CStartup::OnShutdown()
+{
+    if (CPuzzle::Exists())
+        return;
+    CPreferences* preferences = CPreferences::Get();
+    preferences->SetText("currenthistory", "");
+    preferences->SetText("currentpuzzle", "");
+}

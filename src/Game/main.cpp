@@ -1,0 +1,233 @@
+// Program entry: the command line, the loading screen (which brings up SDL,
+// the window and the GL context), the check that the data is there, the
+// building of the "global" scope, the 25 ms frame loop and the shutdown in
+// a fixed order: the game first, then the device objects, then "global"
+// (which shuts the platform down), then everything that is left.
+//
+// With FROGPOND_TIMING=1 the program reports on stderr, one line each, when
+// the first loading frame and the first frame of the loop were shown
+// (milliseconds of the wall clock since the epoch), when the start pane was
+// first on screen, when the puzzle was first seen on the page turning in and
+// when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
+// and processor microseconds). With
+// FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
+// loading frame is on screen, so a test can look at it and let it go on.
+#include "Shell/CommandLine.h"
+#include "Shell/Loading.h"
+#include "Shell/Plovik.h"
+#include "Game/ScreenFlip.h"
+#include "Core/Broadcasts.h"
+#include "Core/FileSystem.h"
+#include "Core/Game.h"
+#include "Core/Preferences.h"
+#include "Core/Rules.h"
+#include "Core/Singleton.h"
+#include "Puzzle/MoveMap.h"
+#include "Puzzle/Puzzle.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <malloc.h>
+#include <string>
+
+namespace
+{
+bool EnvironmentFlag(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && std::strcmp(value, "1") == 0;
+}
+
+long long WallMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+long long CpuUs()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+long long SteadyUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool s_timing = false;
+bool s_pauseLoading = false;
+bool s_firstLoadingFrameSeen = false;
+
+// Runs after every factory while a scope is built: the loading frame, then
+// the reports about the first one.
+void OnScopeProgress()
+{
+    CLoading* loading = CLoading::Exists();
+    if (!loading)
+        return;
+    const int before = loading->GetSteps();
+    loading->Update();
+    if (s_firstLoadingFrameSeen || loading->GetSteps() == before)
+        return;
+    s_firstLoadingFrameSeen = true;
+    if (s_timing)
+        std::fprintf(stderr, "frogpond-timing: loading-frame %lld\n", WallMs());
+    if (s_pauseLoading)
+    {
+        CPlovik::Get()->FlushDisplay();
+        std::raise(SIGSTOP);
+    }
+}
+
+// The start-up's milestones, each reported once after the frame that showed
+// it: the start pane (the page flip's first picture of it), the puzzle first
+// seen (the arriving page turned towards the viewer, half way through the
+// turn), and the puzzle with no page turning over it.
+void ReportStartMilestones(CPlovik* app)
+{
+    static bool paneSeen = false;
+    static bool puzzleSeen = false;
+    static bool puzzleAlone = false;
+    const CScreenFlip* flip = CScreenFlip::Exists();
+    const bool turning = flip && flip->GetState() != CScreenFlip::kIdle;
+    const bool startFlip = turning && flip->GetStartCount() == 1;
+    const bool pane = startFlip && flip->GetFromPicture();
+    const bool alone = CPuzzle::Exists() && !turning;
+    const bool seen = alone || (CPuzzle::Exists() && startFlip && flip->GetState() == CScreenFlip::kOut &&
+                                flip->GetElapsed() >= CRules::Get()->FindFloat("ui/fliptime") / 2.0f);
+    if ((pane && !paneSeen) || (seen && !puzzleSeen) || (alone && !puzzleAlone))
+        app->FlushDisplay();
+    const long long now = WallMs();
+    if (pane && !paneSeen)
+    {
+        paneSeen = true;
+        std::fprintf(stderr, "frogpond-timing: startpane-frame %lld\n", now);
+    }
+    if (seen && !puzzleSeen)
+    {
+        puzzleSeen = true;
+        std::fprintf(stderr, "frogpond-timing: puzzle-seen-frame %lld\n", now);
+    }
+    if (alone && !puzzleAlone)
+    {
+        puzzleAlone = true;
+        std::fprintf(stderr, "frogpond-timing: puzzle-frame %lld\n", now);
+    }
+}
+
+// "position=X,Y" places the window (see CommandLine.h).
+void ReadCommandLine(int argc, char** argv)
+{
+    const std::string value = WindowPositionArgument(argc, argv);
+    if (value.empty())
+        return;
+    // putenv keeps the text itself: one buffer for the whole run.
+    static char position[200];
+    std::snprintf(position, sizeof position, "SDL_VIDEO_WINDOW_POS=%s", value.c_str());
+    putenv(position);
+}
+
+// Ends what was started so far, for the paths that cannot run the game.
+int Refuse(const std::string& reason)
+{
+    std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    if (CGame* game = CGame::Exists())
+        game->Shutdown();
+    // Every device object goes while the context still exists.
+    CResizes::BroadcastResize();
+    CSingletonBase::DestroyScope("global");
+    CSingletonBase::DestroyScope("nuke");
+    return 1;
+}
+
+// Why the move table cannot be played with; empty when it can.
+std::string MoveTableError()
+{
+    const CMoveMap* table = CMoveMap::Get();
+    if (!table->GetLoadError().empty())
+        return table->GetLoadError();
+    return table->IsEmpty() ? "movemap.mvm: holds no stances" : std::string();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ReadCommandLine(argc, argv);
+    s_timing = EnvironmentFlag("FROGPOND_TIMING");
+    s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
+
+    // The rules are checked before the window opens: without them the game
+    // has nothing to show. The file system loads them (and the preferences)
+    // as it starts.
+    CFileSystem::Get();
+    if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
+        return Refuse("no rules: " + error);
+
+    CLoading* loading = CLoading::Get();
+    CSingletonBase::SetProgressHook(&OnScopeProgress);
+    loading->Start();
+    CPlovik* app = CPlovik::Get();
+    if (!app->IsReady())
+    {
+        const std::string reason = app->GetStartError();
+        return Refuse(reason.empty() ? "the graphics are not ready" : reason);
+    }
+
+    CSingletonBase::CreateScope("global");
+    // Without its move table no foot can move: nothing to play.
+    if (const std::string error = MoveTableError(); !error.empty())
+        return Refuse("no move table: " + error);
+    loading->Finish();
+
+    // From here on, large blocks (texture storage, captured pages) are
+    // mapped on their own and handed back when freed; loading, done once,
+    // keeps the library's faster default. Left to itself, the C
+    // library raises this threshold after the first such block is freed;
+    // from then on they come from the heap, whose freed space the process
+    // keeps: every page turn and capture left the game a few megabytes
+    // larger, without bound.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    CGame* game = CGame::Get();
+    bool firstFrame = true;
+    while (app->PumpEvents())
+    {
+        if (!app->IsActive())
+        {
+            // Minimised: no clock advances and nothing is drawn, but a quit
+            // is still seen.
+            app->Sleep(CPlovikCommon::kInactiveSleepMs);
+            continue;
+        }
+        const long long wallStart = s_timing ? SteadyUs() : 0;
+        const long long cpuStart = s_timing ? CpuUs() : 0;
+        game->Tick();
+        game->DrawScope();
+        if (s_timing)
+        {
+            if (firstFrame)
+            {
+                app->FlushDisplay();
+                std::fprintf(stderr, "frogpond-timing: loop-frame %lld\n", WallMs());
+            }
+            ReportStartMilestones(app);
+            std::fprintf(stderr, "frogpond-timing: frame %lld %lld\n", SteadyUs() - wallStart, CpuUs() - cpuStart);
+        }
+        firstFrame = false;
+    }
+
+    game->Shutdown();
+    // Every device object goes while the context still exists.
+    CResizes::BroadcastResize();
+    CSingletonBase::DestroyScope("global");
+    CSingletonBase::DestroyScope("nuke");
+    return 0;
+}

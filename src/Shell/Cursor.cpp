@@ -1,0 +1,190 @@
+// The game's own pointer; see Cursor.h.
+#include "Shell/Cursor.h"
+
+#include "Shell/Input.h"
+#include "Core/FileSystem.h"
+#include "Core/FrameClock.h"
+#include "Core/Rule.h"
+#include "Core/StringUtil.h"
+#include "Core/Warning.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/View.h"
+
+#include <SDL/SDL.h>
+
+REGISTER_SINGLETON(CCursor, "global", 50)
+
+namespace
+{
+// Up to `count` comma-separated floats; each missing field repeats the one
+// before, the first defaulting to `fallback`. An absent attribute keeps
+// `fallback` whole.
+Vector4<float> ReadFloats(const std::string& text, int count, const Vector4<float>& fallback)
+{
+    if (text.empty())
+        return fallback;
+    if (text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
+    float last = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const char* field = StringGetField(text, static_cast<unsigned>(i));
+        if (field)
+            last = ParseDecimalFloat(field);
+        values[i] = last;
+    }
+    return Vector4<float>(values[0], values[1], values[2], values[3]);
+}
+
+void ShowSystemPointer(bool show)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+} // namespace
+
+CCursor::CLook CCursor::ReadLook(CXmlNode& element)
+{
+    CLook look;
+    const Vector4<float> size = ReadFloats(element.GetAttribute("size"), 2, Vector4<float>(0.5f, 0.5f, 0, 0));
+    const Vector4<float> hotspot = ReadFloats(element.GetAttribute("hotspot"), 2, Vector4<float>());
+    look.material = CMaterialSet::Get()->FindMaterial(element.GetAttribute("material"));
+    look.colour = ReadFloats(element.GetAttribute("colour"), 4, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+    look.uvs = ReadFloats(element.GetAttribute("uvs"), 4, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    look.rect = Vector4<float>(-hotspot.x * size.x, -hotspot.y * size.y, (1.0f - hotspot.x) * size.x,
+                               (1.0f - hotspot.y) * size.y);
+    return look;
+}
+
+CCursor::CCursor()
+{
+    m_touchQuads.translation = Vector3<float>::Max;
+    CXmlHandle document;
+    std::string reason;
+    if (!CXmlNode::LoadFile(document, "cursor", CFileSystem::kLocData, &reason))
+        Warning("no pointer of our own: cursor.xml: " + reason);
+    CXmlNode* root = document.Root();
+    bool anyElement = false;
+    for (CXmlNode* element = root ? root->FirstChild() : nullptr; element; element = element->NextSibling())
+    {
+        if (element->Name() == "__content")
+            continue;
+        anyElement = true;
+        const CLook look = ReadLook(*element);
+        if (element->Name() == "touch")
+        {
+            m_touchQuads.SetMaterial(look.material.Get());
+            m_touchQuads.SetQuadRect(0, look.rect);
+            m_touchQuads.SetQuadUVs(0, 0, look.uvs);
+            m_touchQuads.SetColour(look.colour);
+            continue;
+        }
+        m_looks[element->Name()] = look;
+        m_hasLooks = true;
+    }
+    if (m_hasLooks)
+    {
+        SetLook("default", 0);
+        CControl::Register("global", "app");
+    }
+    if (anyElement)
+        RegisterIn("global", "cursor");
+    ShowSystemPointer(!m_hasLooks);
+}
+
+CCursor::~CCursor()
+{
+    if (m_hasLooks)
+        ShowSystemPointer(true);
+}
+
+void CCursor::SetLook(const std::string& name, int durationMs)
+{
+    if (name != m_lookName)
+    {
+        m_lookName = name;
+        UpdateShape();
+    }
+    m_lookExpiry = durationMs != 0 ? CFrameClock::GetTicks() + durationMs : kNever;
+}
+
+void CCursor::UpdateShape()
+{
+    m_shapeChanged = true;
+    if (m_looks.empty())
+        return;
+    auto found = m_looks.end();
+    if (CInput::Get()->TestFlags(CControlEvent::kLeft))
+        found = m_looks.find(m_lookName + "-p");
+    if (found == m_looks.end())
+        found = m_looks.find(m_lookName);
+    if (found == m_looks.end())
+        return;
+    const CLook& look = found->second;
+    m_lookQuads.SetMaterial(look.material.Get());
+    m_lookQuads.SetQuadRect(0, look.rect);
+    m_lookQuads.SetQuadUVs(0, 0, look.uvs);
+    m_lookQuads.SetColour(look.colour);
+}
+
+bool CCursor::OnLeftDown(const CControlEvent&)
+{
+    UpdateShape();
+    return false;
+}
+
+bool CCursor::OnLeftUp(const CControlEvent&)
+{
+    UpdateShape();
+    return false;
+}
+
+void CCursor::SetPosition(const Vector2<float>& screen)
+{
+    m_touchQuads.translation = Vector3<float>(screen.x, screen.y, 0.0f);
+}
+
+bool CCursor::IsStill()
+{
+    const bool touchComing = m_touchQuads.GetMaterial() && !IsUnset(m_touchQuads.translation);
+    const bool touchGoing = m_touchQuads.GetMaterial() && m_touchShown;
+    return !touchComing && !touchGoing && !m_shapeChanged && m_lookExpiry > CFrameClock::GetTicks();
+}
+
+void CCursor::Draw()
+{
+    m_shapeChanged = false;
+    if (!m_touchQuads.GetMaterial())
+    {
+        m_touchShown = true;
+    }
+    else
+    {
+        m_touchShown = false;
+        if (!IsUnset(m_touchQuads.translation))
+        {
+            CView screen = CView::PushScreen();
+            m_touchQuads.Draw();
+            m_touchQuads.translation = Vector3<float>::Max;
+            m_touchShown = true;
+        }
+    }
+    // A document without a touch mark never hides the pointer: only a mark
+    // drawn in this frame does.
+    if (!m_hasLooks || !m_visible || (m_touchShown && m_touchQuads.GetMaterial()))
+        return;
+    if (m_lookExpiry <= CFrameClock::GetTicks())
+        SetLook("default", 0);
+    // No pointer before the mouse is first seen, nor while it is elsewhere.
+    CInput* input = CInput::Get();
+    if (input->GetHover() == Vector2<float>::Max)
+        return;
+    const Vector2<float> at = input->HoverToWorld();
+    m_lookQuads.translation.x = at.x;
+    m_lookQuads.translation.y = at.y;
+    m_lookQuads.Draw();
+}

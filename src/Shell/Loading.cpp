@@ -1,0 +1,197 @@
+// The loading screen.
+#include "Shell/Loading.h"
+
+#include "Shell/Plovik.h"
+#include "Core/FileSystem.h"
+#include "Core/MersenneTwister.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/OpenGL.h"
+#include "Graphics/Texture.h"
+#include "Graphics/View.h"
+
+#include <GLES/gl.h>
+
+REGISTER_SINGLETON(CLoading, "hanging", 50)
+
+namespace
+{
+// Sprite frames 0..7: cells of a 4 x 4 grid, 0.25 wide, from the lower half
+// of the sheet (rows 2 and 3).
+struct CDropletFrames
+{
+    float coords[8][8];
+    CDropletFrames()
+    {
+        for (int f = 0; f < 8; ++f)
+        {
+            const float left = 0.25f * static_cast<float>(f % 4);
+            const float right = left + 0.25f;
+            const float top = 0.5f + 0.25f * static_cast<float>(f / 4);
+            const float bottom = top + 0.25f;
+            const float c[8] = {left, top, right, top, left, bottom, right, bottom};
+            for (int i = 0; i < 8; ++i)
+                coords[f][i] = c[i];
+        }
+    }
+};
+const CDropletFrames s_frames;
+
+// The picture fills the viewport: a quad over all of clip space.
+const GLfloat kQuadPositions[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+const GLfloat kQuadCoords[8] = {0, 1, 1, 1, 0, 0, 1, 0};
+const GLfloat kWhite[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+void DrawStrip(const GLfloat* positions, const GLfloat* coords)
+{
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, coords);
+    glColorPointer(4, GL_FLOAT, 0, kWhite);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void OnScopeProgress()
+{
+    if (CLoading* loading = CLoading::Exists())
+        loading->Update();
+}
+} // namespace
+
+CLoading::CLoading()
+{
+    // Every factory of a scope being built draws a frame while the loading
+    // screen is live; afterwards Update does nothing.
+    CSingletonBase::SetProgressHook(&OnScopeProgress);
+}
+
+CLoading::~CLoading()
+{
+    CSingletonBase::SetProgressHook(nullptr);
+    Finish();
+}
+
+void CLoading::Start()
+{
+    CFileSystem::Get();
+    CPlovik::Get();
+    m_projection = Matrix4();
+    m_dropletCorners = {Vector3<float>(-0.15f, -0.1f, 0.0f), Vector3<float>(0.15f, -0.1f, 0.0f),
+                        Vector3<float>(-0.15f, 0.1f, 0.0f), Vector3<float>(0.15f, 0.1f, 0.0f)};
+    m_startupTexture = CTexture::Create("startup");
+    m_dropletTexture = CTexture::Create("droplet");
+}
+
+void CLoading::Update()
+{
+    if (!m_startupTexture)
+        return;
+    Draw();
+    ++m_steps;
+    CPlovik::Get()->DrainEvents();
+}
+
+void CLoading::VisibleDroplets(int steps, int& first, int& end)
+{
+    first = steps > kDroplets ? steps - kDroplets : 0;
+    end = steps < kDroplets ? steps : kDroplets;
+}
+
+const float* CLoading::DropletFrame(int frame)
+{
+    return s_frames.coords[((frame % 8) + 8) % 8];
+}
+
+int CLoading::DropletFrameOf(int i)
+{
+    return (117 * i) % 8;
+}
+
+Vector2<float> CLoading::DropletPosition(int i)
+{
+    CMersenneTwister generator;
+    generator.Seed(static_cast<uint32_t>(16 * i));
+    const double r = static_cast<double>(generator.Next()) / 4294967296.0;
+    return Vector2<float>(static_cast<float>(i) / 15.0f * 1.6f - 0.8f, static_cast<float>(r * 0.13 - 0.66));
+}
+
+void CLoading::Draw()
+{
+    CPlovik* app = CPlovik::Get();
+    if (!app->BeginFrame())
+        return;
+    CGraphics* graphics = CGraphics::Get();
+    COpenGL::Get();
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(m_projection.m);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    graphics->SetDepthFunc(GL_ALWAYS);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+
+    // The picture, opaque over the whole view.
+    std::vector<CTextureStage> stages(1);
+    stages[0].texture = m_startupTexture.Get();
+    graphics->SetBlendFunc(GL_ONE, GL_ZERO);
+    graphics->ApplyTextureStages(stages);
+    DrawStrip(kQuadPositions, kQuadCoords);
+
+    // Droplets brighten or darken the picture: mid grey leaves it as it is.
+    CTextureStage& droplet = stages[0];
+    droplet.texture = m_dropletTexture.Get();
+    droplet.envMode = GL_COMBINE;
+    droplet.combineRgb = GL_INTERPOLATE;
+    droplet.sourceRgb[0] = GL_TEXTURE;
+    droplet.sourceRgb[1] = GL_CONSTANT;
+    droplet.sourceRgb[2] = GL_PRIMARY_COLOR;
+    droplet.colour = Vector4<float>(0.5f, 0.5f, 0.5f, 1.0f);
+    graphics->SetBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    graphics->ApplyTextureStages(stages);
+
+    GLfloat corners[12];
+    for (size_t c = 0; c < 4 && c < m_dropletCorners.size(); ++c)
+    {
+        corners[c * 3] = m_dropletCorners[c].x;
+        corners[c * 3 + 1] = m_dropletCorners[c].y;
+        corners[c * 3 + 2] = m_dropletCorners[c].z;
+    }
+    int first = 0;
+    int end = 0;
+    VisibleDroplets(m_steps, first, end);
+    for (int i = first; i < end; ++i)
+    {
+        const Vector2<float> at = DropletPosition(i);
+        Matrix4 model;
+        model.SetTranslation(Vector3<float>(at.x, at.y, 0.0f));
+        glLoadMatrixf(model.m);
+        DrawStrip(corners, DropletFrame(DropletFrameOf(i)));
+    }
+
+    glLoadIdentity();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    app->SwapBuffers();
+}
+
+void CLoading::Finish()
+{
+    if (m_startupTexture)
+    {
+        // The interface keeps showing the picture through this material.
+        CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");
+        if (material)
+            material->SetTexture(0, m_startupTexture.Get());
+    }
+    m_startupTexture.Reset();
+    m_dropletTexture.Reset();
+    if (CGraphics::Exists() && COpenGL::Exists())
+    {
+        CGraphics::Get()->InitTextureUnits();
+        CView::Current().Reapply();
+    }
+}

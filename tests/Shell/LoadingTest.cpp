@@ -1,0 +1,162 @@
+// The loading screen: which droplets show after n frames, the sprite frames
+// they use and where they stand (the same every run); its frames on the GL
+// test context, and how it hands its picture over when start-up ends.
+#include "Shell/Loading.h"
+#include "Shell/Plovik.h"
+#include "Core/Singleton.h"
+#include "Graphics/GlTestContext.h"
+#include "Graphics/Material.h"
+#include "Graphics/MaterialSet.h"
+#include "Graphics/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(Loading, TheRowFillsOnePerFrameAndThenDrainsFromTheLeft)
+{
+    const struct
+    {
+        int steps;
+        int first;
+        int end;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {16, 0, 16}, {17, 1, 16}, {18, 2, 16}, {31, 15, 16}, {32, 16, 16},
+                 {40, 24, 16}};
+    for (const auto& c : cases)
+    {
+        int first = -1;
+        int end = -1;
+        CLoading::VisibleDroplets(c.steps, first, end);
+        EXPECT_EQ(first, c.first) << c.steps;
+        EXPECT_EQ(end, c.end) << c.steps;
+    }
+}
+
+TEST(Loading, SpriteFramesAreCellsOfTheSheetsLowerHalf)
+{
+    const float* f0 = CLoading::DropletFrame(0);
+    const float expected0[8] = {0.0f, 0.5f, 0.25f, 0.5f, 0.0f, 0.75f, 0.25f, 0.75f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(f0[i], expected0[i]) << i;
+    const float* f6 = CLoading::DropletFrame(6);
+    const float expected6[8] = {0.5f, 0.75f, 0.75f, 0.75f, 0.5f, 1.0f, 0.75f, 1.0f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(f6[i], expected6[i]) << i;
+    EXPECT_EQ(CLoading::DropletFrameOf(0), 0);
+    EXPECT_EQ(CLoading::DropletFrameOf(1), 5);
+    EXPECT_EQ(CLoading::DropletFrameOf(2), 2);
+}
+
+TEST(Loading, DropletsStandInARowNearTheBottomAtFixedHeights)
+{
+    // Where the sixteen droplets stand, in clip space: evenly along x, each at
+    // its own height drawn from a generator seeded with 16 i. A change to the
+    // generator or the formula moves them.
+    const Vector2<float> expected[CLoading::kDroplets] = {
+        {-0.8f, -0.588654f},       {-0.693333f, -0.630972f}, {-0.586667f, -0.548344f}, {-0.48f, -0.657726f},
+        {-0.373333f, -0.610717f},  {-0.266667f, -0.592151f}, {-0.16f, -0.632091f},     {-0.053333f, -0.611243f},
+        {0.053333f, -0.547337f},   {0.16f, -0.647865f},      {0.266667f, -0.551659f},  {0.373333f, -0.613533f},
+        {0.48f, -0.561551f},       {0.586667f, -0.645582f},  {0.693333f, -0.597413f},  {0.8f, -0.621844f},
+    };
+    for (int i = 0; i < CLoading::kDroplets; ++i)
+    {
+        const Vector2<float> at = CLoading::DropletPosition(i);
+        EXPECT_NEAR(at.x, expected[i].x, 1e-6f) << i;
+        EXPECT_NEAR(at.y, expected[i].y, 1e-6f) << i;
+    }
+}
+
+namespace
+{
+// The loading screen started for real (file system, application object,
+// textures) on SDL's dummy video driver, drawing into the GL test context
+// as if a video mode were set.
+class LoadingScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_GL();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        loading = CLoading::Get();
+        loading->Start();
+        app = CPlovik::Get();
+        app->videoReady = true;
+        ASSERT_TRUE(loading->IsLive());
+    }
+    void TearDown() override
+    {
+        CSingleton<CLoading>::Factory(false);
+        CSingleton<CMaterialSet>::Factory(false);
+        CSingleton<CPlovik>::Factory(false);
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    // Sum of the colour channels over a small square of pixels around (x, y).
+    static uint64_t Patch(int x, int y)
+    {
+        uint64_t sum = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+            {
+                const uint32_t p = CGlTestContext::ReadPixel(x + dx, y + dy);
+                sum += (p >> 24) + ((p >> 16) & 0xff) + ((p >> 8) & 0xff);
+            }
+        return sum;
+    }
+
+    CLoading* loading = nullptr;
+    CPlovik* app = nullptr;
+};
+} // namespace
+
+TEST_F(LoadingScreen, EachUpdateDrawsAFrameAndTakesAStep)
+{
+    // The first droplet stands at about (-0.8, -0.59) of clip space.
+    const int x = static_cast<int>((1.0f - 0.8f) / 2.0f * CGlTestContext::kWidth);
+    const int y = static_cast<int>((1.0f - 0.59f) / 2.0f * CGlTestContext::kHeight);
+    app->clearColour = Vector4<float>(1.0f, 0.0f, 1.0f, 1.0f);
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const int frames = app->frame;
+
+    // The first frame shows the picture over the whole view, no droplet yet.
+    loading->Update();
+    EXPECT_EQ(loading->GetSteps(), 1);
+    EXPECT_EQ(app->frame, frames + 1);
+    EXPECT_NE(CGlTestContext::ReadPixel(CGlTestContext::kWidth / 2, CGlTestContext::kHeight / 2), 0xff00ffffu);
+    const uint64_t bare = Patch(x, y);
+
+    // The second one adds the first droplet over it.
+    loading->Update();
+    EXPECT_EQ(loading->GetSteps(), 2);
+    EXPECT_EQ(app->frame, frames + 2);
+    EXPECT_NE(Patch(x, y), bare);
+
+    // Without a video mode nothing is drawn, but the step still counts.
+    app->videoReady = false;
+    loading->Update();
+    EXPECT_EQ(app->frame, frames + 2);
+    EXPECT_EQ(loading->GetSteps(), 3);
+}
+
+TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)
+{
+    CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");
+    ASSERT_TRUE(material);
+    CRefPtr<CTexture> other = CTexture::Create("white");
+    material->SetTexture(0, other.Get());
+
+    loading->Finish();
+    EXPECT_FALSE(loading->IsLive());
+    CRefPtr<CTexture> shown = material->GetTexture(0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetName(), "startup");
+
+    // Later progress of the scope draws nothing and counts nothing.
+    const int frames = app->frame;
+    const int steps = loading->GetSteps();
+    loading->Update();
+    EXPECT_EQ(app->frame, frames);
+    EXPECT_EQ(loading->GetSteps(), steps);
+}
