@@ -22,8 +22,8 @@ expect_refusal() {
   echo "ok: $damage: $(cat "$home/err")"
 }
 
-expect_refusal ': > rules.xml' 'no rules: rules.xml: holds no element'
-expect_refusal 'printf "\x7fELF\x02\x01" > rules.xml' 'no rules: rules.xml: holds no element'
+expect_refusal ': > rules.xml' 'no rules: rules.xml: empty'
+expect_refusal 'printf "\x7fELF\x02\x01" > rules.xml' 'no rules: rules.xml: not XML'
 expect_refusal 'head -c 120 "$pristine/data/rules.xml" > rules.xml' 'no rules: rules.xml: cut off'
 expect_refusal 'rm rules.xml' 'no rules: rules.xml: missing'
 expect_refusal 'printf "not a move table at all" > movemap.mvm; rm movemap.xml' \
