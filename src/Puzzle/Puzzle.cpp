@@ -1,6 +1,7 @@
 // The puzzle being played; see Puzzle.h.
 #include "Puzzle/Puzzle.h"
 
+#include "Core/Clamped.h"
 #include "Core/Delay.h"
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
@@ -673,7 +674,9 @@ int CPuzzle::EstimateMovesLeft() const
     CRule<Vector3<float>> metric("puzzle/distancemetric");
     metric.Load();
     const Vector3<float>& m = metric.value;
-    const int estimate = static_cast<int>(m.x + m.y * sumA + m.z * sumB + 0.5f);
+    // The metric comes from the rules: a damaged one (not a number, or far
+    // out of range) must not make the estimate's conversion undefined.
+    const int estimate = ClampedInt(m.x + m.y * sumA + m.z * sumB + 0.5f);
     return std::min(estimate, differ);
 }
 
