@@ -65,8 +65,9 @@ void CControls::LoadOrder()
     std::string reason;
     if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
     {
-        // Tried again at every delivery; said once.
-        WarningOnce("game.xml control", "no input receiver order: game.xml: " + reason);
+        // Tried again at every delivery; said once, and once for both orders
+        // that game.xml holds: one document, one line.
+        WarningOnce("game.xml", "no drawing or input receiver order: game.xml: " + reason);
         return;
     }
     CXmlNode* control = game.FindPath("/control");

@@ -90,8 +90,9 @@ void CDrawings::LoadOrder()
     std::string reason;
     if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
     {
-        // Tried again at every frame; said once.
-        WarningOnce("game.xml draw", "no drawing order: game.xml: " + reason);
+        // Tried again at every frame; said once, and once for both orders
+        // that game.xml holds: one document, one line.
+        WarningOnce("game.xml", "no drawing or input receiver order: game.xml: " + reason);
         return;
     }
     CXmlNode* draw = game.FindPath("/draw");

@@ -2,6 +2,7 @@
 // rewind, winning and resetting; see Puzzle.h.
 #include "Puzzle/Puzzle.h"
 
+#include "Core/Clamped.h"
 #include "Core/FrameClock.h"
 #include "Core/Rule.h"
 #include "Puzzle/MoveMap.h"
@@ -257,6 +258,8 @@ int CPuzzle::EstimateMovesLeft() const
     CRule<Vector3<float>> metric("puzzle/distancemetric");
     metric.Load();
     const Vector3<float>& m = metric.value;
-    const int estimate = static_cast<int>(m.x + m.y * sumA + m.z * sumB + 0.5f);
+    // The metric comes from the rules: a damaged one (not a number, or far
+    // out of range) must not make the estimate's conversion undefined.
+    const int estimate = ClampedInt(m.x + m.y * sumA + m.z * sumB + 0.5f);
     return std::min(estimate, differ);
 }

@@ -4,7 +4,7 @@
 // "-2147483649" or "nan". The sanitizers of the test build turn any undefined
 // conversion, overflow or bad access into a failure. Directories standing in
 // for documents, and the lines the player reads, are the whole-program test's
-// part (tests/program/damaged_data.sh).
+// part (tests/matrix/damaged_data.sh).
 //
 // Built into both test programs, as the corpus replay is: each runs the kinds
 // whose loaders are linked into it.

@@ -5,10 +5,12 @@
 # cannot be read is named in exactly one line on stderr; rules and the move
 # table alone stop the game (status 1, one line).
 #
-# Every kind meets every damage: the kinds without a loader fuzz target here
-# (game, texts, materials, cursor) and every kind made a directory run in the
-# game itself; the other kinds' byte damages run through their real loaders in
-# the unit tests (tests/Fuzz/DamagedDataTest.cpp), and one case each here.
+# Every document through its real loader meets every byte damage in the unit
+# tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, a representative
+# set: every kind once, every damage at least once, the kinds without a loader
+# fuzz target (game, texts, materials, cursor) more often, and every fatal
+# path; each case costs a start of the sanitizer build. With the argument
+# "all" every kind meets every damage and every kind is made a directory.
 # Cases run side by side, each on an X server of its own.
 set -u
 exe="$1"
@@ -20,40 +22,48 @@ trap 'rm -rf "$work"' EXIT
 
 # kind|file under data|damage|expected: "line" (named once), "fatal" (status
 # 1, one line), or "quiet" (the numbers are clamped: any lines, no crash)
+expect_of() {
+  case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo "$2" ;; esac
+}
 cases=()
-for damage in cut random empty directory nested 1e308 -2147483649 nan; do
-  case "$damage" in
-    1e308|-2147483649|nan) expect=quiet ;;
-    *) expect=line ;;
-  esac
-  for doc in game.xml text.xml materials.xml cursor.xml; do
-    cases+=("${doc%.xml}|$doc|$damage|$expect")
+if [ "${3:-}" = all ]; then
+  for damage in cut random empty directory nested 1e308 -2147483649 nan; do
+    for entry in "game|game.xml" "texts|text.xml" "materials|materials.xml" "cursor|cursor.xml" \
+                 "particles|particles.xml" "ponds|pond/menu.xml" "species|species/green.xml" \
+                 "puzzles|puzzle/puzzle1000.xml" "tutorials|tutorial/puzzle1000.xml" "start pane|ui/start.xml" \
+                 "statcard pane|ui/statcard.xml" "ingame pane|ui/ingame.xml" "buttons|buttons.xml" \
+                 "sliders|sliders.xml" "daisy|daisy.xml" "petals|petals.xml" "keyboard|keyboard.xml" \
+                 "sounds|sounds/audio.xml" "fonts|fonts/sans.fnt" "textures|textures/border.png"; do
+      cases+=("$entry|$damage|$(expect_of "$damage" line)")
+    done
+    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
+    [ "$damage" = directory ] || [ "$damage" = random ] &&
+      cases+=("move table|movemap.mvm movemap.xml|$damage|fatal")
   done
-done
-fatal_or_quiet() { case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo fatal ;; esac; }
-for damage in cut random empty directory nested nan; do
-  cases+=("rules|rules.xml|$damage|$(fatal_or_quiet "$damage")")
-done
-cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
-cases+=("move table|movemap.mvm movemap.xml|random|fatal")
-# One file of each other kind made a directory, and a byte damage each.
-for entry in "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" "species|species/green.xml|random" \
-             "puzzles|puzzle/puzzle1000.xml|empty" "tutorials|tutorial/puzzle1000.xml|cut" \
-             "start pane|ui/start.xml|-2147483649" "statcard pane|ui/statcard.xml|-2147483649" \
-             "ingame pane|ui/ingame.xml|-2147483649" "buttons|buttons.xml|1e308" "sliders|sliders.xml|nan" \
-             "daisy|daisy.xml|random" "petals|petals.xml|-2147483649" "keyboard|keyboard.xml|cut" \
-             "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" "textures|textures/border.png|cut"; do
-  IFS='|' read -r kind doc damage <<<"$entry"
-  case "$damage" in 1e308|-2147483649|nan) expect=quiet ;; *) expect=line ;; esac
-  cases+=("$kind|$doc|$damage|$expect")
-  [ "$damage" = directory ] || cases+=("$kind|$doc|directory|line")
-done
+else
+  for entry in "game|game.xml|cut" "game|game.xml|directory" "texts|text.xml|empty" "texts|text.xml|directory" \
+               "materials|materials.xml|random" "cursor|cursor.xml|nested" "cursor|cursor.xml|1e308" \
+               "cursor|cursor.xml|nan" "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" \
+               "species|species/green.xml|random" "puzzles|puzzle/puzzle1000.xml|empty" \
+               "start pane|ui/start.xml|-2147483649" "sliders|sliders.xml|nan" "petals|petals.xml|-2147483649" \
+               "keyboard|keyboard.xml|cut" "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" \
+               "textures|textures/border.png|cut"; do
+    cases+=("$entry|$(expect_of "${entry##*|}" line)")
+  done
+  for damage in random directory nan; do
+    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
+  done
+  cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
+  cases+=("move table|movemap.mvm movemap.xml|random|fatal")
+fi
 
 damage_file() {
   local file="$1" damage="$2" size
   case "$damage" in
     cut) size=$(stat -c %s "$file"); head -c $((size / 2)) "$file" >"$file.new" && mv "$file.new" "$file" ;;
-    random) head -c "$(stat -c %s "$file")" /dev/urandom | head -c 4096 >"$file.new" && mv "$file.new" "$file" ;;
+    # The same bytes every run, so that a failure can be had again.
+    random) LC_ALL=C awk -v n="$(stat -c %s "$file")" 'BEGIN { srand(31); if (n > 4096) n = 4096
+              for (i = 0; i < n; i++) printf "%c", 1 + int(rand() * 255) }' >"$file.new" && mv "$file.new" "$file" ;;
     empty) : >"$file" ;;
     directory) rm -f "$file" && mkdir "$file" ;;
     nested) awk 'BEGIN { printf "<doc>"; for (i = 0; i < 10000; i++) printf "<a>"; for (i = 0; i < 10000; i++) printf "</a>"; print "</doc>" }' >"$file" ;;
@@ -63,7 +73,7 @@ damage_file() {
 
 # Runs one case in its own directory; writes "ok ..." or "FAIL ..." to $dir/result.
 run_case() {
-  local n="$1" kind doc damage expect dir display xserver pid status=0 lines named
+  local n="$1" kind doc damage expect dir display xserver pid status=0 lines named frames
   IFS='|' read -r kind doc damage expect <<<"${cases[$n]}"
   dir="$work/$n"
   mkdir -p "$dir"
@@ -80,17 +90,21 @@ run_case() {
   FROGPOND_HOME="$dir" FROGPOND_TIMING=1 timeout -s KILL 180 "$exe" position=0,0 >/dev/null 2>"$dir/err" &
   pid=$!
   # Until the loop's first frame, or the end of a refused start.
-  for _ in $(seq 900); do
+  for _ in $(seq 1800); do
     grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && break
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
   if kill -0 "$pid" 2>/dev/null; then
-    # A click in the middle (on the start pane), a few keys, then the end.
-    xdotool mousemove 200 400 click 1 2>/dev/null
-    sleep 0.5
-    xdotool key space Right z 2>/dev/null
-    sleep 1
+    # A click in the middle (on the start pane) and a few keys, which the
+    # game has seen once a few more frames are drawn; then the end.
+    frames=$(grep -c "^frogpond-timing: frame" "$dir/err")
+    xdotool mousemove 200 400 click 1 key space Right z 2>/dev/null
+    for _ in $(seq 100); do
+      [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((frames + 4)) ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
     kill -TERM "$pid" 2>/dev/null
   fi
   wait "$pid"

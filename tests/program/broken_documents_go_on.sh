@@ -39,10 +39,9 @@ wait_until_ended "the program did not end after its window was closed"
 expected=(
   "frogpond: $home/preferences.xml: cut off; set aside as $home/preferences.xml.bad2, starting from the default settings"
   "frogpond: no texts: text.xml: cut off"
-  "frogpond: no materials: materials.xml: holds no element; every material is a plain texture"
+  "frogpond: no materials: materials.xml: not XML; every material is a plain texture"
   "frogpond: no texture \"droplet\": textures/droplet.png: cut off or corrupt"
-  "frogpond: no drawing order: game.xml: cut off"
-  "frogpond: no input receiver order: game.xml: cut off"
+  "frogpond: no drawing or input receiver order: game.xml: cut off"
 )
 for line in "${expected[@]}"; do
   grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
