@@ -1,8 +1,9 @@
-// The puzzle information pane of the front end; see PuzzleInfoPane.h.
+// The puzzle information card of the front end; see PuzzleInfoPane.h.
 #include "Game/PuzzleInfoPane.h"
 
+#include "Game/ScreenFlip.h"
 #include "Core/ControlEvent.h"
-#include "Core/Delay.h"
+#include "Core/Game.h"
 #include "Markup/DivPane.h"
 #include "Pond/LayerSmallFront.h"
 #include "Puzzle/PuzzleLoader.h"
@@ -11,7 +12,7 @@ REGISTER_SINGLETON(CPuzzleInfoPane, "frontend", 60)
 
 namespace
 {
-// The grid's taps open this pane.
+// The grid's taps open the card.
 const bool s_connected = (CLayerSmallFront::SetOpenInfo([](const std::string& name, bool solved) {
                               CPuzzleInfoPane::Get()->Open(name, solved);
                           }),
@@ -20,77 +21,56 @@ const bool s_connected = (CLayerSmallFront::SetOpenInfo([](const std::string& na
 
 CPuzzleInfoPane::CPuzzleInfoPane() = default;
 
-CPuzzleInfoPane::~CPuzzleInfoPane()
-{
-    if (m_pane)
-        m_pane->SetActive(false);
-}
+CPuzzleInfoPane::~CPuzzleInfoPane() = default;
 
 CBase* CPuzzleInfoPane::Init()
 {
-    // Ahead of the modal pane, so its buttons' commands reach us.
-    CControl::Register("frontend", "app");
-    RegisterIn("frontend", "ui");
+    // Ahead of the flip's pane, and heard whichever mode is current.
+    CControl::Register("global", "app");
     return this;
+}
+
+CDivPane* CPuzzleInfoPane::GetPane() const
+{
+    CScreenFlip* flip = CScreenFlip::Exists();
+    if (!flip || m_flip == 0 || flip->GetStartCount() != m_flip)
+        return nullptr;
+    return flip->GetPane();
 }
 
 void CPuzzleInfoPane::Open(const std::string& name, bool solved)
 {
-    if (m_pane)
-        m_pane->SetActive(false);
+    CScreenFlip* flip = CScreenFlip::Get();
+    CRefPtr<CDivPane> pane = flip->Start("puzzle", CScreenFlip::kIn);
+    if (!pane)
+        return;
     m_puzzle = name;
-    m_pane = CDivPane::Load("puzzle");
-    m_pane->Register("frontend", "modal");
-    m_closing = false;
+    m_flip = flip->GetStartCount();
+    flip->SetPending(new CPuzzleLoader(name), pane.Get());
     if (!solved)
     {
-        CDiv* best = m_pane->GetOrCreateById("best");
+        CDiv* best = pane->GetOrCreateById("best");
         best->SetColour(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
         best->SetShadowColour(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
-        CDiv* unsolved = m_pane->GetOrCreateById("unsolved");
+        CDiv* unsolved = pane->GetOrCreateById("unsolved");
         Vector4<float> colour = unsolved->GetColour();
         colour.w *= 0.5f;
         unsolved->SetColour(colour);
     }
 }
 
-void CPuzzleInfoPane::Close()
-{
-    if (!m_pane || m_closing)
-        return;
-    m_pane->StartTransition(false);
-    m_closing = true;
-}
-
-void CPuzzleInfoPane::Draw()
-{
-    if (m_closing && m_pane && !m_pane->IsAnimating())
-    {
-        m_pane->SetActive(false);
-        m_pane.Reset();
-        m_closing = false;
-    }
-    if (m_pane)
-        m_pane->Draw();
-}
-
 bool CPuzzleInfoPane::OnCommand(const CControlEvent& e)
 {
-    if (e.IsCommand("playpuzzle"))
-    {
-        if (!IsOpen())
-            return true;
-        // The switch of modes waits for the next frame, out of the delivery
-        // of this command.
-        CRefPtr<CCallback> loader(new CPuzzleLoader(m_puzzle));
-        CDelay::Get()->Add(0, loader.Get());
-        Close();
+    const bool play = e.IsCommand("playpuzzle");
+    if (!play && !e.IsCommand("closepuzzle"))
+        return false;
+    // A stale button of a card no longer up does nothing.
+    if (!GetPane())
         return true;
-    }
-    if (e.IsCommand("closepuzzle") || (e.IsCommand("cancel") && IsOpen()))
-    {
-        Close();
-        return true;
-    }
-    return false;
+    if (play)
+        CScreenFlip::Get()->Finish();
+    else
+        // The puzzle ends the flip and leaves for the grid.
+        CGame::Get()->PostMessage("_abandon", "");
+    return true;
 }

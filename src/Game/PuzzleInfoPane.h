@@ -1,42 +1,41 @@
-// CPuzzleInfoPane: the front end's pane about one puzzle ("puzzle"): its
+// CPuzzleInfoPane: the front end's card about one puzzle ("puzzle"): its
 // title, par, the player's best and its rating, from the texts the puzzle
-// grid fills before it asks for the pane. The pane is modal; its play button
-// ("playpuzzle") closes it and enters the puzzle, its close button or the
-// command "closepuzzle" only closes it. An unsolved puzzle's best line is
-// hidden and its "not yet solved" line faded. Lives with the scope
-// "frontend", drawn in that scope's "ui" layer.
+// grid fills before it asks for the card. The card arrives by a page turn,
+// and the puzzle loads behind it as soon as it is up (the flip's pending
+// callback), so turning the card away shows the puzzle. Its play button
+// ("playpuzzle") turns it away into the puzzle; its close button
+// ("closepuzzle") leaves the puzzle again for the grid. An unsolved puzzle's
+// best line is hidden and its "not yet solved" line faded. Made with the
+// scope "frontend"; it hears the card's buttons in "global", since the
+// puzzle's mode is current by the time they can be pressed.
 #pragma once
 
 #include "Core/Base.h"
 #include "Core/Control.h"
-#include "Core/Drawing.h"
-#include "Core/RefPtr.h"
 #include "Core/Singleton.h"
 
 #include <string>
 
 class CDivPane;
 
-class CPuzzleInfoPane : public CBase, public CControl, public CDrawing, public CSingleton<CPuzzleInfoPane>
+class CPuzzleInfoPane : public CBase, public CControl, public CSingleton<CPuzzleInfoPane>
 {
 public:
     CPuzzleInfoPane();
     ~CPuzzleInfoPane() override;
     CBase* Init() override;
 
-    // Shows the pane for the named puzzle (a pane already open gives way).
+    // Turns the screen over to the card of the named puzzle, which loads
+    // once the card is up. Nothing happens while another flip runs.
     void Open(const std::string& name, bool solved);
-    // Starts the closing transition; the pane goes once it is over.
-    void Close();
-    bool IsOpen() const { return m_pane.Get() != nullptr && !m_closing; }
+    // The card, while the flip that shows it runs; null otherwise.
+    CDivPane* GetPane() const;
     const std::string& GetPuzzle() const { return m_puzzle; }
-    CDivPane* GetPane() const { return m_pane.Get(); }
 
-    void Draw() override;
     bool OnCommand(const CControlEvent& e) override;
 
 private:
-    CRefPtr<CDivPane> m_pane;
     std::string m_puzzle;
-    bool m_closing = false;
+    // The start count of the flip that shows the card; 0 when none.
+    int m_flip = 0;
 };

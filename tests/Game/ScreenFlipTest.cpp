@@ -1,11 +1,13 @@
 // The page flip: the turn read back from a real GL at its quarters and its
 // middle, the pane put up at once and turned away (as at start-up), the
 // pending callback, "cancel", a start refused while another flip runs, the
-// scope clock held still while the pages turn and the rotation held back.
+// scope clock held still while the pages turn and the rotation held back;
+// the puzzle card, which arrives by a turn with its puzzle's loader pending.
 #include "Graphics/GlTestContext.h"
 #include "InstallDir.h"
 
 #include "Shell/Plovik.h"
+#include "Game/PuzzleInfoPane.h"
 #include "Game/ScreenFlip.h"
 #include "Shell/ScreenRotate.h"
 #include "Core/Drawing.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -59,7 +62,7 @@ protected:
     {
         REQUIRE_GL();
         ASSERT_FALSE(install.Path().empty());
-        install.Write("data/game.xml", R"(<game><control><receiver id="modal" /></control>)"
+        install.Write("data/game.xml", R"(<game><control><receiver id="app" /><receiver id="modal" /></control>)"
                                        R"(<draw><layer id="predraw" /><layer id="scene" />)"
                                        R"(<layer id="post" /></draw></game>)");
         install.Write("data/rules.xml", R"(<rules><ui fliptime="1" clearcolour="#000000" criticalview="0,0,8,8" />)"
@@ -85,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        CPuzzleInfoPane::Factory(false);
         CScreenFlip::Factory(false);
         CScreenRotate::Factory(false);
         if (app)
@@ -335,4 +339,28 @@ TEST_F(ScreenFlipTest, APanesReliefRisesFromItsTurningPage)
     EXPECT_NEAR(raised.second[0].y, kWindowH / 2.0f, 1.0f);
     EXPECT_GT(raised.second[0].radius, 8.0f);
     EXPECT_GT(raised.first, flat.first + 40) << "flat " << flat.first << ", raised " << raised.first;
+}
+
+TEST_F(ScreenFlipTest, ThePuzzleCardArrivesByAPageTurnWithItsPuzzlePending)
+{
+    std::filesystem::create_directories(install.File("data/ui"));
+    install.Write("data/ui/puzzle.xml", R"(<pane behind="white"><div id="unsolved" style="colour:#204060;" />)"
+                                        R"(<div id="best" style="colour:#204060;" /></pane>)");
+    CPuzzleInfoPane* card = CPuzzleInfoPane::Get();
+    CScreenFlip* flip = CScreenFlip::Get();
+    card->Open("puzzle1003", false);
+    EXPECT_EQ(flip->GetState(), CScreenFlip::kIn);
+    ASSERT_NE(card->GetPane(), nullptr);
+    EXPECT_EQ(card->GetPane(), flip->GetPane());
+    EXPECT_EQ(card->GetPuzzle(), "puzzle1003");
+    // The puzzle loads once the card is up, behind it.
+    EXPECT_TRUE(flip->HasPending());
+    // Unsolved: no best to show, and its label faded.
+    EXPECT_EQ(card->GetPane()->FindById("best")->GetColour().w, 0.0f);
+    EXPECT_FLOAT_EQ(card->GetPane()->FindById("unsolved")->GetColour().w, 0.5f);
+
+    // Another tap while the card turns in changes nothing.
+    card->Open("puzzle1004", true);
+    EXPECT_EQ(card->GetPuzzle(), "puzzle1003");
+    EXPECT_EQ(card->GetPane(), flip->GetPane());
 }
