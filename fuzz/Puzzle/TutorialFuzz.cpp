@@ -20,7 +20,7 @@ FROG_FUZZ_TARGET(Tutorial)
     CPuzzleHooks& hooks = CPuzzle::Hooks();
     const CPuzzleHooks kept = hooks;
     bool blocked = false;
-    hooks.blockPointer = [&blocked](bool on) { blocked = on; };
+    hooks.blockPointer = [&blocked](const void*, bool on) { blocked = on; };
 
     CPuzzle::Get();
     CInstructions* tutorial = CInstructions::Get();

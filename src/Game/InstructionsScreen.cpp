@@ -47,7 +47,7 @@ const bool s_connected = (CInstructionsScreen::Connect(), true);
 void CInstructionsScreen::Connect()
 {
     CPuzzleHooks& hooks = CPuzzle::Hooks();
-    hooks.blockPointer = [](bool blocked) { CInput::Get()->SetBlocked(blocked); };
+    hooks.blockPointer = [](const void* holder, bool blocked) { CInput::Get()->SetBlocked(holder, blocked); };
     hooks.pointerButtons = [] { return CInput::Get()->GetButtons(); };
     hooks.setPointerButtons = [](uint8_t mask, bool on) { CInput::Get()->SetFlags(mask, on); };
     hooks.setPointerPosition = [](const Vector2<float>& at) { CInput::Get()->SetPosition(at); };

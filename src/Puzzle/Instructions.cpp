@@ -111,7 +111,7 @@ void CInstructions::Join()
 
 void CInstructions::BlockPointer(bool blocked)
 {
-    Call(CPuzzle::Hooks().blockPointer, blocked);
+    Call(CPuzzle::Hooks().blockPointer, static_cast<const void*>(this), blocked);
 }
 
 void CInstructions::Start(const std::string& name)

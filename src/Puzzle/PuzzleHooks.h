@@ -122,9 +122,10 @@ struct CPuzzleHooks
     std::function<void()> drawHintGhost;
     std::function<void(const Vector2<float>& position, float alpha)> drawHintButton;
 
-    // The real pointer: blocked or given back, the buttons the game believes
+    // The real pointer: blocked or given back by one holder (the pointer
+    // stays blocked while any holder keeps it), the buttons the game believes
     // held, one button set, the position moved (screen pixels).
-    std::function<void(bool blocked)> blockPointer;
+    std::function<void(const void* holder, bool blocked)> blockPointer;
     std::function<uint8_t()> pointerButtons;
     std::function<void(uint8_t mask, bool on)> setPointerButtons;
     std::function<void(const Vector2<float>& screen)> setPointerPosition;

@@ -63,7 +63,7 @@ void CReplay::BlockPointer(bool blocked)
     if (m_blocking == blocked)
         return;
     m_blocking = blocked;
-    Call(CPuzzle::Hooks().blockPointer, blocked);
+    Call(CPuzzle::Hooks().blockPointer, static_cast<const void*>(this), blocked);
 }
 
 void CReplay::Join()

@@ -6,6 +6,8 @@
 #include "Core/Game.h"
 #include "Graphics/View.h"
 
+#include <algorithm>
+
 REGISTER_SINGLETON(CInput, "global", 50)
 
 namespace
@@ -96,12 +98,16 @@ bool CInput::IsKeyDown(int key) const
     return key >= 0 && key < kKeyCount && m_keys.test(static_cast<size_t>(key));
 }
 
-void CInput::SetBlocked(bool blocked)
+void CInput::SetBlocked(const void* holder, bool blocked)
 {
-    if (blocked == m_blocked)
-        return;
-    m_buttons = 0;
-    m_blocked = blocked;
+    const bool before = IsBlocked();
+    const auto found = std::find(m_blockers.begin(), m_blockers.end(), holder);
+    if (blocked && found == m_blockers.end())
+        m_blockers.push_back(holder);
+    else if (!blocked && found != m_blockers.end())
+        m_blockers.erase(found);
+    if (IsBlocked() != before)
+        m_buttons = 0;
 }
 
 void CInput::PostMove()

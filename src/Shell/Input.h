@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 class CInput : public CBase, public CSingleton<CInput>
 {
@@ -52,10 +53,14 @@ public:
     bool IsKeyDown(int key) const;
     uint32_t GetModifiers() const { return m_modifiers; }
 
-    // Blocks or unblocks the real pointer; each change drops the held
-    // buttons. The event pump drops pointer and focus events while blocked.
-    void SetBlocked(bool blocked);
-    bool IsBlocked() const { return m_blocked; }
+    // Takes or gives back one holder's block on the real pointer (the
+    // tutorial and the replay each hold their own, and may overlap): the
+    // pointer stays blocked while any holder keeps its block, so one ending
+    // never frees input another still holds. A holder blocking twice holds
+    // once. Each change of the whole state drops the held buttons. The event
+    // pump drops pointer and focus events while blocked.
+    void SetBlocked(const void* holder, bool blocked);
+    bool IsBlocked() const { return !m_blockers.empty(); }
 
     // Posts a move record at the pointer with the buttons held.
     void PostMove();
@@ -68,7 +73,7 @@ private:
     Vector2<float> m_countedPosition;
     int64_t m_countedTime = 0;
     uint8_t m_buttons = 0;
-    bool m_blocked = false;
+    std::vector<const void*> m_blockers;
     uint32_t m_modifiers = 0;
     std::bitset<kKeyCount> m_keys;
 };

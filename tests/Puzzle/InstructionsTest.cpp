@@ -30,7 +30,7 @@ protected:
         CInstructions::ConnectPuzzle();
         CPuzzleHooks& hooks = CPuzzle::Hooks();
         hooks.viewToScreen = [](const Vector2<float>& p) { return p * kPixelsPerCell; };
-        hooks.blockPointer = [this](bool blocked) {
+        hooks.blockPointer = [this](const void*, bool blocked) {
             this->blocked = blocked;
             log.push_back(blocked ? "block" : "unblock");
         };

@@ -22,7 +22,7 @@ protected:
         CReplay::ConnectPuzzle();
         CSkeletonHost::Set(&host);
         CPuzzleHooks& hooks = CPuzzle::Hooks();
-        hooks.blockPointer = [this](bool on) {
+        hooks.blockPointer = [this](const void*, bool on) {
             blocked = on;
             log.push_back(on ? "block" : "unblock");
         };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 size_t Queued()
@@ -96,18 +98,60 @@ TEST_F(InputTest, ModifierTableIsComplete)
 
 TEST_F(InputTest, BlockingDropsHeldButtonsOnlyOnAChange)
 {
+    const int holder = 0;
     input->SetFlags(CControlEvent::kLeft | CControlEvent::kRight, true);
     input->SetFlags(CControlEvent::kRight, false);
     EXPECT_TRUE(input->TestFlags(CControlEvent::kLeft));
     EXPECT_FALSE(input->TestFlags(CControlEvent::kRight | CControlEvent::kMiddle));
 
-    input->SetBlocked(true);
+    input->SetBlocked(&holder, true);
     EXPECT_TRUE(input->IsBlocked());
     EXPECT_EQ(input->GetButtons(), 0);
     input->SetFlags(CControlEvent::kLeft, true);
-    input->SetBlocked(true); // unchanged: nothing happens
+    input->SetBlocked(&holder, true); // unchanged: nothing happens
     EXPECT_EQ(input->GetButtons(), CControlEvent::kLeft);
-    input->SetBlocked(false);
+    input->SetBlocked(&holder, false);
     EXPECT_FALSE(input->IsBlocked());
     EXPECT_EQ(input->GetButtons(), 0);
+}
+
+// The tutorial and the replay each hold the pointer; whichever order they
+// take, repeat and give back their holds in, the pointer is blocked exactly
+// while one of them still holds it.
+TEST_F(InputTest, OverlappingHoldsEndInAnyOrder)
+{
+    int tutorial = 0;
+    int replay = 0;
+    struct Change
+    {
+        const void* holder;
+        bool on;
+    };
+    const Change t{&tutorial, true}, tEnd{&tutorial, false}, r{&replay, true}, rEnd{&replay, false};
+    const struct
+    {
+        const char* name;
+        std::vector<Change> changes;
+        std::vector<bool> blocked; // after each change
+    } cases[] = {
+        {"nested", {t, r, rEnd, tEnd}, {true, true, true, false}},
+        {"crossed", {t, r, tEnd, rEnd}, {true, true, true, false}},
+        {"replay first, crossed", {r, t, rEnd, tEnd}, {true, true, true, false}},
+        {"a hold taken twice", {t, t, r, tEnd, rEnd}, {true, true, true, true, false}},
+        {"given back twice", {t, r, rEnd, rEnd, tEnd}, {true, true, true, true, false}},
+        {"given back unheld", {rEnd, t, rEnd, tEnd, tEnd}, {false, true, true, false, false}},
+        {"one after the other", {t, tEnd, r, rEnd}, {true, false, true, false}},
+    };
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < c.changes.size(); ++i)
+        {
+            input->SetBlocked(c.changes[i].holder, c.changes[i].on);
+            EXPECT_EQ(input->IsBlocked(), c.blocked[i]) << c.name << ", change " << i;
+        }
+        // Given back, the pointer answers again: the next press is kept.
+        input->SetFlags(CControlEvent::kLeft, true);
+        EXPECT_EQ(input->GetButtons(), CControlEvent::kLeft) << c.name;
+        input->SetFlags(CControlEvent::kLeft, false);
+    }
 }

@@ -286,7 +286,7 @@ TEST_F(PlovikDummy, ABlockedPointerPostsNothingButKeysStillPass)
     CInput* input = CInput::Get();
     input->SetPosition(Vector2<float>(7, 8));
     app->windowSize = Vector2<int>(320, 480);
-    input->SetBlocked(true);
+    input->SetBlocked(this, true);
 
     SDL_Event press = {};
     press.type = SDL_MOUSEBUTTONDOWN;
@@ -312,7 +312,7 @@ TEST_F(PlovikDummy, ABlockedPointerPostsNothingButKeysStillPass)
     EXPECT_EQ(input->GetButtons(), 0);
 
     // Unblocked, the same press arrives.
-    input->SetBlocked(false);
+    input->SetBlocked(this, false);
     recorder.heard.clear();
     Push(press);
     EXPECT_TRUE(app->PumpEvents());

@@ -74,10 +74,16 @@ shot 04_undone_and_redone
 read -r rx ry < <(awk -v w="$width" -v h="$height" 'BEGIN { printf "%d %d\n", w - 184, h - 84 }')
 changed button $(box_at "$rx" "$ry" 18) >/dev/null
 step "${first[2]}" "${first[3]}"
-sleep 3.5
+# The button grows in once the petals are thrown: looked for over 20 s.
+offered=0
+for _ in $(seq 40); do
+  sleep 0.5
+  [ "$(changed button $(box_at "$rx" "$ry" 18))" -gt 400 ] && { offered=1; break; }
+done
+sleep 1
 shot 05_won_replay_offered
 grep -q 'puzzle1000="' "$home/preferences.xml" || fail "the win of the first puzzle was not stored"
-[ "$(changed button $(box_at "$rx" "$ry" 18))" -gt 400 ] || fail "no replay button showed at ($rx, $ry) after the win"
+[ "$offered" -eq 1 ] || fail "no replay button showed at ($rx, $ry) after the win"
 # The feet that the solution moves, watched while the frog replays it.
 watched=()
 for k in 0 1 2 3; do
