@@ -3,6 +3,7 @@
 //   ripples    - a web of light caught in the ripples, tiling, mostly clear
 //   ripplesadd - the same light premultiplied on black, to be added to the
 //                water in a second texture stage
+//   waterlit   - the water with that light already added, for one stage
 //   lilypads   - a 2 x 2 sheet of floating lily pads with their shadows
 //   boardleaf  - the great lily pad the frog plays on
 //   flower     - a water lily in bloom
@@ -237,6 +238,18 @@ void PaintRipplesAdded(CCanvas& canvas)
     PaintRipples(canvas, true);
 }
 
+// What the two stages add up to while the ripples stand still: one texture
+// read a pixel where the second stage costs too much.
+void PaintWaterLit(CCanvas& canvas)
+{
+    PaintWater(canvas);
+    CCanvas light(canvas.Width(), canvas.Height());
+    PaintRipplesAdded(light);
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            canvas.Set(x, y, Add(canvas.Get(x, y), light.Get(x, y)), 1.0f);
+}
+
 void PaintLilyPads(CCanvas& canvas)
 {
     const float cell = static_cast<float>(canvas.Width()) / 2.0f;
@@ -456,7 +469,7 @@ int main(int argc, char** argv)
         {"water", 256, &PaintWater},         {"ripples", 256, &PaintRipplesOver},
         {"ripplesadd", 256, &PaintRipplesAdded}, {"lilypads", 512, &PaintLilyPads},
         {"boardleaf", 512, &PaintBoardLeaf}, {"flower", 256, &PaintFlower},  {"knobs", 256, &PaintKnobs},
-        {"blob", 64, &PaintBlob},
+        {"blob", 64, &PaintBlob},            {"waterlit", 256, &PaintWaterLit},
     };
     for (const Picture& picture : pictures)
     {

@@ -5,6 +5,7 @@
 
 #include <GLES/glext.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ CBase* COpenGL::Init()
             m_minorVersion = minor;
         }
     }
+    m_software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     m_clampMode = GL_CLAMP_TO_EDGE;
     s_hasS3tc = HasExtension("GL_EXT_texture_compression_s3tc");
     s_hasPvrtc = HasExtension("GL_IMG_texture_compression_pvrtc");
@@ -55,6 +57,21 @@ bool COpenGL::ListHasExtension(const char* list, const char* name)
     return false;
 }
 
+bool COpenGL::IsSoftwareRenderer(const char* renderer)
+{
+    if (!renderer)
+        return false;
+    // Mesa names its rasterisers in GL_RENDERER ("llvmpipe (LLVM 15.0.7, 256
+    // bits)", "softpipe", "Software Rasterizer"); letter case varies by release.
+    std::string name(renderer);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* known : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+        if (name.find(known) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool COpenGL::TestCapability(const char* word) const
 {
     if (!word || !*word)
@@ -71,6 +88,8 @@ bool COpenGL::TestCapability(const char* word) const
     }
     if (std::strcmp(word, "rtt") == 0)
         return m_renderToTexture;
+    if (std::strcmp(word, "soft") == 0)
+        return m_software;
     return false;
 }
 

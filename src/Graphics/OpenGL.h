@@ -27,7 +27,9 @@ public:
     static bool ListHasExtension(const char* list, const char* name);
 
     // "!" negates the rest; "mtN" holds with at least max(N, 2) texture units;
-    // "rtt" holds when render to texture works; every other word is false.
+    // "rtt" holds when render to texture works; "soft" holds on a software
+    // rasteriser, where every pixel of a pass costs the processor, so data
+    // can pick cheaper variants there; every other word is false.
     bool TestCapability(const char* word) const;
     // A comma-separated list of such words, as data documents write them
     // ("rtt, mt2"): each word trimmed of blanks, empty words skipped; true
@@ -41,6 +43,10 @@ public:
     static std::optional<float> SetLodBias(float bias);
     static void RestoreLodBias(std::optional<float> saved);
     static float GetLodBias() { return s_lodBias; }
+
+    // Whether a GL_RENDERER string names a software rasteriser (false for null).
+    static bool IsSoftwareRenderer(const char* renderer);
+    bool IsSoftware() const { return m_software; }
 
     // Drains glGetError; true when at least one error was pending.
     static bool CheckError();
@@ -60,6 +66,7 @@ private:
     int m_majorVersion = 1;
     int m_minorVersion = 0;
     bool m_renderToTexture = true;
+    bool m_software = false;
 
     static inline float s_lodBias = 0.0f;
     static inline bool s_hasS3tc = false;

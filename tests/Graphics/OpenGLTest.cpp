@@ -52,9 +52,26 @@ TEST(OpenGL, ExtensionMustBeAWholeWord)
     EXPECT_FALSE(COpenGL::ListHasExtension("GL_A", ""));
 }
 
+TEST(OpenGL, RecognisesSoftwareRasterisersByName)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 Software Rasterizer", true},
+        {"Gallium 0.4 on SWRAST", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"PowerVR SGX 535", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& [renderer, expected] : cases)
+        EXPECT_EQ(COpenGL::IsSoftwareRenderer(renderer), expected) << (renderer ? renderer : "(null)");
+}
+
 TEST(OpenGL, CapabilityWords)
 {
     REQUIRE_GL();
+    ASSERT_TRUE(COpenGL::Get()->IsSoftware()) << "the platform's GL is llvmpipe";
     const size_t units = CGraphics::Get()->GetUnitCount();
     ASSERT_EQ(units, 8u) << "the platform's llvmpipe has eight texture units";
     struct Case
@@ -67,6 +84,7 @@ TEST(OpenGL, CapabilityWords)
         {"mt9", false}, {"mt-1", false}, {"mtx", true},   {"!mt2", false},  {"!mt9", true},
         {"!!mt9", false}, {"rtt", true}, {"!rtt", false}, {"!!rtt", true},  {"RTT", false},
         {"sm2", false}, {"nul", false},  {"", false},     {"!", true},
+        {"soft", true}, {"!soft", false}, {"Soft", false},
     };
     COpenGL* gl = COpenGL::Get();
     for (const Case& c : cases)
