@@ -560,7 +560,12 @@ std::vector<CPuzzleDocument> CPuzzleGenerator::Generate()
         doc.steps = c.solution;
         doc.difficulty = static_cast<float>(i + 1) / static_cast<float>(chosen.size());
         // Five chapters of rising difficulty, each on a pond of its own.
-        doc.pondTemplate = "chapter" + std::to_string(1 + i * kChapters / chosen.size());
+        const size_t chapter = 1 + i * kChapters / chosen.size();
+        doc.pondTemplate = "chapter" + std::to_string(chapter);
+        // The last chapter's frog is the blue one: a new face for the
+        // hardest ponds. Both species share one rig, so one move table.
+        if (chapter == kChapters)
+            doc.species = "d-azureus";
         set.push_back(std::move(doc));
     }
     return set;

@@ -158,6 +158,23 @@ TEST_F(PuzzleFixture, EveryPuzzleHasANameOfItsOwn)
     }
 }
 
+TEST_F(PuzzleFixture, EveryFrogIsASpeciesWeShip)
+{
+    // A species without its document would leave the frog unloaded; and the
+    // set is meant to show every frog we draw.
+    std::set<std::string> species;
+    for (const std::string& file : SetNames())
+    {
+        const std::string name = file.substr(0, file.size() - 4);
+        CopyPuzzle(name);
+        ASSERT_TRUE(puzzle->Load(name));
+        const std::string path = std::string(FROG_TEST_DATA_DIR) + "/species/" + puzzle->GetSpecies() + ".xml";
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name << ": " << path;
+        species.insert(puzzle->GetSpecies());
+    }
+    EXPECT_EQ(species, (std::set<std::string>{"d-azureus", "green"}));
+}
+
 TEST_F(PuzzleFixture, NoTwoPuzzlesAreAlike)
 {
     // Alike: the same knobs, start and goal, wherever on the board they lie,
@@ -219,7 +236,7 @@ TEST(PuzzleSet, TheSetIsPinned)
         ++count;
     }
     EXPECT_EQ(count, 120u);
-    EXPECT_EQ(hash, 5716573482843951966ull);
+    EXPECT_EQ(hash, 12782396788357298398ull);
 
     // The first puzzles' tutorials are made from their solutions.
     uint64_t tutorials = 1469598103934665603ull;
