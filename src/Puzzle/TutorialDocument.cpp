@@ -76,8 +76,10 @@ std::string CTutorialDocument::ToText() const
         text += ">\n      <pane origin=\"bottom,centre\" placement=\"" + List({p.x, p.y, p.z, p.w}) +
                 "\" shadow-vector=\"-6,10\"\n            style=\"material:panel; shadow-material:panelshadow; "
                 "shadow-colour:0.05,0.12,0.02,0.55; pane-transition:jump; transition-in:0.6; transition-out:0.3;\">\n";
+        // The text casts no shadow of its own: it would take the pane's,
+        // which smudges dark letters on the pale card.
         text += "        <div style=\"position:absolute; left:36; top:26; width:540; font-size:30; colour:#2d3f1b; "
-                "text-align:centre; transition:0;\">" +
+                "shadow-colour:0,0,0,0; text-align:centre; transition:0;\">" +
                 StringEscapeMarkup(step.paneText) + "</div>\n";
         text += "      </pane>\n    </step>\n";
     }

@@ -251,5 +251,5 @@ TEST(PuzzleSet, TheSetIsPinned)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/tutorial"),
                             std::filesystem::directory_iterator()),
               3);
-    EXPECT_EQ(tutorials, 16870259048402366384ull);
+    EXPECT_EQ(tutorials, 7987817397705509328ull);
 }
