@@ -40,7 +40,7 @@ void CPondBackdrop::Release()
     m_texture.Reset();
     m_quad.SetMaterial(nullptr);
     m_valid = false;
-    m_renderedLastFrame = false;
+    m_lastFrame = kLive;
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -116,15 +116,20 @@ CPondBackdrop::Key CPondBackdrop::MakeKey(const std::vector<CRefPtr<CLayer>>& la
     return key;
 }
 
-bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
+bool CPondBackdrop::Moved(const Key& a, const Key& b, float unitsPerPixel)
 {
     if (a.exact != b.exact || a.offsets.size() != b.offsets.size())
         return false;
     const float limit = 0.5f * unitsPerPixel;
     for (size_t i = 0; i < a.offsets.size(); ++i)
         if (std::fabs(a.offsets[i].x - b.offsets[i].x) >= limit || std::fabs(a.offsets[i].y - b.offsets[i].y) >= limit)
-            return false;
-    return true;
+            return true;
+    return false;
+}
+
+bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
+{
+    return a.exact == b.exact && a.offsets.size() == b.offsets.size() && !Moved(a, b, unitsPerPixel);
 }
 
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
@@ -133,25 +138,26 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     if (count == 0 || !DrawsToScreen())
     {
         m_valid = false;
-        m_renderedLastFrame = false;
+        m_lastFrame = kLive;
         return 0;
     }
     const CView& view = CView::Current();
     const Vector4<float> v = view.GetView();
     const float unitsPerPixel = std::fabs(v.z) / static_cast<float>(view.GetViewport().z);
     const Key key = MakeKey(layers, count);
-    const bool moving = !Near(key, m_previous, unitsPerPixel);
+    const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
 
     if (!m_valid || !m_texture || !m_texture->IsValid() || !Near(key, m_drawn, unitsPerPixel))
     {
         // Moving on every frame (a leaf pulled by the frog's spring), the
         // picture would be drawn twice a frame: the layers are drawn as they
-        // are until they hold still again.
-        if (moving && m_renderedLastFrame)
+        // are until they hold still again. A slow drift (the wind) never
+        // moves half a pixel in one frame, and is drawn again as it gets on.
+        if (moving && m_lastFrame != kShown)
         {
             m_valid = false;
-            m_renderedLastFrame = false;
+            m_lastFrame = kLive;
             return 0;
         }
         if (!Render(layers, count))
@@ -161,11 +167,11 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         }
         m_drawn = key;
         m_valid = true;
-        m_renderedLastFrame = true;
+        m_lastFrame = kRendered;
     }
     else
     {
-        m_renderedLastFrame = false;
+        m_lastFrame = kShown;
     }
 
     // Texel for pixel: the picture was drawn through this very view.

@@ -55,6 +55,9 @@ private:
     // Whether two keys show the same picture, every place within half a
     // pixel (`unitsPerPixel` view units each) of the other's.
     static bool Near(const Key& a, const Key& b, float unitsPerPixel);
+    // Whether a layer alone moved by half a pixel or more between two keys
+    // that are otherwise the same (a new view or material is no move).
+    static bool Moved(const Key& a, const Key& b, float unitsPerPixel);
     bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
 
     CRefPtr<CTexture> m_texture;
@@ -63,6 +66,14 @@ private:
     Key m_drawn;
     Key m_previous;
     bool m_valid = false;
-    bool m_renderedLastFrame = false;
+    // What the last frame did: showed the kept picture as it was, drew it
+    // afresh first, or drew the layers themselves.
+    enum LastFrame
+    {
+        kShown,
+        kRendered,
+        kLive,
+    };
+    LastFrame m_lastFrame = kLive;
     int m_renders = 0;
 };

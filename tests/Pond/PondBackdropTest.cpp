@@ -86,6 +86,19 @@ TEST_F(PondBackdrop, LooksAsDrawnAfreshAndIsDrawnAgainWhenALayerMoves)
     EXPECT_EQ(backdrop.GetRenders(), 2);
     EXPECT_EQ(moved, Afresh(*pond));
     EXPECT_NE(moved, first);
+
+    // Moving a pixel or more on every frame, the layers are drawn as they
+    // are: no picture is drawn that the next frame drops.
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        pond->SetOffset(Vector2<float>(0.75f + 0.25f * static_cast<float>(frame), -0.5f));
+        EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    }
+    EXPECT_EQ(backdrop.GetRenders(), 2);
+    // Held still, the picture is drawn once and kept again.
+    Kept(*pond);
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_EQ(backdrop.GetRenders(), 3);
 }
 
 TEST_F(PondBackdrop, KeepsNothingItCannotStandFor)
