@@ -92,6 +92,18 @@ public:
     // offset: the picture kinds' way of drawing their quad.
     void DrawPicture();
 
+    // The pond's kept backdrop (CPondBackdrop). Gets the layer's picture
+    // ready for this frame and says whether it can be kept in a picture
+    // drawn earlier: true when it changes only by where it sits (its offset)
+    // and by what the backdrop compares (quad, colour, material, view).
+    virtual bool PrepareKeptPicture() { return false; }
+    // Draws the part of the layer the backdrop keeps.
+    virtual void DrawKeptPicture() { DrawPicture(); }
+    // Set by the pond each frame: the backdrop showed this layer's picture,
+    // so the layer draws only what lies over it.
+    void SetPictureKept(bool kept) { m_pictureKept = kept; }
+    bool IsPictureKept() const { return m_pictureKept; }
+
     // The fit keyword's code; case-sensitive, unknown words are cover.
     static int ParseFit(const std::string& word);
     // Four numbers or "#" hex as a colour; the default when empty or when a
@@ -122,6 +134,7 @@ private:
     float m_height = 1.0f;
     float m_overdraw = 0.0f;
     bool m_visible = true;
+    bool m_pictureKept = false;
     std::vector<CUvAnim> m_wobblers;
     int m_fit = kFitCover;
 };

@@ -225,7 +225,8 @@ void CLayerBoard::Draw()
 {
     RebuildMarks();
     const Vector2<float> offset = GetOffset();
-    DrawPicture();
+    if (!IsPictureKept())
+        DrawPicture();
     if (auto ghost = CPondCreatures::Get().drawHintGhost)
         ghost();
     DrawShadow(offset);

@@ -46,6 +46,8 @@ public:
 
     void Load(CXmlNode& element) override;
     void Draw() override;
+    // The leaf picture alone is kept; the shadow and the marks lie over it.
+    bool PrepareKeptPicture() override { return m_quads.GetMaterial() && GetFit() != kFitExact; }
     void Update(float seconds) override;
 
     // With no cells every mark lights; otherwise only the marks within half

@@ -10,4 +10,6 @@ public:
     CLayerPlane() : CLayer("CLayerPlane") {}
 
     void Draw() override;
+    // Kept unless a wobbler moves a stage the material draws.
+    bool PrepareKeptPicture() override;
 };

@@ -101,6 +101,7 @@ int CPond::GetLayerDrawTime()
 
 void CPond::ReleaseLayers()
 {
+    m_backdrop.Release();
     for (CRefPtr<CLayer>& layer : m_layers)
         layer.Reset();
     m_layers.clear();
@@ -209,6 +210,10 @@ void CPond::Draw()
         s_layerDrawTime = now;
         layer->BuildWobblers();
     }
+    // The still layers at the back come from the kept backdrop when they can.
+    const size_t kept = m_backdrop.Draw(m_layers);
+    for (size_t i = 0; i < m_layers.size() && m_layers[i]; ++i)
+        m_layers[i]->SetPictureKept(i < kept);
     for (const CRefPtr<CLayer>& layer : m_layers)
     {
         if (!layer)

@@ -15,6 +15,7 @@
 #include "Core/String.h"
 #include "Core/Vector.h"
 #include "Core/Drawing.h"
+#include "Pond/PondBackdrop.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     const Vector2<float>& GetWobble() const { return m_wobble; }
     float GetTime() const { return m_time; }
     const std::vector<CRefPtr<CLayer>>& GetLayers() const { return m_layers; }
+    const CPondBackdrop& GetBackdrop() const { return m_backdrop; }
 
     // The normalised direction the scene is lit from, set by the treatment.
     static const Vector3<float>& GetLightVector();
@@ -87,4 +89,5 @@ private:
     Vector2<float> m_wobble{0.0f, 0.0f};
     float m_time = 0.0f;
     std::string m_musicName;
+    CPondBackdrop m_backdrop;
 };
