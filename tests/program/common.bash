@@ -18,7 +18,12 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
+# The game's own lines on stderr, without the frame timings some tests ask for.
+fail() {
+  echo "FAIL: $*"
+  [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
+  exit 1
+}
 # A screen of this test's own: tests run side by side, and with no window
 # manager one test's window would cover another's and spoil its screenshots.
 # The server picks a free display itself (-displayfd), so no two tests race for

@@ -11,7 +11,10 @@
 # to look at) or with the run's other files.
 shots="${FROG_SHOTS:-$home/shots}"
 mkdir -p "$shots"
-shot() { "$helper" shot "$window" "$shots/$1.ppm" || fail "cannot take the screenshot $1"; }
+shot() {
+  "$helper" shot "$window" "$shots/$1.ppm" || fail "cannot take the screenshot $1"
+  echo "$SECONDS s: $1"
+}
 
 # The side of a board cell in pixels, and cells to pixels (see pixel_of).
 unit() { awk -v w="$width" -v h="$height" 'BEGIN { s = w / 10; if (h / 15 < s) s = h / 15; printf "%d\n", s }'; }
@@ -64,32 +67,114 @@ wait_for_no_page() {
   done
   fail "$2"
 }
+# Taps $2 $3 (again every $4 s while the page is still up) until no page
+# covers the box named by $1 (middle or lower) in two looks a few frames
+# apart: a page that hands over to the next shows none for a frame or two.
+# Fails with $5. A tap is heard only once a page has settled, and a turning
+# page takes none, so one tap may not be enough; one after the page went
+# would land on what lies below, hence the pause between them.
+tap_off_page() {
+  local b gone end=$((SECONDS + 60)) next
+  b=$("$1_box")
+  while [ "$SECONDS" -lt "$end" ]; do
+    tap "$2" "$3"
+    next=$((SECONDS + $4))
+    while [ "$SECONDS" -lt "$next" ]; do
+      gone=0
+      [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && { wait_frames 3 "$5"; [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && gone=1; }
+      [ "$gone" -eq 1 ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the program ended: $5"
+      sleep 0.2
+    done
+  done
+  fail "$5"
+}
+# Taps $1 $2 (again every 10 s) until a page covers the middle of the screen
+# and has come to rest; fails with $3.
+tap_for_page() {
+  local b end=$((SECONDS + 60)) next
+  b=$(middle_box)
+  while [ "$SECONDS" -lt "$end" ]; do
+    tap "$1" "$2"
+    next=$((SECONDS + 10))
+    while [ "$SECONDS" -lt "$next" ]; do
+      [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && { wait_still $b; return 0; }
+      kill -0 "$pid" 2>/dev/null || fail "the program ended: $3"
+      sleep 0.2
+    done
+  done
+  fail "$3"
+}
 # A tutorial's page in the lower band, read and tapped away.
 tutorial_page() {
   wait_for_page lower "$1: no tutorial page showed"
+  wait_still $(lower_box)
   shot "$2"
-  sleep 0.9
-  tap $((width / 2)) $((height - 2 * $(unit)))
-  wait_for_no_page lower "$1: the tutorial's page did not go with a tap"
-  sleep 0.5
+  tap_off_page lower $((width / 2)) $((height - 2 * $(unit))) 3 "$1: the tutorial's page did not go with a tap"
+}
+
+# Frames: a game started by start_playing writes a line on stderr for each
+# frame it draws, and the waits below count them, so they follow the game
+# however slowly a loaded machine lets it draw.
+start_playing() {
+  FROGPOND_TIMING=1 start_game "$@"
+  wait_frames 1 "the frame loop never ran"
+  xdotool windowraise "$window"
+}
+frames() { grep -c '^frogpond-timing: frame ' "$home/err"; }
+# Waits (a minute at most) until the game has drawn $1 more frames; fails
+# with $2.
+wait_frames() {
+  local from end=$((SECONDS + 60))
+  from=$(frames)
+  while [ "$SECONDS" -lt "$end" ]; do
+    [ "$(frames)" -ge $((from + $1)) ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
+    sleep 0.1
+  done
+  fail "$2"
+}
+# Waits (a minute at most) until the box holds still: fewer than a
+# twentieth of its pixels change over two frames (the water, the fly and the
+# swaying pads move a few all the time).
+wait_still() {
+  local end=$((SECONDS + 60))
+  changed still "$@" >/dev/null
+  while [ "$SECONDS" -lt "$end" ]; do
+    wait_frames 2 "the screen never came to rest"
+    [ "$(changed still "$@")" -lt $(($(area "$@") / 20)) ] && return 0
+  done
+  fail "the screen never came to rest"
+}
+# How many pixels of a box differ from the look kept under the name $1,
+# which stays as it was (unlike changed's).
+changed_since() {
+  cp "$home/box-$1" "$home/box-$1-now" || fail "no look kept as $1"
+  "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1-now" || fail "cannot read the box $1"
+}
+# Waits (half a minute at most) until the number of pixels of the box ($4 to
+# $7) that differ from the look kept as $1 compares to $3 as $2 says (-gt or
+# -lt); returns 1 if it never does.
+until_look() {
+  local end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
 }
 
 tap() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.08 mouseup 1
 }
 # A quick stroke across the screen, which the game reads as a swipe.
 swipe() {
-  local i
-  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  local i path=()
   for i in $(seq 1 12); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2"
-    sleep 0.01
+    path+=(mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2" sleep 0.01)
   done
-  xdotool mouseup 1
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1 "${path[@]}" mouseup 1
 }
 # A finger drawn from one point to another in 15 steps.
 stroke() {
@@ -114,26 +199,46 @@ foot_between() {
   for k in 0 1 2 3; do [ "${1:$((6 - 2 * k)):2}" != "${2:$((6 - 2 * k)):2}" ] && f=$k; done
   echo "$f"
 }
-# Drags the foot that the step from stance $1 to $2 moves, and waits for it
-# to land.
+# The score card's moves figure: a box that changes when a move is made or
+# taken back.
+moves_box() {
+  local x y
+  read -r x y < <(pixel_of 0.58 -2.05)
+  box_at "$x" "$y" $(($(unit) / 3))
+}
+# Keeps the moves figure's look, then waits (half a minute at most) until
+# it changes after what the caller did; returns 1 if it does not.
+moves_kept() { changed moves $(moves_box) >/dev/null; }
+moves_changed() { until_look moves -gt $(($(unit) * $(unit) / 60)) $(moves_box); }
+# Drags the foot that the step from stance $1 to $2 moves and waits until
+# the move is made (the moves figure changes); returns 1 if it never is.
 step() {
   local f x0 y0 x1 y1
   f=$(foot_between "$1" "$2")
   [ "$f" -ge 0 ] || fail "no foot moves from $1 to $2"
   read -r x0 y0 < <(pixel_of $(cell_of "$1" "$f"))
   read -r x1 y1 < <(pixel_of $(cell_of "$2" "$f"))
+  moves_kept
   stroke "$x0" "$y0" "$x1" "$y1"
-  sleep 1.2
+  moves_changed
 }
 # The solution stances of a puzzle, home first, one a line.
 solution() { sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/$1.xml"; }
 
 # The window is taken from the player for a moment and given back: the game
-# saves where it is on losing focus, which lets a test read it unseen.
+# saves where it is on losing focus (a new file in place of the old), which
+# lets a test read it unseen. Needs start_playing's frames.
 saved_now() {
+  local before
+  before=$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)
   "$helper" unmap "$window" || fail "cannot hide the window"
-  sleep 0.8
+  for _ in $(seq 300); do
+    [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
+    sleep 0.1
+  done
   "$helper" map "$window" || fail "cannot show the window"
-  sleep 0.8
+  [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] ||
+    fail "the game saved nothing when its window was hidden"
+  wait_frames 2 "the game drew nothing once its window was shown again"
 }
 saved() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" "$home/preferences.xml" | head -1; }
