@@ -14,90 +14,49 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build/release}"
 minutes="${2:-10}"
 
-if [ -z "${FROG_SOAK_INSIDE:-}" ]; then
-  export FROG_SOAK_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build" "$minutes"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cc -O2 -o "$work/x11_helper" "$top/tests/program/x11_helper.c" -lX11
-helper="$work/x11_helper"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-home="$work/home"
-mkdir -p "$home"
-cp -r "$build/data" "$home/data"
+# The whole-program tests' helpers: a home of our own with the built data,
+# the game's start and stop, board cells to window pixels, drags.
+. "$top/tests/program/common.bash" "$build/frogpond" "$build"
+. "$top/tests/program/play.bash"
+# The optimised build has no test programs: the X11 client is built here.
+helper="$home/x11_helper"
+cc -O2 -o "$helper" "$top/tests/program/x11_helper.c" -lX11
 # The tutorials hold the pointer while they demonstrate; no start pane.
-rm -rf "$home/data/tutorial"
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-FROGPOND_HOME="$home" "$build/frogpond" position=0,0 >/dev/null 2>"$home/err" &
-pid=$!
-window=$("$helper" find "Frog Pond" 60000)
-size=$("$helper" size "$window")
-width=${size%x*}
-height=${size#*x}
-# Loading and the first puzzle's page turn.
-sleep 6
+start_first_puzzle position=0,0
+wait_for_score_card
 xdotool windowraise "$window"
-mapfile -t steps < <(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1000.xml")
+mapfile -t steps < <(solution puzzle1000)
 [ "${#steps[@]}" -ge 2 ] || { echo "no solution in puzzle1000"; exit 1; }
 
-# Board cells to window pixels, as tests/program/common.bash reads the view.
-pixel_of() {
-  awk -v w="$width" -v h="$height" -v cx="$1" -v cy="$2" 'BEGIN {
-    s = w / 10; if (h / 15 < s) s = h / 15;
-    printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
-}
 drag() {
-  local x0 y0 x1 y1 i
-  read -r x0 y0 < <(pixel_of "$1" "$2")
-  read -r x1 y1 < <(pixel_of "$3" "$4")
-  xdotool mousemove --window "$window" "$x0" "$y0"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  for i in $(seq 1 20); do
-    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
-    sleep 0.03
-  done
-  sleep 0.2
-  xdotool mouseup 1
+  drag_cells "$@"
   sleep 1.6
 }
-tap() {
+# Taps board cell ($1, $2) and waits $3 s (1.5 by default).
+tap_cell() {
   local x y
   read -r x y < <(pixel_of "$1" "$2")
   xdotool mousemove --window "$window" "$x" "$y" click 1
   sleep "${3:-1.5}"
 }
-# The move from stance $1 to stance $2 (a stance prints y and x of foot 3
-# first and of foot 0 last), dragged.
+# The move from stance $1 to stance $2, dragged.
 move() {
-  local k
-  for k in 0 1 2 3; do
-    if [ "${1:$((6 - 2 * k)):2}" != "${2:$((6 - 2 * k)):2}" ]; then
-      drag "${1:$((7 - 2 * k)):1}" "${1:$((6 - 2 * k)):1}" "${2:$((7 - 2 * k)):1}" "${2:$((6 - 2 * k)):1}"
-      return
-    fi
-  done
+  local f
+  f=$(foot_between "$1" "$2")
+  drag $(cell_of "$1" "$f") $(cell_of "$2" "$f")
 }
 # Escape and "Back to the pond" to the grid, a scroll, and the first pad played.
 to_grid_and_back() {
-  tap 3.5 4.1 0.3
+  tap_cell 3.5 4.1 0.3
   xdotool key Escape
   sleep 2
-  tap 3.5 4.1 3
+  tap_cell 3.5 4.1 3
   shot 6-grid
   drag 4 9 4 2
   drag 4 2 4 9
-  tap -0.125 -1.5 2
-  tap 3.9 5.5 2.5
+  tap_cell -0.125 -1.5 2
+  tap_cell 3.9 5.5 2.5
   shot 7-back
 }
 # With SOAK_SHOTS set to a folder, a picture of the window after each part
@@ -116,13 +75,13 @@ round() {
   # The in-game menu opened and closed.
   xdotool key Escape; sleep 2; shot 2-menu
   # "Back to the puzzle".
-  tap 3.5 1.6 2
+  tap_cell 3.5 1.6 2
   # The screen turned sideways and back.
   xdotool key ctrl+Left; sleep 2; shot 3-turned; xdotool key ctrl+Up; sleep 2
   # The options pane by its round button (lower right) and closed again.
-  tap 6.9 9.4 2.5
+  tap_cell 6.9 9.4 2.5
   shot 4-options
-  tap "$ok_x" "$ok_y" 2
+  tap_cell "$ok_x" "$ok_y" 2
   # The rest of the solution: the win, its petals and the replay's offer.
   local i
   for ((i = 1; i + 1 < ${#steps[@]}; ++i)); do move "${steps[$i]}" "${steps[$((i + 1))]}"; done

@@ -10,8 +10,7 @@ set -u
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 without_tutorials
 read_first_move
-# No start pane: the game turns straight to the current puzzle.
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
+straight_to_puzzle
 
 # Sets brightness to the summed brightness of a grid of points over the
 # landing cell, in a game run with spoonfeed on or off ($1).
@@ -20,12 +19,7 @@ landing_brightness() {
   sed -i "s/spoonfeed=\"[^\"]*\"/spoonfeed=\"$mode\"/" "$home/data/rules.xml"
   grep -q "spoonfeed=\"$mode\"" "$home/data/rules.xml" || fail "cannot set spoonfeed"
   echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-  FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-  pid=$!
-  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-  size=$("$helper" size "$window") || fail "cannot read the window"
-  width=${size%x*}
-  height=${size#*x}
+  start_game
   wait_for_score_card
   sleep 2
   brightness=0

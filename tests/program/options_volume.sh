@@ -11,13 +11,8 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 
 # With empty ponds the frame loop's clear colour shows below the board once
 # the game is past its loading screen.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
-FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+empty_ponds
+start_game
 wait_for_pond
 
 # Where things stand, in cells: the corner button, the two knobs at their

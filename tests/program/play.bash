@@ -178,15 +178,7 @@ swipe() {
 }
 # A finger drawn from one point to another in 15 steps.
 stroke() {
-  local i
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.1
-  for i in $(seq 1 15); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 15)) $(($2 + ($4 - $2) * i / 15))
-    sleep 0.03
-  done
+  press_and_draw "$1" "$2" "$3" "$4" 15 15 0.03
   sleep 0.2
   xdotool mouseup 1
 }
