@@ -77,7 +77,9 @@ end_game
 
 phase="the first puzzle"
 preferences puzzle1000 0.800000
-start_game
+# Frames counted: the wait for the options at rest follows the game's frames.
+FROGPOND_TIMING=1 start_game
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 wait_for_pond
 wait_until_audible
 # The corner button, the music knob at 0.8 and the closing button, in cells,
@@ -86,13 +88,19 @@ read -r bx by < <(pixel_of 6.9 9.4)
 read -r mx my < <(pixel_of 5.4 3.6)
 read -r cx cy < <(pixel_of 3.47 4.96)
 xdotool windowraise "$window"
-xdotool mousemove --window "$window" "$bx" "$by" click 1
-sleep 1.5
+tap_for_page "$bx" "$by" "$phase: the corner button opened no options"
 drag_across "$mx" "$my" $((mx - width / 2))
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
-# The mixer hears of it on the audio object's next tick; what it had mixed by
-# then still comes out.
-sleep 1
+# The mixer hears of it on the audio object's next tick, and what it had
+# mixed by then still comes out: the output is read from the moment the
+# volume is saved, two seconds after the change.
+end=$((SECONDS + 30))
+until grep -q 'musicvolume="0.000000"' "$home/preferences.xml" || [ "$SECONDS" -ge "$end" ]; do
+  alive
+  sleep 0.1
+done
+grep -q 'musicvolume="0.000000"' "$home/preferences.xml" ||
+  fail "$phase: the music slider at nothing was not kept ($(grep -o 'musicvolume="[^"]*"' "$home/preferences.xml"))"
 from=$(bytes)
 wait_for_output $((from / second + 2))
 [ "$(loudest "$from")" -eq 0 ] ||
