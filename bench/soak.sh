@@ -22,69 +22,76 @@ export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # The optimised build has no test programs: the X11 client is built here.
 helper="$home/x11_helper"
 cc -O2 -o "$helper" "$top/tests/program/x11_helper.c" -lX11
-# The tutorials hold the pointer while they demonstrate; no start pane.
-start_first_puzzle position=0,0
+# The tutorials hold the pointer while they demonstrate; no start pane. The
+# frames are counted: each step waits for what it leads to, as a player
+# would, so a loaded machine slows the soak down but does not derail it.
+FROGPOND_TIMING=1 start_first_puzzle position=0,0
 wait_for_score_card
 xdotool windowraise "$window"
 mapfile -t steps < <(solution puzzle1000)
 [ "${#steps[@]}" -ge 2 ] || { echo "no solution in puzzle1000"; exit 1; }
+inner="$((width / 10)) $((height / 10)) $((width * 9 / 10)) $((height * 9 / 10))"
 
-drag() {
-  drag_cells "$@"
-  sleep 1.6
-}
-# Taps board cell ($1, $2) and waits $3 s (1.5 by default).
-tap_cell() {
-  local x y
-  read -r x y < <(pixel_of "$1" "$2")
-  xdotool mousemove --window "$window" "$x" "$y" click 1
-  sleep "${3:-1.5}"
-}
-# The move from stance $1 to stance $2, dragged.
-move() {
-  local f
-  f=$(foot_between "$1" "$2")
-  drag $(cell_of "$1" "$f") $(cell_of "$2" "$f")
-}
-# Escape and "Back to the pond" to the grid, a scroll, and the first pad played.
-to_grid_and_back() {
-  tap_cell 3.5 4.1 0.3
-  xdotool key Escape
-  sleep 2
-  tap_cell 3.5 4.1 3
-  shot 6-grid
-  drag 4 9 4 2
-  drag 4 2 4 9
-  tap_cell -0.125 -1.5 2
-  tap_cell 3.9 5.5 2.5
-  shot 7-back
-}
 # With SOAK_SHOTS set to a folder, a picture of the window after each part
 # of the first round, to see that the script plays what it says.
 shot() {
   [ -n "${SOAK_SHOTS:-}" ] && [ "${rounds:-0}" -eq 0 ] && "$helper" shot "$window" "$SOAK_SHOTS/$1.ppm" || true
 }
-# The options pane's check mark.
-ok_x=3.45
-ok_y=4.96
+# Window pixels of board cell ($1, $2).
+cell() { pixel_of "$1" "$2"; }
+# The screen turned by the key $1: the picture changes, then rests.
+turn() {
+  changed turn $inner >/dev/null
+  xdotool key "$1"
+  until_look turn -gt $(($(area $inner) / 10)) $inner || true
+  wait_still $inner
+}
+# Escape and "Back to the pond" from the win menu to the grid, a scroll, and
+# the first pad played through its card.
+to_grid_and_back() {
+  xdotool key Escape
+  wait_for_page middle "Escape opened no win menu"
+  wait_still $(middle_box)
+  tap_off_page middle $((width / 2)) $((height * 585 / 1000)) 10 "\"Back to the pond\" left the win menu up"
+  wait_still $inner
+  shot 6-grid
+  drag_cells 4 9 4 2
+  wait_still $inner
+  drag_cells 4 2 4 9
+  wait_still $inner
+  tap_for_page $(cell -0.125 -1.5) "the first pad opened no card"
+  tap_off_page middle $(cell 3.9 5.5) 10 "the card's play button did not enter the puzzle"
+  wait_for_score_card
+  shot 7-back
+}
 round() {
-  # A move, undone and made again by key and by swipe-free keys.
-  move "${steps[0]}" "${steps[1]}"
+  # A move, undone and made again by keys.
+  step "${steps[0]}" "${steps[1]}" || true
   shot 1-moved
-  for key in ctrl+z ctrl+y Left Right; do xdotool key "$key"; sleep 0.4; done
-  # The in-game menu opened and closed.
-  xdotool key Escape; sleep 2; shot 2-menu
-  # "Back to the puzzle".
-  tap_cell 3.5 1.6 2
+  for key in ctrl+z ctrl+y Left Right; do
+    moves_kept
+    xdotool key "$key"
+    moves_changed || true
+  done
+  # The in-game menu opened and left by "Back to the puzzle".
+  xdotool key Escape
+  wait_for_page middle "Escape opened no in-game menu"
+  wait_still $(middle_box)
+  shot 2-menu
+  tap_off_page middle $(cell 3.5 1.6) 10 "\"Back to the puzzle\" left the menu up"
+  wait_for_score_card
   # The screen turned sideways and back.
-  xdotool key ctrl+Left; sleep 2; shot 3-turned; xdotool key ctrl+Up; sleep 2
-  # The options pane by its round button (lower right) and closed again.
-  tap_cell 6.9 9.4 2.5
+  turn ctrl+Left
+  shot 3-turned
+  turn ctrl+Up
+  # The options pane by its round button (lower right) and closed again by
+  # its check mark.
+  tap_for_page $(cell 6.9 9.4) "the round button opened no options"
   shot 4-options
-  tap_cell "$ok_x" "$ok_y" 2
+  tap_off_page middle $(cell 3.45 4.96) 10 "the check mark left the options up"
   # The rest of the solution: the win, its petals and the replay's offer.
   local i
-  for ((i = 1; i + 1 < ${#steps[@]}; ++i)); do move "${steps[$i]}" "${steps[$((i + 1))]}"; done
+  for ((i = 1; i + 1 < ${#steps[@]}; ++i)); do step "${steps[$i]}" "${steps[$((i + 1))]}" || true; done
   sleep 6
   shot 5-won
   # Back to the first puzzle through the grid, fresh.

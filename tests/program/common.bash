@@ -179,13 +179,71 @@ drag_cells() {
   xdotool mouseup 1
 }
 
+# What the tests read of the window: boxes of pixels compared with the
+# looks kept of them.
+# The side of a board cell in pixels, and cells to pixels (see pixel_of).
+unit() { awk -v w="$width" -v h="$height" 'BEGIN { s = w / 10; if (h / 15 < s) s = h / 15; printf "%d\n", s }'; }
+
+# A box of half-side $3 pixels about the point $1 $2, clipped to the window.
+box_at() {
+  local x0=$(($1 - $3)) y0=$(($2 - $3)) x1=$(($1 + $3)) y1=$(($2 + $3))
+  [ $x0 -lt 0 ] && x0=0
+  [ $y0 -lt 0 ] && y0=0
+  [ $x1 -gt "$width" ] && x1=$width
+  [ $y1 -gt "$height" ] && y1=$height
+  echo "$x0 $y0 $x1 $y1"
+}
+# How many pixels of a box changed since the box was last kept under the
+# name $1 (all of them the first time); keeps it.
+changed() { "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1" || fail "cannot read the box $1"; }
+# How many pixels of a box differ from the look kept under the name $1,
+# which stays as it was (unlike changed's).
+changed_since() {
+  cp "$home/box-$1" "$home/box-$1-now" || fail "no look kept as $1"
+  "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1-now" || fail "cannot read the box $1"
+}
+# Waits (half a minute at most) until the number of pixels of the box ($4 to
+# $7) that differ from the look kept as $1 compares to $3 as $2 says (-gt or
+# -lt); returns 1 if it never does.
+until_look() {
+  local end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# The score card's moves figure: a box that changes when a move is made or
+# taken back.
+moves_box() {
+  local x y
+  read -r x y < <(pixel_of 0.58 -2.05)
+  box_at "$x" "$y" $(($(unit) / 3))
+}
+# Keeps the moves figure's look, then waits (half a minute at most) until
+# it changes after what the caller did; returns 1 if it does not.
+moves_kept() { changed moves $(moves_box) >/dev/null; }
+moves_changed() { until_look moves -gt $(($(unit) * $(unit) / 60)) $(moves_box); }
+# Keeps the look of the moves figure once the score card has come in and
+# the figure holds still over half a second (half a minute at most).
+moves_settled() {
+  local end=$((SECONDS + 30))
+  wait_for_score_card
+  moves_kept
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.5
+    [ "$(changed moves $(moves_box))" -lt 10 ] && return 0
+  done
+}
 # Drags the foot of read_first_move from its cell to the step's cell with the
-# real pointer and waits until the move is committed.
+# real pointer and waits (half a minute at most) until the move is made.
 drag_first_foot() {
   xdotool windowraise "$window"
+  moves_settled
   drag_cells "$from_x" "$from_y" "$to_x" "$to_y"
-  # The foot travels to its knob and the move is committed.
-  sleep 1.5
+  moves_changed || echo "the drag of foot $foot showed no move"
 }
 
 # Waits (a minute at most) until the pond's water (or, where the pond ends,

@@ -16,21 +16,6 @@ shot() {
   echo "$SECONDS s: $1"
 }
 
-# The side of a board cell in pixels, and cells to pixels (see pixel_of).
-unit() { awk -v w="$width" -v h="$height" 'BEGIN { s = w / 10; if (h / 15 < s) s = h / 15; printf "%d\n", s }'; }
-
-# A box of half-side $3 pixels about the point $1 $2, clipped to the window.
-box_at() {
-  local x0=$(($1 - $3)) y0=$(($2 - $3)) x1=$(($1 + $3)) y1=$(($2 + $3))
-  [ $x0 -lt 0 ] && x0=0
-  [ $y0 -lt 0 ] && y0=0
-  [ $x1 -gt "$width" ] && x1=$width
-  [ $y1 -gt "$height" ] && y1=$height
-  echo "$x0 $y0 $x1 $y1"
-}
-# How many pixels of a box changed since the box was last kept under the
-# name $1 (all of them the first time); keeps it.
-changed() { "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1" || fail "cannot read the box $1"; }
 # How many pixels of a box are pale: a page of paper, or a card.
 pale() { "$helper" count "$window" $1 $2 $3 $4 f0f0e0 60 || fail "cannot read a box"; }
 # The area of a box.
@@ -135,36 +120,19 @@ wait_frames() {
   fail "$2"
 }
 # Waits (a minute at most) until the box holds still: fewer than a
-# twentieth of its pixels change over two frames (the water, the fly and the
-# swaying pads move a few all the time).
+# twentieth of its pixels change over two frames and a third of a second
+# (the water, the fly and the swaying pads move a few all the time; a fast
+# game draws two frames before a slow growth shows).
 wait_still() {
   local end=$((SECONDS + 60))
   changed still "$@" >/dev/null
   while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.3
     wait_frames 2 "the screen never came to rest"
     [ "$(changed still "$@")" -lt $(($(area "$@") / 20)) ] && return 0
   done
   fail "the screen never came to rest"
 }
-# How many pixels of a box differ from the look kept under the name $1,
-# which stays as it was (unlike changed's).
-changed_since() {
-  cp "$home/box-$1" "$home/box-$1-now" || fail "no look kept as $1"
-  "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1-now" || fail "cannot read the box $1"
-}
-# Waits (half a minute at most) until the number of pixels of the box ($4 to
-# $7) that differ from the look kept as $1 compares to $3 as $2 says (-gt or
-# -lt); returns 1 if it never does.
-until_look() {
-  local end=$((SECONDS + 30))
-  while [ "$SECONDS" -lt "$end" ]; do
-    [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
-
 tap() {
   xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.08 mouseup 1
 }
@@ -191,17 +159,6 @@ foot_between() {
   for k in 0 1 2 3; do [ "${1:$((6 - 2 * k)):2}" != "${2:$((6 - 2 * k)):2}" ] && f=$k; done
   echo "$f"
 }
-# The score card's moves figure: a box that changes when a move is made or
-# taken back.
-moves_box() {
-  local x y
-  read -r x y < <(pixel_of 0.58 -2.05)
-  box_at "$x" "$y" $(($(unit) / 3))
-}
-# Keeps the moves figure's look, then waits (half a minute at most) until
-# it changes after what the caller did; returns 1 if it does not.
-moves_kept() { changed moves $(moves_box) >/dev/null; }
-moves_changed() { until_look moves -gt $(($(unit) * $(unit) / 60)) $(moves_box); }
 # Drags the foot that the step from stance $1 to $2 moves and waits until
 # the move is made (the moves figure changes); returns 1 if it never is.
 step() {
