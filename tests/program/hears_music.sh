@@ -38,15 +38,19 @@ wait_for_output() {
   done
   fail "$phase: no sound output in $mixed"
 }
-# Waits (half a minute of output at most) until the output is plainly audible.
-# $phase names the part of the test in failures.
+# Waits (half a minute of output from now at most: a loaded machine may still
+# be loading the game while the driver writes silence) until the output is
+# plainly audible. $phase names the part of the test in failures.
 wait_until_audible() {
+  local limit=$(($(bytes) + 30 * second))
   for _ in $(seq 300); do
     [ "$(loudest 0)" -gt 3000 ] && return
-    [ "$(bytes)" -gt $((30 * second)) ] && break
+    [ "$(bytes)" -gt "$limit" ] && break
     alive
     sleep 0.2
   done
+  # Music that began while the limit was read is heard all the same.
+  [ "$(loudest 0)" -gt 3000 ] && return
   fail "$phase: no music heard (loudest sample $(loudest 0) in $(($(bytes) / second)) s of output)"
 }
 end_game() {
