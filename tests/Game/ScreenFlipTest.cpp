@@ -5,6 +5,7 @@
 // the puzzle card, which arrives by a turn with its puzzle's loader pending.
 #include "Graphics/GlTestContext.h"
 #include "InstallDir.h"
+#include "Shell/WindowedGame.h"
 
 #include "Shell/Plovik.h"
 #include "Game/PuzzleInfoPane.h"
@@ -55,7 +56,7 @@ struct CCounter : CCallback
 // A pane that covers the view with a plain white backdrop.
 const char* const kWhitePane = R"(<pane behind="white"></pane>)";
 
-class ScreenFlipTest : public ::testing::Test
+class ScreenFlipTest : public ::testing::Test, protected CWindowedGame
 {
 protected:
     void SetUp() override
@@ -72,16 +73,7 @@ protected:
                       R"(<_screenflipfrom texture="_screenflipfrom" mipmap="false" clamp="clamp" blend-src="one" blend-dst="zero" />)"
                       R"(<_screenflipnext texture="_screenflipnext" mipmap="false" clamp="clamp" blend-src="one" blend-dst="zero" />)"
                       R"(</materials>)");
-        CSingleton<CGame>::Factory(false);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        app = CPlovik::Get();
-        app->videoReady = true;
-        app->clearColour = Vector4<float>(0, 0, 0, 1);
-        CGraphics::Get()->BindFramebuffer(0);
-        CGraphics::Get()->ResetStateCache();
-        app->ApplyView(Vector2<int>(kWindowW, kWindowH));
-        CFrameClock::SetTicks(100000);
-        game = CGame::Get();
+        Start(kWindowW, kWindowH);
         game->PushMode("flipscene");
         game->GetGlobalContext()->GetOrCreateDrawings();
         scene.RegisterIn("global", "scene");
@@ -91,15 +83,7 @@ protected:
         CPuzzleInfoPane::Factory(false);
         CScreenFlip::Factory(false);
         CScreenRotate::Factory(false);
-        if (app)
-        {
-            app->ApplyView(Vector2<int>(CGlTestContext::kWidth, CGlTestContext::kHeight));
-            app->videoReady = false;
-        }
-        CSingleton<CGame>::Factory(false);
-        CSingleton<CPlovik>::Factory(false);
-        unsetenv("SDL_VIDEODRIVER");
-        CFrameClock::SetTicks(0);
+        Stop();
     }
 
     // One frame `ms` after the last: the clocks, the updates, the drawing.
@@ -140,8 +124,6 @@ protected:
                             CMaterialSet::Factory(false);
                             CTextureSet::Factory(false);
                         }};
-    CPlovik* app = nullptr;
-    CGame* game = nullptr;
     CScene scene;
 };
 } // namespace

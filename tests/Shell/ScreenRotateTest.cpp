@@ -4,6 +4,7 @@
 // real GL at each orientation once a turn is over (and just before).
 #include "Graphics/GlTestContext.h"
 #include "InstallDir.h"
+#include "Shell/WindowedGame.h"
 
 #include "Shell/ControlApp.h"
 #include "Shell/Plovik.h"
@@ -44,7 +45,7 @@ struct CScene : CDrawing
     }
 };
 
-class ScreenRotateTest : public ::testing::Test
+class ScreenRotateTest : public ::testing::Test, protected CWindowedGame
 {
 protected:
     void SetUp() override
@@ -57,16 +58,7 @@ protected:
         install.Write("data/materials.xml", R"(<materials><_screenrotate texture="_screenrotate" )"
                                             R"(mipmap="false" clamp="clamp" blend-src="one" blend-dst="zero" />)"
                                             R"(</materials>)");
-        CSingleton<CGame>::Factory(false);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        app = CPlovik::Get();
-        app->videoReady = true;
-        app->clearColour = Vector4<float>(0, 0, 0, 1);
-        CGraphics::Get()->BindFramebuffer(0);
-        CGraphics::Get()->ResetStateCache();
-        app->ApplyView(Vector2<int>(kWindowW, kWindowH));
-        CFrameClock::SetTicks(100000);
-        game = CGame::Get();
+        Start(kWindowW, kWindowH);
         game->GetGlobalContext()->GetOrCreateDrawings();
         scene.RegisterIn("global", "scene");
     }
@@ -76,15 +68,8 @@ protected:
         CControlApp::Factory(false);
         CDisplay::SetRequestedOrientation(0.0f);
         if (app)
-        {
             app->orientation = 0.0f;
-            app->ApplyView(Vector2<int>(CGlTestContext::kWidth, CGlTestContext::kHeight));
-            app->videoReady = false;
-        }
-        CSingleton<CGame>::Factory(false);
-        CSingleton<CPlovik>::Factory(false);
-        unsetenv("SDL_VIDEODRIVER");
-        CFrameClock::SetTicks(0);
+        Stop();
     }
 
     // One frame `ms` after the last: the clocks, the updates, the drawing.
@@ -126,8 +111,6 @@ protected:
                             CMaterialSet::Factory(false);
                             CTextureSet::Factory(false);
                         }};
-    CPlovik* app = nullptr;
-    CGame* game = nullptr;
     CScene scene;
 };
 } // namespace

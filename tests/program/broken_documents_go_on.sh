@@ -22,15 +22,7 @@ window=$("$helper" find "app_name" 60000) || fail "no window titled app_name"
 size=$("$helper" size "$window") || fail "cannot read the window"
 width=${size%x*}
 height=${size#*x}
-looped=0
-for _ in $(seq 600); do
-  if [ "$("$helper" pixel "$window" $((width / 2)) $((height / 2)) 2>/dev/null)" = 10202a ]; then
-    looped=1; break
-  fi
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+wait_for_clear_at $((height / 2))
 
 "$helper" close "$window" || fail "cannot close the window"
 wait_until_ended "the program did not end after its window was closed"

@@ -18,7 +18,12 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$home/err" ] && { echo "stderr:"; head -40 "$home/err"; }; exit 1; }
+# The game's own lines on stderr, without the frame timings some tests ask for.
+fail() {
+  echo "FAIL: $*"
+  [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
+  exit 1
+}
 # A screen of this test's own: tests run side by side, and with no window
 # manager one test's window would cover another's and spoil its screenshots.
 # The server picks a free display itself (-displayfd), so no two tests race for
@@ -37,11 +42,11 @@ sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/t
 grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
-# Starts the game from $home, left of the other tests' windows and above the
-# one low on the screen, and waits (a minute at most) for its window: sets
-# pid, window, width and height.
+# Starts the game from $home with the given arguments (by default left of the
+# other tests' windows and above the one low on the screen), and waits (a
+# minute at most) for its window: sets pid, window, width and height.
 start_game() {
-  FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
+  FROGPOND_HOME="$home" "$exe" "${@:-position=0,40}" >"$home/out" 2>"$home/err" &
   pid=$!
   window=$("$helper" find "$title" 60000) || fail "no window titled $title"
   size=$("$helper" size "$window") || fail "cannot read the window"
@@ -49,10 +54,33 @@ start_game() {
   height=${size#*x}
 }
 
+# With empty ponds the game draws nothing over the frame's clear colour,
+# which the checks of many tests read.
+empty_ponds() {
+  local pond
+  for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+}
+
+# No start pane: the game turns straight to its current puzzle (with an
+# argument, that puzzle is the current one of fresh preferences).
+straight_to_puzzle() {
+  sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
+  grep -q 'startpane=""' "$home/data/rules.xml" || fail "cannot leave out the start pane"
+  [ -z "${1:-}" ] || echo "<preferences currentpuzzle=\"$1\" />" >"$home/preferences.xml"
+}
+
 # Tests that play the first puzzles by hand start without their tutorials,
 # which would hold the pointer while they demonstrate.
 without_tutorials() {
   rm -rf "$home/data/tutorial"
+}
+# The game started on the first puzzle, to be played by hand at once: no
+# tutorial, no start pane; the arguments go to start_game.
+start_first_puzzle() {
+  command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
+  without_tutorials
+  straight_to_puzzle puzzle1000
+  start_game "$@"
 }
 
 # Waits (a minute at most) until the program in $pid has stopped itself;
@@ -109,13 +137,16 @@ read_move() {
 # margin between the board and the border below it, for the game in $pid
 # with its window $window of $width by $height.
 wait_for_loop_below_board() {
-  local looped=0
+  wait_for_clear_at $((height * 13 / 15))
+}
+# The same at the middle of the window's row $1.
+wait_for_clear_at() {
   for _ in $(seq 600); do
-    [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ] && { looped=1; break; }
+    [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
     sleep 0.1
   done
-  [ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+  fail "the frame loop never drew a frame"
 }
 
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
@@ -127,25 +158,92 @@ pixel_of() {
     printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
 }
 
-# Drags the foot of read_first_move from its cell to the step's cell with the
-# real pointer and waits until the move is committed.
-drag_first_foot() {
-  local x0 y0 x1 y1 i
-  read -r x0 y0 < <(pixel_of "$from_x" "$from_y")
-  read -r x1 y1 < <(pixel_of "$to_x" "$to_y")
-  xdotool windowraise "$window"
-  xdotool mousemove --window "$window" "$x0" "$y0"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  for i in $(seq 1 20); do
-    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
-    sleep 0.03
+# Presses the pointer at window pixel ($1, $2) and draws it toward ($3, $4)
+# through $5 of $6 even steps, $7 s apart, still pressed. One xdotool for it
+# all: on a loaded machine a program started for each step would draw it
+# far slower than asked.
+press_and_draw() {
+  local i path=()
+  for i in $(seq 1 "$5"); do
+    path+=(mousemove --window "$window" $(($1 + ($3 - $1) * i / $6)) $(($2 + ($4 - $2) * i / $6)) sleep "$7")
   done
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.1 "${path[@]}"
+}
+# Drags with the real pointer from board cell ($1, $2) to cell ($3, $4).
+drag_cells() {
+  local x0 y0 x1 y1
+  read -r x0 y0 < <(pixel_of "$1" "$2")
+  read -r x1 y1 < <(pixel_of "$3" "$4")
+  press_and_draw "$x0" "$y0" "$x1" "$y1" 20 20 0.03
   sleep 0.2
   xdotool mouseup 1
-  # The foot travels to its knob and the move is committed.
-  sleep 1.5
+}
+
+# What the tests read of the window: boxes of pixels compared with the
+# looks kept of them.
+# The side of a board cell in pixels, and cells to pixels (see pixel_of).
+unit() { awk -v w="$width" -v h="$height" 'BEGIN { s = w / 10; if (h / 15 < s) s = h / 15; printf "%d\n", s }'; }
+
+# A box of half-side $3 pixels about the point $1 $2, clipped to the window.
+box_at() {
+  local x0=$(($1 - $3)) y0=$(($2 - $3)) x1=$(($1 + $3)) y1=$(($2 + $3))
+  [ $x0 -lt 0 ] && x0=0
+  [ $y0 -lt 0 ] && y0=0
+  [ $x1 -gt "$width" ] && x1=$width
+  [ $y1 -gt "$height" ] && y1=$height
+  echo "$x0 $y0 $x1 $y1"
+}
+# How many pixels of a box changed since the box was last kept under the
+# name $1 (all of them the first time); keeps it.
+changed() { "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1" || fail "cannot read the box $1"; }
+# How many pixels of a box differ from the look kept under the name $1,
+# which stays as it was (unlike changed's).
+changed_since() {
+  cp "$home/box-$1" "$home/box-$1-now" || fail "no look kept as $1"
+  "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1-now" || fail "cannot read the box $1"
+}
+# Waits (half a minute at most) until the number of pixels of the box ($4 to
+# $7) that differ from the look kept as $1 compares to $3 as $2 says (-gt or
+# -lt); returns 1 if it never does.
+until_look() {
+  local end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+# The score card's moves figure: a box that changes when a move is made or
+# taken back.
+moves_box() {
+  local x y
+  read -r x y < <(pixel_of 0.58 -2.05)
+  box_at "$x" "$y" $(($(unit) / 3))
+}
+# Keeps the moves figure's look, then waits (half a minute at most) until
+# it changes after what the caller did; returns 1 if it does not.
+moves_kept() { changed moves $(moves_box) >/dev/null; }
+moves_changed() { until_look moves -gt $(($(unit) * $(unit) / 60)) $(moves_box); }
+# Keeps the look of the moves figure once the score card has come in and
+# the figure holds still over half a second (half a minute at most).
+moves_settled() {
+  local end=$((SECONDS + 30))
+  wait_for_score_card
+  moves_kept
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.5
+    [ "$(changed moves $(moves_box))" -lt 10 ] && return 0
+  done
+}
+# Drags the foot of read_first_move from its cell to the step's cell with the
+# real pointer and waits (half a minute at most) until the move is made.
+drag_first_foot() {
+  xdotool windowraise "$window"
+  moves_settled
+  drag_cells "$from_x" "$from_y" "$to_x" "$to_y"
+  moves_changed || echo "the drag of foot $foot showed no move"
 }
 
 # Waits (a minute at most) until the pond's water (or, where the pond ends,
@@ -166,27 +264,24 @@ wait_for_pond() {
 
 # Drags with the real pointer from window pixel ($1, $2) across to x = $3.
 drag_across() {
-  local i
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.2
-  xdotool mousedown 1
-  for i in $(seq 1 12); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2"
-    sleep 0.04
-  done
+  press_and_draw "$1" "$2" "$3" "$2" 12 12 0.04
   sleep 0.2
   xdotool mouseup 1
   sleep 0.3
 }
 
-# Waits (a minute at most) until the puzzle's score card shows its pale menu
-# button (data/ui/statcard.xml) in the window $window of $width by $height.
-wait_for_score_card() {
+# Whether the puzzle's score card shows its pale menu button
+# (data/ui/statcard.xml) in the window $window of $width by $height.
+score_card_up() {
   local x y c
   read -r x y < <(pixel_of 6.26 -2.05)
+  c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
+    [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ]
+}
+# Waits (a minute at most) until the score card shows.
+wait_for_score_card() {
   for _ in $(seq 600); do
-    c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
-      [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ] && return 0
+    score_card_up && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
     sleep 0.1
   done

@@ -12,15 +12,10 @@ read_first_move
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which the wait for the loop below reads.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 
 # Left of the other tests' windows and above the one low on the screen.
-FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+start_game
 
 wait_for_loop_below_board
 

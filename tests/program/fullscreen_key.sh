@@ -9,7 +9,7 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 
 # With empty ponds and an empty in-game pane the frame loop shows its clear
 # colour, which tells that the game is past its loading screen.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 echo "<pane />" >"$home/data/ui/ingame.xml"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &

@@ -38,15 +38,19 @@ wait_for_output() {
   done
   fail "$phase: no sound output in $mixed"
 }
-# Waits (half a minute of output at most) until the output is plainly audible.
-# $phase names the part of the test in failures.
+# Waits (half a minute of output from now at most: a loaded machine may still
+# be loading the game while the driver writes silence) until the output is
+# plainly audible. $phase names the part of the test in failures.
 wait_until_audible() {
+  local limit=$(($(bytes) + 30 * second))
   for _ in $(seq 300); do
     [ "$(loudest 0)" -gt 3000 ] && return
-    [ "$(bytes)" -gt $((30 * second)) ] && break
+    [ "$(bytes)" -gt "$limit" ] && break
     alive
     sleep 0.2
   done
+  # Music that began while the limit was read is heard all the same.
+  [ "$(loudest 0)" -gt 3000 ] && return
   fail "$phase: no music heard (loudest sample $(loudest 0) in $(($(bytes) / second)) s of output)"
 }
 end_game() {
@@ -77,7 +81,9 @@ end_game
 
 phase="the first puzzle"
 preferences puzzle1000 0.800000
-start_game
+# Frames counted: the wait for the options at rest follows the game's frames.
+FROGPOND_TIMING=1 start_game
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 wait_for_pond
 wait_until_audible
 # The corner button, the music knob at 0.8 and the closing button, in cells,
@@ -86,13 +92,19 @@ read -r bx by < <(pixel_of 6.9 9.4)
 read -r mx my < <(pixel_of 5.4 3.6)
 read -r cx cy < <(pixel_of 3.47 4.96)
 xdotool windowraise "$window"
-xdotool mousemove --window "$window" "$bx" "$by" click 1
-sleep 1.5
+tap_for_page "$bx" "$by" "$phase: the corner button opened no options"
 drag_across "$mx" "$my" $((mx - width / 2))
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
-# The mixer hears of it on the audio object's next tick; what it had mixed by
-# then still comes out.
-sleep 1
+# The mixer hears of it on the audio object's next tick, and what it had
+# mixed by then still comes out: the output is read from the moment the
+# volume is saved, two seconds after the change.
+end=$((SECONDS + 30))
+until grep -q 'musicvolume="0.000000"' "$home/preferences.xml" || [ "$SECONDS" -ge "$end" ]; do
+  alive
+  sleep 0.1
+done
+grep -q 'musicvolume="0.000000"' "$home/preferences.xml" ||
+  fail "$phase: the music slider at nothing was not kept ($(grep -o 'musicvolume="[^"]*"' "$home/preferences.xml"))"
 from=$(bytes)
 wait_for_output $((from / second + 2))
 [ "$(loudest "$from")" -eq 0 ] ||

@@ -10,33 +10,52 @@ set -u
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 without_tutorials
 read_first_move
-# No start pane: the game turns straight to the current puzzle.
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
+straight_to_puzzle
 
-# Sets brightness to the summed brightness of a grid of points over the
-# landing cell, in a game run with spoonfeed on or off ($1).
-landing_brightness() {
-  local mode="$1" x y c d dx dy
-  sed -i "s/spoonfeed=\"[^\"]*\"/spoonfeed=\"$mode\"/" "$home/data/rules.xml"
-  grep -q "spoonfeed=\"$mode\"" "$home/data/rules.xml" || fail "cannot set spoonfeed"
-  echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-  FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-  pid=$!
-  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-  size=$("$helper" size "$window") || fail "cannot read the window"
-  width=${size%x*}
-  height=${size#*x}
-  wait_for_score_card
-  sleep 2
-  brightness=0
+# The summed brightness of a grid of points over the landing cell.
+brightness_now() {
+  local x y c dx dy sum=0
   read -r x y < <(pixel_of "$to_x" "$to_y")
   # A cell is a tenth of the width at most: five by five points over it.
   local step=$((width / 50))
   for dy in $(seq -2 2); do
     for dx in $(seq -2 2); do
       c=$("$helper" pixel "$window" $((x + dx * step)) $((y + dy * step))) || fail "cannot read a pixel"
-      brightness=$((brightness + 16#${c:0:2} + 16#${c:2:2} + 16#${c:4:2}))
+      sum=$((sum + 16#${c:0:2} + 16#${c:2:2} + 16#${c:4:2}))
     done
+  done
+  echo "$sum"
+}
+# Whether the ghost darkens what of the landing cell the knob and the frog
+# leave in sight.
+darker() { [ $(($1 * 100)) -lt $(($2 * 93)) ]; }
+# Sets brightness to that sum in a game run with spoonfeed on or off ($1):
+# without the hint the brightest look (a page fading in or the fly passing
+# only darken the cell), taken once four looks half a second apart have not
+# raised it; with the hint the first look the ghost darkens (half a minute
+# at most, as the ghost fades in on a loaded machine's frames).
+landing_brightness() {
+  local mode="$1" look same=0 end
+  sed -i "s/spoonfeed=\"[^\"]*\"/spoonfeed=\"$mode\"/" "$home/data/rules.xml"
+  grep -q "spoonfeed=\"$mode\"" "$home/data/rules.xml" || fail "cannot set spoonfeed"
+  echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
+  start_game
+  wait_for_score_card
+  brightness=0
+  end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    look=$(brightness_now)
+    if [ "$mode" = true ]; then
+      brightness=$look
+      darker "$brightness" "$plain" && break
+    elif [ "$look" -gt $((brightness + brightness / 100)) ]; then
+      brightness=$look
+      same=0
+    else
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    fi
+    sleep 0.5
   done
   if [ "$mode" = true ] && [ -n "${FROG_SHOTS:-}" ] && [ -d "$FROG_SHOTS" ]; then
     "$helper" shot "$window" "$FROG_SHOTS/hint_ghost.ppm" || true
@@ -47,10 +66,9 @@ landing_brightness() {
 
 landing_brightness false
 plain=$brightness
+[ "$plain" -gt 0 ] || fail "the landing cell reads black without hints"
 landing_brightness true
 ghost=$brightness
-[ "$plain" -gt 0 ] || fail "the landing cell reads black without hints"
-# The ghost darkens what of it the knob and the frog leave in sight.
-[ $((ghost * 100)) -lt $((plain * 93)) ] ||
+darker "$ghost" "$plain" ||
   fail "no ghost on the landing cell ($to_x, $to_y): brightness $ghost with the hint, $plain without"
 echo "ok: the landing cell ($to_x, $to_y) reads $ghost with the ghost, $plain without"

@@ -8,18 +8,7 @@
 # that names a folder.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
-without_tutorials
-# No start pane: the game turns straight to the current puzzle.
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-
-FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+start_first_puzzle
 
 shot() {
   [ -n "${FROG_SHOTS:-}" ] && [ -d "$FROG_SHOTS" ] && "$helper" shot "$window" "$FROG_SHOTS/$1.ppm"
@@ -76,34 +65,10 @@ daisy_near() {
   done
   return 1
 }
-# Drags a foot from cell ($1, $2) to cell ($3, $4) with the real pointer.
-drag_cells() {
-  local x0 y0 x1 y1 i
-  read -r x0 y0 < <(pixel_of "$1" "$2")
-  read -r x1 y1 < <(pixel_of "$3" "$4")
-  xdotool mousemove --window "$window" "$x0" "$y0"
-  sleep 0.2
-  xdotool mousedown 1
-  sleep 0.1
-  for i in $(seq 1 20); do
-    xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
-    sleep 0.03
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 2.5
-}
-
 # Playing once the score card shows its pale menu button.
+wait_for_score_card
+# The score card's menu button.
 read -r cx cy < <(pixel_of 6.26 -2.05)
-shown=0
-for _ in $(seq 600); do
-  c=$(colour "$cx" "$cy") || c=000000
-  [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && { shown=1; break; }
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$shown" -eq 1 ] || fail "the score card never showed"
 xdotool windowraise "$window"
 sleep 1.5
 
@@ -124,15 +89,13 @@ daisy_near 1.75 6.2 1 || fail "the in-game menu shows no daisy"
 # Back to the puzzle from a menu: "Back to the puzzle", then wait until the
 # page has turned away and the score card's pale menu button shows again.
 back_to_puzzle() {
-  local bx by c
-  local i
+  local bx by i
   read -r bx by < <(pixel_of 3.5 1.6)
   for i in $(seq 300); do
     # Tapped again now and then: a tap while the page still turns is held.
     [ $((i % 30)) -eq 1 ] && xdotool mousemove --window "$window" "$bx" "$by" click 1
     sleep 0.1
-    c=$(colour "$cx" "$cy") || c=000000
-    [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && return 0
+    score_card_up && return 0
   done
   fail "the menu's page never turned back to the puzzle"
 }
@@ -150,6 +113,7 @@ for step in $steps; do
       if [ "${previous:$((6 - 2 * k)):2}" != "${step:$((6 - 2 * k)):2}" ]; then
         drag_cells "${previous:$((7 - 2 * k)):1}" "${previous:$((6 - 2 * k)):1}" \
           "${step:$((7 - 2 * k)):1}" "${step:$((6 - 2 * k)):1}"
+        sleep 2.5
       fi
     done
   fi

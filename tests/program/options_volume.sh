@@ -11,13 +11,10 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 
 # With empty ponds the frame loop's clear colour shows below the board once
 # the game is past its loading screen.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
-FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+empty_ponds
+# Frames counted: the wait for the pane at rest follows the game's frames.
+FROGPOND_TIMING=1 start_game
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 wait_for_pond
 
 # Where things stand, in cells: the corner button, the two knobs at their
@@ -28,15 +25,14 @@ read -r mx my < <(pixel_of 5.4 3.6)
 read -r cx cy < <(pixel_of 3.47 4.96)
 
 xdotool windowraise "$window"
-sleep 1
-xdotool mousemove --window "$window" "$bx" "$by" click 1
-sleep 1.5
+tap_for_page "$bx" "$by" "the corner button opened no options"
 drag_across "$ex" "$ey" $((ex - width / 2))
 drag_across "$mx" "$my" $((mx + width / 2))
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
 
 # Saved two seconds after the change.
-for _ in $(seq 100); do
+end=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$end" ]; do
   grep -q 'soundvolume="0.000000"' "$home/preferences.xml" 2>/dev/null &&
     grep -q 'musicvolume="1.000000"' "$home/preferences.xml" && break
   sleep 0.1

@@ -7,18 +7,8 @@
 # being played as the current one: the fourth, no longer the first.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
-without_tutorials
-# No start pane: the game turns straight to the current puzzle.
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-
-echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-FROGPOND_HOME="$home" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+# Frames counted: the waits for a page at rest follow the game's frames.
+FROGPOND_TIMING=1 start_first_puzzle
 # pixel_of (common.bash) turns board cells into window pixels.
 # The tenth pad (fourth column, second row of six
 # at 1.45 cells from (0, -1.5), the grid centred across the view) and the
@@ -33,48 +23,20 @@ read -r lx ly < <(pixel_of 3.5 4.1)
 # Each step waits for what the player would see before the next tap: a
 # busy machine draws few frames a second, and the pages turn on the game's
 # clock, so a tap after a fixed pause may land on a page still turning.
-# Taps $1 $2 (again every 10 s) until a page covers the middle of the screen.
-tap_for_page() {
-  local b
-  b=$(middle_box)
-  for _ in $(seq 6); do
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    for _ in $(seq 50); do
-      [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && { sleep 1; return 0; }
-      kill -0 "$pid" 2>/dev/null || fail "the program ended: $3"
-      sleep 0.2
-    done
-  done
-  fail "$3"
-}
-# Taps $1 $2 (again every 10 s) until no page covers the middle.
-tap_off_page() {
-  local b
-  b=$(middle_box)
-  for _ in $(seq 6); do
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    for _ in $(seq 50); do
-      [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && return 0
-      kill -0 "$pid" 2>/dev/null || fail "the program ended: $3"
-      sleep 0.2
-    done
-  done
-  fail "$3"
-}
 leave() {
   # Keys go where the pointer is (no window manager gives focus).
   xdotool mousemove --window "$window" "$lx" "$ly"
   sleep 0.3
   xdotool key Escape
   wait_for_page middle "Escape did not turn to the in-game menu"
-  sleep 1
-  tap_off_page "$lx" "$ly" "\"Back to the pond\" did not lead to the grid"
+  wait_still $(middle_box)
+  tap_off_page middle "$lx" "$ly" 10 "\"Back to the pond\" did not lead to the grid"
 }
 # Plays the puzzle of the pad at $1 $2: its card turns up, and its play
 # button turns the card away into the puzzle.
 play_pad() {
   tap_for_page "$1" "$2" "the puzzle's card never came"
-  tap_off_page "$gx" "$gy" "the card's play button did not enter the puzzle"
+  tap_off_page middle "$gx" "$gy" 10 "the card's play button did not enter the puzzle"
   wait_for_score_card
 }
 

@@ -11,23 +11,11 @@
 # to look at) or with the run's other files.
 shots="${FROG_SHOTS:-$home/shots}"
 mkdir -p "$shots"
-shot() { "$helper" shot "$window" "$shots/$1.ppm" || fail "cannot take the screenshot $1"; }
-
-# The side of a board cell in pixels, and cells to pixels (see pixel_of).
-unit() { awk -v w="$width" -v h="$height" 'BEGIN { s = w / 10; if (h / 15 < s) s = h / 15; printf "%d\n", s }'; }
-
-# A box of half-side $3 pixels about the point $1 $2, clipped to the window.
-box_at() {
-  local x0=$(($1 - $3)) y0=$(($2 - $3)) x1=$(($1 + $3)) y1=$(($2 + $3))
-  [ $x0 -lt 0 ] && x0=0
-  [ $y0 -lt 0 ] && y0=0
-  [ $x1 -gt "$width" ] && x1=$width
-  [ $y1 -gt "$height" ] && y1=$height
-  echo "$x0 $y0 $x1 $y1"
+shot() {
+  "$helper" shot "$window" "$shots/$1.ppm" || fail "cannot take the screenshot $1"
+  echo "$SECONDS s: $1"
 }
-# How many pixels of a box changed since the box was last kept under the
-# name $1 (all of them the first time); keeps it.
-changed() { "$helper" changed "$window" $2 $3 $4 $5 "$home/box-$1" || fail "cannot read the box $1"; }
+
 # How many pixels of a box are pale: a page of paper, or a card.
 pale() { "$helper" count "$window" $1 $2 $3 $4 f0f0e0 60 || fail "cannot read a box"; }
 # The area of a box.
@@ -64,44 +52,101 @@ wait_for_no_page() {
   done
   fail "$2"
 }
+# Taps $2 $3 (again every $4 s while the page is still up) until no page
+# covers the box named by $1 (middle or lower) in two looks a few frames
+# apart: a page that hands over to the next shows none for a frame or two.
+# Fails with $5. A tap is heard only once a page has settled, and a turning
+# page takes none, so one tap may not be enough; one after the page went
+# would land on what lies below, hence the pause between them.
+tap_off_page() {
+  local b gone end=$((SECONDS + 60)) next
+  b=$("$1_box")
+  while [ "$SECONDS" -lt "$end" ]; do
+    tap "$2" "$3"
+    next=$((SECONDS + $4))
+    while [ "$SECONDS" -lt "$next" ]; do
+      gone=0
+      [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && { wait_frames 3 "$5"; [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && gone=1; }
+      [ "$gone" -eq 1 ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the program ended: $5"
+      sleep 0.2
+    done
+  done
+  fail "$5"
+}
+# Taps $1 $2 (again every 10 s) until a page covers the middle of the screen
+# and has come to rest; fails with $3.
+tap_for_page() {
+  local b end=$((SECONDS + 60)) next
+  b=$(middle_box)
+  while [ "$SECONDS" -lt "$end" ]; do
+    tap "$1" "$2"
+    next=$((SECONDS + 10))
+    while [ "$SECONDS" -lt "$next" ]; do
+      [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && { wait_still $b; return 0; }
+      kill -0 "$pid" 2>/dev/null || fail "the program ended: $3"
+      sleep 0.2
+    done
+  done
+  fail "$3"
+}
 # A tutorial's page in the lower band, read and tapped away.
 tutorial_page() {
   wait_for_page lower "$1: no tutorial page showed"
+  wait_still $(lower_box)
   shot "$2"
-  sleep 0.9
-  tap $((width / 2)) $((height - 2 * $(unit)))
-  wait_for_no_page lower "$1: the tutorial's page did not go with a tap"
-  sleep 0.5
+  tap_off_page lower $((width / 2)) $((height - 2 * $(unit))) 3 "$1: the tutorial's page did not go with a tap"
 }
 
+# Frames: a game started by start_playing writes a line on stderr for each
+# frame it draws, and the waits below count them, so they follow the game
+# however slowly a loaded machine lets it draw.
+start_playing() {
+  FROGPOND_TIMING=1 start_game "$@"
+  wait_frames 1 "the frame loop never ran"
+  xdotool windowraise "$window"
+}
+frames() { grep -c '^frogpond-timing: frame ' "$home/err"; }
+# Waits (a minute at most) until the game has drawn $1 more frames; fails
+# with $2.
+wait_frames() {
+  local from end=$((SECONDS + 60))
+  from=$(frames)
+  while [ "$SECONDS" -lt "$end" ]; do
+    [ "$(frames)" -ge $((from + $1)) ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
+    sleep 0.1
+  done
+  fail "$2"
+}
+# Waits (a minute at most) until the box holds still: fewer than a
+# twentieth of its pixels change over two frames and a third of a second
+# (the water, the fly and the swaying pads move a few all the time; a fast
+# game draws two frames before a slow growth shows).
+wait_still() {
+  local end=$((SECONDS + 60))
+  changed still "$@" >/dev/null
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.3
+    wait_frames 2 "the screen never came to rest"
+    [ "$(changed still "$@")" -lt $(($(area "$@") / 20)) ] && return 0
+  done
+  fail "the screen never came to rest"
+}
 tap() {
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
+  xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.08 mouseup 1
 }
 # A quick stroke across the screen, which the game reads as a swipe.
 swipe() {
-  local i
-  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  local i path=()
   for i in $(seq 1 12); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2"
-    sleep 0.01
+    path+=(mousemove --window "$window" $(($1 + ($3 - $1) * i / 12)) "$2" sleep 0.01)
   done
-  xdotool mouseup 1
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1 "${path[@]}" mouseup 1
 }
 # A finger drawn from one point to another in 15 steps.
 stroke() {
-  local i
-  xdotool mousemove --window "$window" "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.1
-  for i in $(seq 1 15); do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 15)) $(($2 + ($4 - $2) * i / 15))
-    sleep 0.03
-  done
+  press_and_draw "$1" "$2" "$3" "$4" 15 15 0.03
   sleep 0.2
   xdotool mouseup 1
 }
@@ -114,26 +159,35 @@ foot_between() {
   for k in 0 1 2 3; do [ "${1:$((6 - 2 * k)):2}" != "${2:$((6 - 2 * k)):2}" ] && f=$k; done
   echo "$f"
 }
-# Drags the foot that the step from stance $1 to $2 moves, and waits for it
-# to land.
+# Drags the foot that the step from stance $1 to $2 moves and waits until
+# the move is made (the moves figure changes); returns 1 if it never is.
 step() {
   local f x0 y0 x1 y1
   f=$(foot_between "$1" "$2")
   [ "$f" -ge 0 ] || fail "no foot moves from $1 to $2"
   read -r x0 y0 < <(pixel_of $(cell_of "$1" "$f"))
   read -r x1 y1 < <(pixel_of $(cell_of "$2" "$f"))
+  moves_kept
   stroke "$x0" "$y0" "$x1" "$y1"
-  sleep 1.2
+  moves_changed
 }
 # The solution stances of a puzzle, home first, one a line.
 solution() { sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/$1.xml"; }
 
 # The window is taken from the player for a moment and given back: the game
-# saves where it is on losing focus, which lets a test read it unseen.
+# saves where it is on losing focus (a new file in place of the old), which
+# lets a test read it unseen. Needs start_playing's frames.
 saved_now() {
+  local before
+  before=$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)
   "$helper" unmap "$window" || fail "cannot hide the window"
-  sleep 0.8
+  for _ in $(seq 300); do
+    [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
+    sleep 0.1
+  done
   "$helper" map "$window" || fail "cannot show the window"
-  sleep 0.8
+  [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] ||
+    fail "the game saved nothing when its window was hidden"
+  wait_frames 2 "the game drew nothing once its window was shown again"
 }
 saved() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" "$home/preferences.xml" | head -1; }

@@ -10,7 +10,7 @@ without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &

@@ -5,12 +5,7 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
-FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+start_game position=0,0
 
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
 # -4..11 down (the rules' "ui/criticalview"), fitted to the window's shape.

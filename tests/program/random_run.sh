@@ -13,15 +13,7 @@ set -u
 without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
-FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" position=0,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
-for _ in $(seq 600); do grep -q "loop-frame" "$home/err" && break; sleep 0.1; done
-grep -q "loop-frame" "$home/err" || fail "the frame loop never ran"
-xdotool windowraise "$window"
+start_playing position=0,0
 wait_for_score_card
 s=$(unit)
 
@@ -112,11 +104,8 @@ settle() {
 # Whether the puzzle's score card shows (within 5 s): a puzzle is up, not
 # the pond's grid.
 score_card_shows() {
-  local x y c
-  read -r x y < <(pixel_of 6.26 -2.05)
   for _ in $(seq 25); do
-    c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
-      [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ] && return 0
+    score_card_up && return 0
     sleep 0.2
   done
   return 1

@@ -8,12 +8,7 @@ set -u
 without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
-FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+start_game position=0,0
 
 # Waits (20 s at most) until the pixel a tenth of the way down the middle
 # is (1: "clear") or is not (1: "drawn") the clear colour, pressing the keys

@@ -14,25 +14,10 @@ first_home=$(attribute puzzle1000 home)
 [ -n "$home_pose" ] && [ -n "$step" ] && [ -n "$first_home" ] || fail "cannot read the puzzles"
 saved() { sed -n "s/.* $1=\"\([^\"]*\)\".*/\1/p" "$home/preferences.xml" | head -1; }
 
-start_game() {
-  FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" position=0,0 >"$home/out" 2>"$home/err" &
-  pid=$!
-  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-  size=$("$helper" size "$window") || fail "cannot read the window"
-  width=${size%x*}
-  height=${size#*x}
-}
 close_game() {
   "$helper" close "$window" || fail "cannot close the window"
   wait_until_ended "the program did not end after its window was closed"
   [ "$status" -eq 0 ] || fail "expected status 0, got $status"
-}
-# Board cells to window pixels (the rules' "ui/criticalview" fitted to the
-# window's shape).
-pixel_of() {
-  awk -v w="$width" -v h="$height" -v cx="$1" -v cy="$2" 'BEGIN {
-    s = w / 10; if (h / 15 < s) s = h / 15;
-    printf "%d %d\n", (w - 10 * s) / 2 + (cx + 1.5) * s, (h - 15 * s) / 2 + (cy + 4) * s }'
 }
 # "pale" for the cards' cream, "green" when green leads, else the colour.
 hue() {
@@ -60,7 +45,7 @@ wait_for_hue() {
 cp "$home/data/rules.xml" "$home/rules.xml.kept"
 sed -i 's/fliptime="[^"]*"/fliptime="4"/' "$home/data/rules.xml"
 grep -q 'fliptime="4"' "$home/data/rules.xml" || fail "cannot slow the page flip"
-start_game
+FROGPOND_TIMING=1 start_game position=0,0
 for _ in $(seq 600); do grep -q "loop-frame" "$home/err" && break; sleep 0.05; done
 # The start card's cream low on its left, where the board's knobs will be.
 wait_for_hue 1.5 6.5 pale
@@ -77,7 +62,7 @@ first_step=$(attribute puzzle1000 step 2)
 for game in "puzzle1003 $home_pose $step" "puzzle1000 $first_home $first_step"; do
   read -r name pose move <<<"$game"
   printf '<preferences currentpuzzle="%s" currenthistory="%s,%s" />\n' "$name" "$pose" "$move" >"$home/preferences.xml"
-  start_game
+  FROGPOND_TIMING=1 start_game position=0,0
   wait_for_hue 3.0 2.5 green
   close_game
   grep -q "puzzle/" "$home/err" && fail "a puzzle did not load: $(cat "$home/err")"
@@ -88,7 +73,7 @@ done
 # A current puzzle that is gone: the front end, results untouched.
 record="5,1.200000,30.000000,0,0"
 printf '<preferences currentpuzzle="puzzle9999" currenthistory="x" puzzle1000="%s" unlocked="1005" />\n' "$record" >"$home/preferences.xml"
-start_game
+FROGPOND_TIMING=1 start_game position=0,0
 sleep 2
 close_game
 grep -q "puzzle9999" "$home/err" || fail "the missing puzzle was not named: $(cat "$home/err")"

@@ -10,7 +10,7 @@ without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which is what these checks read.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 
 # Placed on the right half of the screen, clear of the windows other tests
 # open at the origin (there is no window manager to keep them apart).
@@ -55,15 +55,7 @@ kill -CONT "$pid"
 # The frame loop clears to the rules' "ui/clearcolour" (#10202a), seen in
 # the margin between the board and the border below it (the in-game pane
 # covers the one above the board).
-looped=0
-for _ in $(seq 600); do
-  if [ "$("$helper" pixel "$window" $((width / 2)) $((height * 13 / 15)) 2>/dev/null)" = 10202a ]; then
-    looped=1; break
-  fi
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-  sleep 0.1
-done
-[ "$looped" -eq 1 ] || fail "the frame loop never drew a frame"
+wait_for_loop_below_board
 
 "$helper" close "$window" || fail "cannot close the window"
 wait_until_ended "the program did not end after its window was closed"

@@ -7,12 +7,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
-FROGPOND_HOME="$home" "$exe" position=0,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "$title" 60000) || fail "no window titled $title"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+start_game position=0,0
 # The card's cream, low on the screen right of its text, and a cell of the
 # blurred leaf above it.
 read -r cx cy < <(pixel_of 7.6 9.9)

@@ -15,11 +15,10 @@ without_tutorials
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which these checks read.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 # No start pane: while its page turns the screen shows the clear colour too,
 # and the scene under it stands still.
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-grep -q 'startpane=""' "$home/data/rules.xml" || fail "cannot leave out the start pane"
+straight_to_puzzle
 # The frog ribbits as soon as it is shown: a frog without a ribbit keeps
 # the game silent until the swipe.
 sed -i 's| sound="ribbit"||' "$home"/data/species/*.xml

@@ -10,7 +10,7 @@ without_tutorials
 
 # With empty ponds and an empty score card the game draws nothing over the
 # frame's clear colour, which is what these checks read.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 echo "<pane />" >"$home/data/ui/statcard.xml"
 
 # Low on the screen, mostly below its edge: the other tests' windows stand at

@@ -19,7 +19,7 @@ read_move "${steps[$((last - 1))]}" "${steps[$last]}"
 
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which the wait for the loop reads.
-for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+empty_ponds
 echo "<preferences currentpuzzle=\"puzzle1000\" currenthistory=\"$history\" soundvolume=\"0\" musicvolume=\"0\" />" \
   >"$home/preferences.xml"
 touch -d "2000-01-01" "$home/preferences.xml"
