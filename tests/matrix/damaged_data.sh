@@ -100,15 +100,16 @@ run_case() {
   [ "$kind" = tutorials ] || rm -rf "$dir/data/tutorial"
   for f in $doc; do damage_file "$dir/data/$f" "$damage"; done
   result() { echo "$1 [$kind: $doc $damage] $2" >"$dir/result"; }
-  # Until the game has drawn `n` more frames and a second has passed (a
-  # page turn takes a second at most), or ended; 20 s at most.
+  # Until the game has drawn `n` more frames and `s` seconds have passed,
+  # or ended; 20 s at most. The game's clock steps 0.1 s a frame at most,
+  # so a page turn (0.7 s) and a pane's entrance (0.6 s) are over after
+  # fifteen frames however slow they come.
   wait_frames() {
-    local n="$1" from i
-    from=$(grep -c "^frogpond-timing: frame" "$dir/err")
-    for i in $(seq 400); do
-      [ "$i" -ge 20 ] && [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((from + n)) ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
+    local n="$1" from until=$((SECONDS + 20)) after=$((SECONDS + $2))
+    from=$(grep -c "^frogpond-timing: frame" "$dir/err" 2>/dev/null)
+    while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
+      [ "$SECONDS" -ge "$after" ] && [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((from + n)) ] && break
+      sleep 0.1
     done
   }
 
@@ -121,15 +122,14 @@ run_case() {
   FROGPOND_HOME="$dir" FROGPOND_TIMING=1 timeout -s KILL 180 "$exe" position=0,0 >/dev/null 2>"$dir/err" &
   pid=$!
   # Until the first puzzle stands alone on the screen (some documents are
-  # read only then), or the end of a refused start; 30 s past the loop's
-  # first frame at most, for damage that keeps the puzzle away.
-  local looped=0
-  for _ in $(seq 1800); do
+  # read only then), or the end of a refused start; 20 s past the loop's
+  # first frame at most, for damage that keeps the puzzle away; 120 s in all.
+  local until=$((SECONDS + 120)) looped=""
+  while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
     grep -q "^frogpond-timing: puzzle-frame" "$dir/err" 2>/dev/null && break
-    grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && looped=$((looped + 1))
-    [ "$looped" -ge 600 ] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+    [ -z "$looped" ] && grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && looped=$((SECONDS + 20))
+    [ -n "$looped" ] && [ "$SECONDS" -ge "$looped" ] && break
+    sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
     # The screens that read their documents when they open: the in-game
@@ -138,13 +138,13 @@ run_case() {
     # Then a click on the board and a few keys; then the end. The places
     # are those of the window on this screen size.
     xdotool key Escape 2>/dev/null
-    wait_frames 40
+    wait_frames 15 2
     xdotool mousemove 306 344 click 1 2>/dev/null
-    wait_frames 40
+    wait_frames 15 2
     xdotool mousemove 517 826 click 1 2>/dev/null
-    wait_frames 20
+    wait_frames 4 1
     xdotool mousemove 200 400 click 1 key space Right z 2>/dev/null
-    wait_frames 4
+    wait_frames 4 0
     kill -TERM "$pid" 2>/dev/null
   fi
   wait "$pid"
