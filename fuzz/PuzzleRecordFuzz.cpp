@@ -36,6 +36,11 @@ FROG_FUZZ_TARGET(PuzzleRecord)
     result.hints = 1;
     CPuzzles::Get()->RecordResult("puzzle1000", result, 3);
     const std::string after = preferences->GetText("puzzle1000");
+    // A value no file can hold (a '"' or '>' inside it, put here directly) is
+    // dropped, with a line, by the save that keeps the result: the writer
+    // could not write it back.
+    if (after.empty() && before.find_first_of("\">") != std::string::npos)
+        return 0;
     if (after != before && after != CPuzzles::FormatRecord(result))
         std::abort(); // a record neither kept nor replaced
     if (after != before && (CPuzzles::GetRecordMoves("puzzle1000") != 17 || CPuzzles::GetRecordUndos("puzzle1000") != 2 ||

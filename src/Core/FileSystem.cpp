@@ -107,6 +107,16 @@ bool CFileSystem::Exists(const std::string& path)
     return true;
 }
 
+const char* CFileSystem::UnreadableKind(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return nullptr;
+    if (!S_ISREG(info.st_mode))
+        return "not a file";
+    return info.st_size == 0 ? "empty" : nullptr;
+}
+
 std::string CFileSystem::FileName(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");

@@ -35,6 +35,10 @@ public:
 
     // True when the path can be opened for reading.
     static bool Exists(const std::string& path);
+    // What stands at the path when it is no document at all: "not a file" (a
+    // directory, a device) or "empty"; null when it may be one. An archive
+    // member has no plain file behind it and is judged by its bytes alone.
+    static const char* UnreadableKind(const std::string& path);
     // The part behind the last "/" or "\", or the whole path.
     static std::string FileName(const std::string& path);
     // The absolute directory of the path with its trailing separator; the last

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <memory>
 
-#include <sys/stat.h>
 
 namespace
 {
@@ -402,19 +401,6 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
 
 namespace
 {
-// What stands at the path when it is no document at all: "not a file" (a
-// directory, a device) or "empty"; null when it may be one. An archive member
-// has no plain file behind it and is judged by its bytes alone.
-const char* UnreadableKind(const std::string& path)
-{
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return nullptr;
-    if (!S_ISREG(info.st_mode))
-        return "not a file";
-    return info.st_size == 0 ? "empty" : nullptr;
-}
-
 // True when the first byte past blanks (and a UTF-8 byte order mark) is "<":
 // a document that fails to parse is otherwise no markup at all.
 bool StartsLikeMarkup(const std::string& path)
@@ -453,7 +439,7 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, s
         handle.Reset(new CXmlNode(name), name);
         why = "missing";
     }
-    else if (const char* kind = UnreadableKind(path))
+    else if (const char* kind = CFileSystem::UnreadableKind(path))
     {
         why = kind;
     }

@@ -83,6 +83,7 @@ CRefPtr<CDivPane> CScreenFlip::Start(const std::string& name, int state)
     RegisterIn("global", "post");
 
     m_pane = CDivPane::Load(name);
+    m_paneRead = !m_pane->GetName().empty();
     m_pane->SetEnabled(false);
     // Behind the flip's own receiver: every record reaches the flip first.
     m_pane->Register("global", "modal");
@@ -378,6 +379,10 @@ void CScreenFlip::Update(float seconds)
             m_pending.Reset();
             pending->Invoke();
         }
+        // A blank page that nothing is waiting on would hold the screen
+        // with no button to leave it (its loader has said why): turn back.
+        if (m_state == kShown && !m_paneRead)
+            Finish();
         if (m_state == kShown)
         {
             RenewPause();

@@ -139,6 +139,8 @@ private:
     void End();
 
     CRefPtr<CDivPane> m_pane;
+    // False when the pane's document could not be read: its page is blank.
+    bool m_paneRead = true;
     float m_elapsed = 0.0f;
     CGridMesh m_fromPage;
     CRefPtr<CTexture> m_fromPicture;

@@ -51,7 +51,7 @@ GLenum CSurface::PixelFormat(int channels)
     }
 }
 
-bool CSurface::ReadFile(const std::string& name, const char* extension)
+bool CSurface::ReadFile(const std::string& name, const char* extension, std::string* why)
 {
     m_file.clear();
     std::string path = CFileSystem::Get()->GetDataRoot() + "/textures/" + name;
@@ -69,16 +69,25 @@ bool CSurface::ReadFile(const std::string& name, const char* extension)
     CFileStream stream(path, CFileStream::kOpenRead | CFileStream::kOpenSeekEnd);
     if (!stream.IsOpen())
         return false;
+    auto refuse = [why](const char* reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (const char* kind = CFileSystem::UnreadableKind(path))
+        return refuse(kind);
     const int32_t length = stream.Tell();
     // No texture file of ours comes near this; a larger one is not read.
     constexpr int32_t kMaxFileBytes = 64 << 20;
-    if (length <= 0 || length > kMaxFileBytes)
-        return false;
+    if (length <= 0)
+        return refuse("empty");
+    if (length > kMaxFileBytes)
+        return refuse("too large");
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     stream.Seek(0, CStream::kSeekStart);
     // A short read is a failed read, not a smaller file.
     if (stream.Read(bytes.data(), bytes.size()) != bytes.size())
-        return false;
+        return refuse("cut off");
     m_file.swap(bytes);
     return true;
 }
@@ -87,25 +96,40 @@ bool CSurface::LoadFile(const std::string& name)
 {
     DropData();
     m_loadError.clear();
-    // The first file that was there but did not decode is the one to name.
+    const bool ownExtension = name.size() >= 4 && name[name.size() - 4] == '.';
+    auto fileFor = [&name, ownExtension](const char* extension) {
+        return "textures/" + name + (ownExtension ? "" : std::string(".") + extension);
+    };
+    // Every file looked for, all named when none of them is there; otherwise
+    // the first file that was there but could not be read or decoded.
+    std::string tried;
     std::string broken;
-    auto note = [&broken, &name](const char* extension) {
-        const bool ownExtension = name.size() >= 4 && name[name.size() - 4] == '.';
+    auto note = [&broken, &fileFor](const char* extension, const std::string& why) {
         if (broken.empty())
-            broken = "textures/" + name + (ownExtension ? "" : std::string(".") + extension);
+            broken = fileFor(extension) + ": " + why;
+    };
+    auto read = [this, &name, &tried, &fileFor, &note, ownExtension](const char* extension) {
+        if (!ownExtension || name.compare(name.size() - 3, 3, extension) == 0)
+            tried += (tried.empty() ? "" : ", ") + fileFor(extension);
+        std::string why;
+        if (ReadFile(name, extension, &why))
+            return true;
+        if (!why.empty())
+            note(extension, why);
+        return false;
     };
     m_keepCompressed = m_wantCompressed;
-    if (ReadFile(name, "dds"))
+    if (read("dds"))
     {
         if (TakeDds())
             return true;
-        note("dds");
+        note("dds", "cut off or corrupt");
     }
-    if (HasPvrtc() && ReadFile(name, "pvr") && TakePvr())
+    if (HasPvrtc() && read("pvr") && TakePvr())
         return true;
     m_keepCompressed = 0;
     CImageInfo info;
-    if (ReadFile(name, "png"))
+    if (read("png"))
     {
         uint8_t* pixels = ImageFile::DecodePng(m_file.data(), m_file.size(), info);
         m_file.clear();
@@ -114,9 +138,9 @@ bool CSurface::LoadFile(const std::string& name)
             TakeDecoded(pixels, info);
             return true;
         }
-        note("png");
+        note("png", "cut off or corrupt");
     }
-    if (ReadFile(name, "jpg"))
+    if (read("jpg"))
     {
         uint8_t* pixels = ImageFile::DecodeJpeg(m_file.data(), m_file.size(), info);
         m_file.clear();
@@ -125,9 +149,9 @@ bool CSurface::LoadFile(const std::string& name)
             TakeDecoded(pixels, info);
             return true;
         }
-        note("jpg");
+        note("jpg", "cut off or corrupt");
     }
-    m_loadError = broken.empty() ? "textures/" + name + ": missing" : broken + ": cut off or corrupt";
+    m_loadError = broken.empty() ? tried + ": missing" : broken;
     return false;
 }
 

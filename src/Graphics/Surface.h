@@ -31,8 +31,9 @@ public:
     const std::string& GetLoadError() const { return m_loadError; }
     // Reads one whole file into the file bytes; false for a missing or empty
     // file, or when the name carries a three-letter extension other than
-    // `extension` (nothing is opened then).
-    bool ReadFile(const std::string& name, const char* extension);
+    // `extension` (nothing is opened then). A file that is there but cannot
+    // be read leaves its reason in `why`.
+    bool ReadFile(const std::string& name, const char* extension, std::string* why = nullptr);
 
     // The same readers over bytes already in memory.
     bool LoadPng(const uint8_t* data, size_t bytes);

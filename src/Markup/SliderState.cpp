@@ -55,6 +55,7 @@ CXmlNode* FindChild(CXmlNode* parent, const char* name)
 } // namespace
 
 const Vector2<float> CSliderState::kNoGrab = Vector2<float>::Max;
+const Vector2<float> CSliderState::kUsualSize = Vector2<float>(4.0f, 0.4f);
 
 void CSliderState::Load(CXmlNode* element)
 {
@@ -73,7 +74,7 @@ void CSliderState::Load(CXmlNode* element)
     if (!definition)
         return;
 
-    size = ReadPair(definition, "size", Vector2<float>(256.0f, 32.0f));
+    size = ReadPair(definition, "size", kUsualSize);
     CMaterialSet* materials = CMaterialSet::Get();
     trackMaterial = materials->FindMaterial(definition->GetAttribute("material"));
     trackUvs = CButtonRecord::ParseColour(definition, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));

@@ -28,6 +28,10 @@ public:
     };
 
     static const Vector2<float> kNoGrab;
+    // A track's size when its look gives none, in the document's units (view
+    // units): a slider with no look still takes a usual slider's room, so the
+    // pane around it keeps its other elements in view.
+    static const Vector2<float> kUsualSize;
 
     CSliderState() = default;
 
@@ -52,7 +56,7 @@ public:
     float GetGrabRadius() const;
 
     Vector2<float> position;
-    Vector2<float> size{256.0f, 32.0f};
+    Vector2<float> size = kUsualSize;
     float scale = 1.0f;
     CRefPtr<CMaterial> trackMaterial;
     Vector4<float> trackUvs{0.0f, 0.0f, 1.0f, 1.0f};

@@ -489,9 +489,24 @@ TEST_F(TextureTest, MissingImageFailsUntilReleased)
     cut->Realize();
     EXPECT_TRUE(cut->HasFailed());
 
-    // Each is said once, naming the file and the reason.
-    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"no texture \"absent\": textures/absent: missing",
-                                                         "no texture \"cut\": textures/cut.png: cut off or corrupt"}));
+    // An empty file and a directory where the file should be are no images.
+    m_dir.Write("empty.png", Bytes());
+    m_dir.MakeDirectory("hollow.png");
+    for (const char* name : {"empty", "hollow"})
+    {
+        CRefPtr<CTexture> broken = CTexture::Create(name);
+        broken->Realize();
+        EXPECT_TRUE(broken->HasFailed()) << name;
+    }
+
+    // Each is said once, naming the file and the reason; a missing one names
+    // every file looked for.
+    EXPECT_EQ(warnings.Take(),
+              (std::vector<std::string>{
+                  "no texture \"absent\": textures/absent.dds, textures/absent.png, textures/absent.jpg: missing",
+                  "no texture \"cut\": textures/cut.png: cut off or corrupt",
+                  "no texture \"empty\": textures/empty.png: empty",
+                  "no texture \"hollow\": textures/hollow.png: not a file"}));
 }
 
 TEST_F(TextureTest, SettersReleaseOnlyOnChange)

@@ -44,6 +44,11 @@ public:
 
     // Writes "textures/<file>" under the data root.
     void Write(const std::string& file, const Bytes& bytes) const { m_dir.Write("data/textures/" + file, bytes); }
+    // Makes "textures/<file>" a directory, where a file is looked for.
+    void MakeDirectory(const std::string& file) const
+    {
+        std::filesystem::create_directories(m_dir.File("data/textures/" + file));
+    }
 
 private:
     CTempDir m_dir{"frogtextures"};

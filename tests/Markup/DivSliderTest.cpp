@@ -1,6 +1,7 @@
 // A slider in a pane, dragged by pointer records to both ends of its track:
 // the preference it is bound to is written, clamped to 0 and 1.
 #include "InstallDir.h"
+#include "WarningLines.h"
 #include "MarkupTestSupport.h"
 
 #include "Shell/Input.h"
@@ -12,6 +13,8 @@
 #include "Markup/DivSlider.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -86,4 +89,20 @@ TEST_F(DivSliderTest, DraggedToItsEndsItWritesTheClampedPreference)
     Post(CControlEvent::kMove, 130.0f, 10.0f, 1, 0);
     Post(CControlEvent::kRelease, 130.0f, 10.0f, 0, 1);
     EXPECT_FLOAT_EQ(state.GetValue(), 0.0f);
+}
+
+// A slider whose look cannot be read draws nothing but keeps a usual
+// track's room: a huge one pushed the options pane's close button out of
+// sight, and the modal pane could not be left.
+TEST_F(DivSliderTest, WithoutItsLookItKeepsAUsualTracksRoom)
+{
+    CWarningLines warnings;
+    install.Write("data/sliders.xml", "not a look");
+    pane = LayOut("<pane width=\"400\"><slider id=\"s\" type=\"volume\" /></pane>", 0.3f);
+    const Vector2<float> size = pane->FindById("s")->GetResolvedSize();
+    EXPECT_GT(size.x, 20.0f);
+    EXPECT_LT(size.x, 200.0f);
+    EXPECT_LT(size.y, 40.0f);
+    const std::vector<std::string> said = warnings.Take();
+    EXPECT_NE(std::find(said.begin(), said.end(), "sliders.xml: not XML: sliders draw nothing"), said.end());
 }

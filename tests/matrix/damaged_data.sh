@@ -10,8 +10,11 @@
 # set: every kind once, every damage at least once, the kinds without a loader
 # fuzz target (game, texts, materials, cursor) more often, and every fatal
 # path; each case costs a start of the sanitizer build. With the argument
-# "all" every kind meets every damage and every kind is made a directory.
-# Cases run side by side, each on an X server of its own.
+# "all" every kind meets every damage and every kind is made a directory; a
+# pattern after it (an extended regular expression) keeps the cases whose
+# "kind|file|damage" matches. Cases run side by side, each on an X server of
+# its own.
+#   damaged_data.sh <game> <build> [all [pattern]]
 set -u
 exe="$1"
 build="$2"
@@ -53,8 +56,22 @@ else
   for damage in random directory nan; do
     cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
   done
+  # Documents read only when their screen opens, met once the drive opens it.
+  for entry in "tutorials|tutorial/puzzle1000.xml|cut" "tutorials|tutorial/puzzle1000.xml|directory" \
+               "ingame pane|ui/ingame.xml|directory" "sliders|sliders.xml|directory" \
+               "daisy|daisy.xml|directory" "daisy|daisy.xml|random"; do
+    cases+=("$entry|line")
+  done
   cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
   cases+=("move table|movemap.mvm movemap.xml|random|fatal")
+fi
+
+if [ -n "${4:-}" ]; then
+  kept=()
+  for entry in "${cases[@]}"; do
+    [[ "$entry" =~ $4 ]] && kept+=("$entry")
+  done
+  cases=("${kept[@]}")
 fi
 
 damage_file() {
@@ -78,8 +95,23 @@ run_case() {
   dir="$work/$n"
   mkdir -p "$dir"
   cp -r "$build/data" "$dir/data"
+  # The first puzzle's tutorial holds the pointer while it shows: only the
+  # tutorial's own cases keep it.
+  [ "$kind" = tutorials ] || rm -rf "$dir/data/tutorial"
   for f in $doc; do damage_file "$dir/data/$f" "$damage"; done
   result() { echo "$1 [$kind: $doc $damage] $2" >"$dir/result"; }
+  # Until the game has drawn `n` more frames and `s` seconds have passed,
+  # or ended; 20 s at most. The game's clock steps 0.1 s a frame at most,
+  # so a page turn (0.7 s) and a pane's entrance (0.6 s) are over after
+  # fifteen frames however slow they come.
+  wait_frames() {
+    local n="$1" from until=$((SECONDS + 20)) after=$((SECONDS + $2))
+    from=$(grep -c "^frogpond-timing: frame" "$dir/err" 2>/dev/null)
+    while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
+      [ "$SECONDS" -ge "$after" ] && [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((from + n)) ] && break
+      sleep 0.1
+    done
+  }
 
   mkfifo "$dir/displayfd"
   Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$dir/displayfd" 2>/dev/null &
@@ -89,22 +121,30 @@ run_case() {
 
   FROGPOND_HOME="$dir" FROGPOND_TIMING=1 timeout -s KILL 180 "$exe" position=0,0 >/dev/null 2>"$dir/err" &
   pid=$!
-  # Until the loop's first frame, or the end of a refused start.
-  for _ in $(seq 1800); do
-    grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
+  # Until the first puzzle stands alone on the screen (some documents are
+  # read only then), or the end of a refused start; 20 s past the loop's
+  # first frame at most, for damage that keeps the puzzle away; 120 s in all.
+  local until=$((SECONDS + 120)) looped=""
+  while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
+    grep -q "^frogpond-timing: puzzle-frame" "$dir/err" 2>/dev/null && break
+    [ -z "$looped" ] && grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && looped=$((SECONDS + 20))
+    [ -n "$looped" ] && [ "$SECONDS" -ge "$looped" ] && break
+    sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    # A click in the middle (on the start pane) and a few keys, which the
-    # game has seen once a few more frames are drawn; then the end.
-    frames=$(grep -c "^frogpond-timing: frame" "$dir/err")
+    # The screens that read their documents when they open: the in-game
+    # menu (its pane and the daisy) with Escape, left by its first button;
+    # the options (the sliders) by the button in the lower right corner.
+    # Then a click on the board and a few keys; then the end. The places
+    # are those of the window on this screen size.
+    xdotool key Escape 2>/dev/null
+    wait_frames 15 2
+    xdotool mousemove 306 344 click 1 2>/dev/null
+    wait_frames 15 2
+    xdotool mousemove 517 826 click 1 2>/dev/null
+    wait_frames 4 1
     xdotool mousemove 200 400 click 1 key space Right z 2>/dev/null
-    for _ in $(seq 100); do
-      [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((frames + 4)) ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.05
-    done
+    wait_frames 4 0
     kill -TERM "$pid" 2>/dev/null
   fi
   wait "$pid"
