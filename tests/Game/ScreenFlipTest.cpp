@@ -2,9 +2,11 @@
 // middle, the pane put up at once and turned away (as at start-up), the
 // pending callback, "cancel", a start refused while another flip runs, the
 // scope clock held still while the pages turn and the rotation held back;
-// the puzzle card, which arrives by a turn with its puzzle's loader pending.
+// the puzzle card, which arrives by a turn with its puzzle's loader pending;
+// a page whose document cannot be read, which turns back by itself.
 #include "Graphics/GlTestContext.h"
 #include "InstallDir.h"
+#include "WarningLines.h"
 #include "Shell/WindowedGame.h"
 
 #include "Shell/Plovik.h"
@@ -232,6 +234,25 @@ TEST_F(ScreenFlipTest, TheCallbackRunsOnceWhenThePaneShowsAndOnlyOnItsOwnFlip)
     Frame();
     Frame();
     EXPECT_EQ(runs, 1);
+}
+
+// A menu whose document cannot be read has a blank page and no button to
+// leave it: with nothing waiting on it, the page turns back once shown, and
+// the pane's loader has named the file.
+TEST_F(ScreenFlipTest, APageWhoseDocumentCannotBeReadTurnsBackByItself)
+{
+    CWarningLines warnings;
+    std::filesystem::create_directories(install.Path() + "/data/ui/broken.xml");
+    CScreenFlip* flip = CScreenFlip::Get();
+    ASSERT_TRUE(flip->Start("broken", CScreenFlip::kIn));
+    RunTo(flip, 1.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(flip->GetState(), CScreenFlip::kOut);
+    RunTo(flip, 1.0f);
+    Frame();
+    EXPECT_EQ(flip->GetState(), CScreenFlip::kIdle);
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{"ui/broken.xml: not a file"});
 }
 
 TEST_F(ScreenFlipTest, TheSceneWaitsAndTheRotationIsHeldWhileThePagesTurn)
