@@ -4,6 +4,8 @@
 # where the loop's clear colour would otherwise be.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+# The first tutorial's card would cover the water below the leaf.
+without_tutorials
 
 start_game position=0,0
 
