@@ -53,6 +53,8 @@ Vector4<float> CHintGhost::GetRect() const
 void CHintGhost::Render(CPose stance)
 {
     m_drawn = false;
+    m_stance = stance;
+    m_pending = true;
     CFrog* frog = CFrog::Exists();
     if (!frog || !CPond::GetCurrent())
         return;
@@ -84,6 +86,7 @@ void CHintGhost::Render(CPose stance)
         CRenderScope scope(m_picture.Get(), Vector4<float>(v.x, v.y + v.w, v.z, -v.w));
         if (!scope.IsBound())
             return;
+        m_pending = false;
         CGraphics* graphics = CGraphics::Get();
         // White and transparent multiplies the board by one: no change. Depth
         // 0 everywhere: the fill below passes only where the frog stands.
@@ -114,6 +117,8 @@ void CHintGhost::Render(CPose stance)
 
 void CHintGhost::Draw()
 {
+    if (m_pending || (m_drawn && m_picture && !m_picture->IsValid()))
+        Render(m_stance);
     if (!m_drawn || !m_picture || !m_picture->IsValid())
         return;
     const Vector2<float> offset = BoardOffset();

@@ -23,10 +23,11 @@ public:
 
     // Renders the silhouette of `stance` in the current view into "_hint"
     // and places the ghost quad over what it covers. Without a frog or a pond
-    // nothing is drawn and the ghost stays empty.
+    // (a hint asked for while the puzzle's scene is still coming in) nothing
+    // is drawn yet: the stance is kept for the next draw.
     void Render(CPose stance);
-    // Draws the ghost with the board, moved by the board's offset; nothing
-    // until a picture was rendered.
+    // Draws the ghost with the board, moved by the board's offset; renders
+    // first a kept stance, or one whose picture the GL lost.
     void Draw();
 
     CTexture* GetPicture() const { return m_picture.Get(); }
@@ -38,4 +39,7 @@ private:
     CRefPtr<CTexture> m_picture;
     CQuadList m_quads;
     bool m_drawn = false;
+    // The stance last asked for, and whether its picture is still to draw.
+    CPose m_stance;
+    bool m_pending = false;
 };

@@ -268,6 +268,30 @@ TEST_F(Frog, TheHintGhostIsTheSilhouetteOfTheHintedStanceDarkeningTheBoard)
     CSingleton<CHintGhost>::Factory(false);
 }
 
+TEST_F(Frog, AHintAskedForBeforeThePondIsThereShowsWhenTheBoardDraws)
+{
+    // The puzzle may ask for its hint while its scene is still coming in.
+    ASSERT_EQ(CPond::GetCurrent(), nullptr);
+    const CPose hinted = Shifted(KnownStance(), Vector2<int>(1, 2));
+    CHintGhost* ghost = CHintGhost::Get();
+    ghost->Render(hinted);
+    EXPECT_LE(ghost->GetRect().z, ghost->GetRect().x);
+
+    MakePond(false);
+    ASSERT_TRUE(m_frog->LoadSpecies("green"));
+    Stand(KnownStance());
+    m_frog->Update(0.025f);
+    ASSERT_TRUE(CMoveMap::Get()->LoadBinary(kData + "/movemap.mvm"));
+    ClearScreen(kGrey);
+    ghost->Draw();
+    for (unsigned foot = 0; foot < CPose::kFeet; ++foot)
+    {
+        const Vector2<int> cell = hinted.GetCell(foot);
+        EXPECT_LT(Green(CellPixel(static_cast<float>(cell.x), static_cast<float>(cell.y))), 122) << "foot " << foot;
+    }
+    CSingleton<CHintGhost>::Factory(false);
+}
+
 TEST_F(Frog, BlinksEveryPeriodOnAStepClock)
 {
     ASSERT_TRUE(m_frog->LoadSpecies("green"));
