@@ -1,6 +1,7 @@
 // Impostors; see Imposter.h.
 #include "Graphics/Imposter.h"
 
+#include "Core/Clamped.h"
 #include "Core/FrameClock.h"
 #include "Core/HashName.h"
 #include "Core/MathsConstants.h"
@@ -17,6 +18,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -73,11 +75,15 @@ float CImposter::GetBlur(int64_t now) const
 void CImposter::SetBlur(float level, float seconds)
 {
     const int64_t now = BlurNow();
+    // Both come from documents: a level that is no number blurs nothing,
+    // and the time is bounded so the end stays a time on the clock.
+    if (!std::isfinite(level))
+        level = 0.0f;
     m_blurFrom = GetBlur(now);
     m_blurTo = level;
     m_blurTarget = level;
     m_blurStart = now;
-    m_blurEnd = now + static_cast<int64_t>(seconds * 1000.0f);
+    m_blurEnd = now + SecondsToMs(seconds);
 }
 
 void CImposter::RequestCapture(const std::string& textureName)

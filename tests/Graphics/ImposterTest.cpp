@@ -19,6 +19,7 @@
 #include "Graphics/View.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -186,6 +187,18 @@ TEST_F(ImposterTest, TheBlurEasesBetweenItsLevels)
     // No time: at the target at once.
     imposter->SetBlur(0.75f, 0.0f);
     EXPECT_EQ(imposter->GetBlur(6000), 0.75f);
+
+    // What a broken document gives: a level that is no number blurs
+    // nothing, an endless time is a long one, a time that is no number none.
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    imposter->SetBlur(nan, 0.0f);
+    EXPECT_EQ(imposter->GetBlur(6000), 0.0f);
+    imposter->SetBlur(1.0f, infinite);
+    EXPECT_EQ(imposter->GetBlur(6000), 0.0f);
+    EXPECT_GT(imposter->GetBlur(6000 + 86400000 / 2), 0.4f);
+    imposter->SetBlur(0.5f, nan);
+    EXPECT_EQ(imposter->GetBlur(6000), 0.5f);
 }
 
 TEST_F(ImposterTest, TheMaterialFollowsTheBlurAndTheSoftCopyStandsUpright)
