@@ -3,6 +3,7 @@
 
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/OpenGL.h"
 #include "Platform/GlEntryPoints.h"
 
@@ -405,6 +406,13 @@ void CGraphics::BindSingleTexture(CGraphicsTexture* texture)
 
 void CGraphics::ClearDepth(float depth)
 {
+    // Recorded, not done: the pixels the clear leaves depend on what is drawn
+    // after it, and that is recorded.
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        recording->Add(depth);
+        return;
+    }
     EnsureOpenGL();
     SetDepthMask(true);
     glClearDepthf(depth);
@@ -413,6 +421,11 @@ void CGraphics::ClearDepth(float depth)
 
 void CGraphics::ClearColour(const Vector4<float>& colour)
 {
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        recording->SetUnrepeatable();
+        return;
+    }
     EnsureOpenGL();
     glColorMask(1, 1, 1, 1);
     glClearColor(colour.x, colour.y, colour.z, colour.w);
@@ -423,6 +436,11 @@ void CGraphics::ClearColour(const Vector4<float>& colour)
 
 void CGraphics::Clear(const Vector4<float>& colour, float depth)
 {
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        recording->SetUnrepeatable();
+        return;
+    }
     EnsureOpenGL();
     SetDepthMask(true);
     glColorMask(1, 1, 1, 1);

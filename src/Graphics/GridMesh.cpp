@@ -1,6 +1,7 @@
 // The grid mesh; see GridMesh.h.
 #include "Graphics/GridMesh.h"
 
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 
@@ -71,6 +72,12 @@ void CGridMesh::Draw()
 {
     if (positions.empty() || (material && material->IsNullStyle()))
         return;
+    // Not written down: a picture kept of it would never be known stale.
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        recording->SetUnrepeatable();
+        return;
+    }
     const size_t vertices = positions.size();
 
     CGraphics* graphics = CGraphics::Get();

@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/MathsConstants.h"
 #include "Graphics/Display.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Material.h"
 #include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
@@ -42,6 +43,11 @@ void CGraphics::DrawDot(const Vector2<float>& position, const Vector4<float>& co
 
 void CGraphics::DrawArrays(GLenum mode, bool shortVertices)
 {
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        recording->SetUnrepeatable();
+        return;
+    }
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, m_colours.data());

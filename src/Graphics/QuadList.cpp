@@ -1,8 +1,10 @@
 // Quad batches; see QuadList.h.
 #include "Graphics/QuadList.h"
 
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
+#include "Graphics/OpenGL.h"
 
 #include <GLES/gl.h>
 
@@ -261,6 +263,37 @@ void CQuadList::Prepare()
     m_dirty = false;
 }
 
+void CQuadList::Record(CDrawRecording& recording) const
+{
+    // Everything the draw below reads: the matrix it starts from, its own
+    // placement, the material (by identity: its settings come from data
+    // that does not change while it lives), the bias the texture is
+    // sampled with and every vertex.
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    recording.Add(modelView, 16);
+    const float placement[] = {translation.x, translation.y, translation.z, rotation, scale.x, scale.y,
+                               normal.x,      normal.y,      normal.z,      COpenGL::GetLodBias()};
+    recording.Add(placement, sizeof placement / sizeof placement[0]);
+    recording.AddIdentity(m_material.Get());
+    const auto add = [&recording](const auto& items) {
+        recording.Add(static_cast<float>(items.size()));
+        for (const auto& item : items)
+        {
+            recording.Add(item.x);
+            recording.Add(item.y);
+            if constexpr (sizeof item >= 3 * sizeof(float))
+                recording.Add(item.z);
+            if constexpr (sizeof item >= 4 * sizeof(float))
+                recording.Add(item.w);
+        }
+    };
+    add(m_positions);
+    add(m_colours);
+    for (const auto& uvs : m_uvs)
+        add(uvs);
+}
+
 void CQuadList::Draw()
 {
     if (m_material && m_material->IsNullStyle())
@@ -269,6 +302,11 @@ void CQuadList::Draw()
         return;
     if (m_dirty)
         Prepare();
+    if (CDrawRecording* recording = CDrawRecording::Current())
+    {
+        Record(*recording);
+        return;
+    }
 
     CGraphics* graphics = CGraphics::Get();
     graphics->SetMaterial(m_material.Get());

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDrawRecording;
 class CMaterial;
 
 class CQuadList
@@ -82,6 +83,8 @@ public:
     // the batch's transform. A "null" style material or a zero scale draws
     // nothing.
     void Draw();
+    // Writes what Draw would draw into a recording (see DrawRecording.h).
+    void Record(CDrawRecording& recording) const;
 
     // Read access to the arrays as the GL receives them.
     const Vector4<float>& GetColour() const { return m_colour; }

@@ -3,6 +3,7 @@
 // the scope that brackets drawing into it.
 #include "Graphics/RenderScope.h"
 
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/ImageFile.h"
 #include "Graphics/OpenGL.h"
@@ -220,7 +221,10 @@ Vector4<int> CRenderScope::TargetViewport(CTexture* texture)
 CRenderScope::CRenderScope(CTexture* texture, const Vector4<float>& view, int mode)
     : m_texture(texture),
       m_view(CView::PushTarget(TargetViewport(texture), Vector4<float>(view.x, view.y + view.w, view.z, -view.w), 0.0f)),
-      m_mode(mode)
+      m_mode(mode),
+      // What goes into a picture is drawn for real, even while a recording
+      // is current.
+      m_recording(CDrawRecording::Suspend())
 {
     if (m_texture)
         m_bound = m_texture->BindTarget(mode);
@@ -234,4 +238,5 @@ CRenderScope::~CRenderScope()
         if (m_mode == 2 && m_bound)
             m_texture->SwapBuffers();
     }
+    CDrawRecording::Resume(m_recording);
 }

@@ -9,6 +9,8 @@
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
 
+class CDrawRecording;
+
 class CRenderScope
 {
 public:
@@ -31,5 +33,6 @@ private:
     CRefPtr<CTexture> m_texture;
     CView m_view;
     int m_mode;
+    CDrawRecording* m_recording;
     bool m_bound = false;
 };

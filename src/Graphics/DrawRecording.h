@@ -1,0 +1,50 @@
+// CDrawRecording: while one is current, what would be drawn through a quad
+// list is written into it instead of the GL: the matrix, the material, the
+// level-of-detail bias and every vertex. Two recordings that hold the same
+// numbers would have put the same pixels on screen, so a kept picture of that
+// drawing can stand for it.
+//
+// Drawing that cannot be written down (a grid mesh, raw arrays) marks the
+// recording unrepeatable instead. A render target bound meanwhile (a picture
+// drawn afresh, as the hint's ghost does when it first shows) is drawn for
+// real, outside the recording, and marks it unrepeatable too: what reads
+// that picture may look different next time with the same numbers.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class CDrawRecording
+{
+public:
+    // Becomes the current recording until destroyed; recordings nest.
+    CDrawRecording();
+    ~CDrawRecording();
+    CDrawRecording(const CDrawRecording&) = delete;
+    CDrawRecording& operator=(const CDrawRecording&) = delete;
+
+    // The recording that drawing writes into, or null: draw for real.
+    static CDrawRecording* Current() { return s_current; }
+    // Stops the current recording for a while (returned, to be resumed) and
+    // marks it unrepeatable; null when none was current.
+    static CDrawRecording* Suspend();
+    static void Resume(CDrawRecording* recording);
+
+    void Add(float value) { m_values.push_back(value); }
+    void Add(const float* values, size_t count) { m_values.insert(m_values.end(), values, values + count); }
+    // A pointer's identity, in pieces a float holds exactly.
+    void AddIdentity(const void* pointer);
+    void SetUnrepeatable() { m_unrepeatable = true; }
+
+    bool IsUnrepeatable() const { return m_unrepeatable; }
+    const std::vector<float>& GetValues() const { return m_values; }
+    // Whether two recordings hold the very same numbers, bit for bit, and
+    // neither is unrepeatable.
+    bool SameAs(const std::vector<float>& values) const;
+
+private:
+    static inline CDrawRecording* s_current = nullptr;
+    CDrawRecording* m_outer = nullptr;
+    std::vector<float> m_values;
+    bool m_unrepeatable = false;
+};

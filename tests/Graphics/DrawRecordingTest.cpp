@@ -1,0 +1,139 @@
+// Draw recordings against a real GL: drawing while one is current writes
+// numbers and leaves the screen alone, the same drawing writes the same
+// numbers, any change writes others, and a picture drawn meanwhile is drawn
+// for real and makes the recording unrepeatable.
+#include "MaterialFixture.h"
+
+#include "Graphics/DrawRecording.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/GridMesh.h"
+#include "Graphics/Material.h"
+#include "Graphics/QuadList.h"
+#include "Graphics/RenderScope.h"
+#include "Graphics/View.h"
+
+#include <GLES/gl.h>
+
+#include <vector>
+
+namespace
+{
+class DrawRecordingTest : public CMaterialFixture
+{
+protected:
+    void SetUp() override
+    {
+        CMaterialFixture::SetUp();
+        m_opaque = CMaterial::Create();
+        m_opaque->SetBlend(GL_ONE, GL_ZERO);
+        m_quad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(8.0f, 8.0f, 40.0f, 40.0f), m_opaque.Get(),
+                           Vector4<float>(1.0f, 0.0f, 0.0f, 1.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+    }
+
+    // What drawing the quad in a pixel view records.
+    std::vector<float> Record()
+    {
+        CView screen = CView::PushScreen();
+        CDrawRecording recording;
+        m_quad.Draw();
+        EXPECT_FALSE(recording.IsUnrepeatable());
+        return recording.GetValues();
+    }
+
+    CRefPtr<CMaterial> m_opaque;
+    CQuadList m_quad;
+};
+} // namespace
+
+TEST_F(DrawRecordingTest, WritesWhatItWouldDrawAndDrawsNothing)
+{
+    ClearScreen(0x000000);
+    const std::vector<float> first = Record();
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Pixel(20, 20), 0u);
+    EXPECT_EQ(CDrawRecording::Current(), nullptr);
+
+    {
+        CView screen = CView::PushScreen();
+        CDrawRecording again;
+        m_quad.Draw();
+        EXPECT_TRUE(again.SameAs(first));
+    }
+    // Each thing the draw reads tells: where, how coloured, what material,
+    // and the matrix it starts from.
+    struct Change
+    {
+        const char* what;
+        void (*apply)(CQuadList&);
+    };
+    const Change changes[] = {
+        {"moved", [](CQuadList& q) { q.translation.x = 1.0f; }},
+        {"recoloured", [](CQuadList& q) { q.SetColour(Vector4<float>(0.0f, 1.0f, 0.0f, 1.0f)); }},
+        {"another material", [](CQuadList& q) { q.SetMaterial(CMaterial::Create().Get()); }},
+        {"under a moved matrix", [](CQuadList&) { glTranslatef(0.5f, 0.0f, 0.0f); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        const CQuadList kept = m_quad;
+        CView screen = CView::PushScreen();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        change.apply(m_quad);
+        {
+            CDrawRecording recording;
+            m_quad.Draw();
+            EXPECT_FALSE(recording.SameAs(first));
+        }
+        glPopMatrix();
+        m_quad = kept;
+    }
+
+    // Nested: the inner one takes the drawing, the outer one is current again after.
+    CDrawRecording outer;
+    {
+        CDrawRecording inner;
+        EXPECT_EQ(CDrawRecording::Current(), &inner);
+    }
+    EXPECT_EQ(CDrawRecording::Current(), &outer);
+}
+
+TEST_F(DrawRecordingTest, APictureDrawnMeanwhileIsDrawnForRealAndCannotBeRepeated)
+{
+    CRefPtr<CTexture> target = CTexture::Create("_recorded");
+    target->SetKind(CTexture::kProgram);
+    target->SetCompressMode(CTexture::kCompressNever);
+    target->SetFormat(GL_RGBA, false);
+    target->SetSize(Vector2<int>(16, 16));
+
+    CDrawRecording recording;
+    {
+        CRenderScope scope(target.Get(), Vector4<float>(0.0f, 0.0f, 16.0f, 16.0f));
+        ASSERT_TRUE(scope.IsBound());
+        EXPECT_EQ(CDrawRecording::Current(), nullptr);
+        CGraphics::Get()->ClearColour(Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        GLubyte rgba[4] = {};
+        glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        EXPECT_EQ(rgba[2], 255);
+    }
+    EXPECT_EQ(CDrawRecording::Current(), &recording);
+    EXPECT_TRUE(recording.IsUnrepeatable());
+    EXPECT_FALSE(recording.SameAs(recording.GetValues()));
+    target->ReleaseGL();
+}
+
+TEST_F(DrawRecordingTest, DrawingItCannotWriteDownMakesItUnrepeatable)
+{
+    ClearScreen(0x000000);
+    CView screen = CView::PushScreen();
+    CDrawRecording recording;
+    CGridMesh mesh;
+    mesh.material = m_opaque;
+    mesh.positions = {Vector3<float>(0, 0, 0), Vector3<float>(64, 0, 0), Vector3<float>(64, 64, 0),
+                      Vector3<float>(0, 64, 0)};
+    mesh.Draw();
+    EXPECT_TRUE(recording.IsUnrepeatable());
+    // A clear of the screen is not done while recording either.
+    CGraphics::Get()->Clear(Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+    EXPECT_EQ(Pixel(32, 32), 0u);
+}
