@@ -262,6 +262,14 @@ void CMaterial::SetFilter(int stage, int filter)
     m_units[stage].filter = filter;
 }
 
+void CMaterial::SetEnvMode(int stage, GLenum mode)
+{
+    if (stage < 0 || static_cast<size_t>(stage) >= UsableUnits())
+        return;
+    GrowUnits(static_cast<size_t>(stage) + 1);
+    m_units[stage].envMode = mode;
+}
+
 void CMaterial::SetTextureMatrix(int stage, const Matrix4& matrix)
 {
     if (stage < 0 || static_cast<size_t>(stage) >= UsableUnits())

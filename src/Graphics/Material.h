@@ -55,6 +55,8 @@ public:
     CRefPtr<CTexture> GetTexture(int stage) const;
     void SetTexture(int stage, CTexture* texture);
     void SetFilter(int stage, int filter);
+    // How the stage's texel meets the colour before it (GL_MODULATE, GL_REPLACE...).
+    void SetEnvMode(int stage, GLenum mode);
     // The stage's own texture matrix, applied before the texture's.
     void SetTextureMatrix(int stage, const Matrix4& matrix);
 

@@ -6,6 +6,7 @@
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
@@ -105,7 +106,7 @@ void CKnob::Load(CXmlNode& element)
 void CKnob::Place(const Vector2<float>& cell, const Vector2<float>& offset, float fade)
 {
     const Vector2<float> position = cell + offset;
-    if (m_fizz)
+    if (m_fizz && !CDrawRecording::Current())
         m_fizz->SetOrigin(position);
     const auto savedBias = COpenGL::SetLodBias(m_fadeLod + fade * (m_lod - m_fadeLod));
     m_quads.SetColour(m_fadeColour + (m_colour - m_fadeColour) * fade);
@@ -122,7 +123,9 @@ void CKnob::PlaceAll(const std::vector<Vector2<float>>& cells, const Vector2<flo
 {
     if (cells.empty())
         return;
-    if (m_fizz)
+    // Only where it is drawn for real: a recording may place the board
+    // elsewhere (see CDrawRecording).
+    if (m_fizz && !CDrawRecording::Current())
         m_fizz->SetOrigin(cells.back() + offset);
     const Matrix3 turn = Matrix3::Rotation(m_quads.rotation * (6.28318530717958647692f / 360.0f));
     const Vector4<float> uvs = m_quads.GetQuadUVRect(0, 0);

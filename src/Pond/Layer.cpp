@@ -246,6 +246,8 @@ void CLayer::Layout()
 
 Vector2<float> CLayer::GetOffset() const
 {
+    if (m_offsetHeld)
+        return m_heldOffset;
     Vector2<float> result = m_offset;
     const Vector2<float> zero(0.0f, 0.0f);
     if (m_wind != zero)

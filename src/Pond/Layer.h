@@ -69,6 +69,15 @@ public:
     // The layer's place on screen: the pond's offset times the height, plus
     // the wobble times the wind, plus the frog's spring times the spring.
     Vector2<float> GetOffset() const;
+    // While held, GetOffset answers the held place (the backdrop draws a
+    // layer where its kept picture shows it, as long as it has drifted less
+    // than a pixel from there).
+    void HoldOffset(const Vector2<float>& offset)
+    {
+        m_heldOffset = offset;
+        m_offsetHeld = true;
+    }
+    void ReleaseOffset() { m_offsetHeld = false; }
     // Stores the offset and lays out again when it changed.
     void SetOffset(const Vector2<float>& offset);
     void Layout();
@@ -103,6 +112,14 @@ public:
     // so the layer draws only what lies over it.
     void SetPictureKept(bool kept) { m_pictureKept = kept; }
     bool IsPictureKept() const { return m_pictureKept; }
+    // What the layer lays over its own picture each frame (the board: the
+    // hint's ghost, the frog's shadow, the marks). The backdrop records it,
+    // and keeps it in the picture too while it draws the same frame after
+    // frame; the layer then leaves it out.
+    virtual bool HasOverlay() const { return false; }
+    virtual void DrawOverlay() {}
+    void SetOverlayKept(bool kept) { m_overlayKept = kept; }
+    bool IsOverlayKept() const { return m_overlayKept; }
 
     // The fit keyword's code; case-sensitive, unknown words are cover.
     static int ParseFit(const std::string& word);
@@ -135,6 +152,9 @@ private:
     float m_overdraw = 0.0f;
     bool m_visible = true;
     bool m_pictureKept = false;
+    bool m_overlayKept = false;
+    bool m_offsetHeld = false;
+    Vector2<float> m_heldOffset{0.0f, 0.0f};
     std::vector<CUvAnim> m_wobblers;
     int m_fit = kFitCover;
 };

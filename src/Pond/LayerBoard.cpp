@@ -223,10 +223,16 @@ void CLayerBoard::Update(float seconds)
 
 void CLayerBoard::Draw()
 {
-    RebuildMarks();
-    const Vector2<float> offset = GetOffset();
     if (!IsPictureKept())
         DrawPicture();
+    if (!IsOverlayKept())
+        DrawOverlay();
+}
+
+void CLayerBoard::DrawOverlay()
+{
+    RebuildMarks();
+    const Vector2<float> offset = GetOffset();
     if (auto ghost = CPondCreatures::Get().drawHintGhost)
         ghost();
     DrawShadow(offset);

@@ -46,8 +46,11 @@ public:
 
     void Load(CXmlNode& element) override;
     void Draw() override;
-    // The leaf picture alone is kept; the shadow and the marks lie over it.
+    // The leaf picture is kept; the ghost, the shadow and the marks lie
+    // over it, and are kept with it while they hold still.
     bool PrepareKeptPicture() override { return m_quads.GetMaterial() && GetFit() != kFitExact; }
+    bool HasOverlay() const override { return true; }
+    void DrawOverlay() override;
     void Update(float seconds) override;
 
     // With no cells every mark lights; otherwise only the marks within half

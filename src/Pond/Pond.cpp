@@ -213,7 +213,10 @@ void CPond::Draw()
     // The still layers at the back come from the kept backdrop when they can.
     const size_t kept = m_backdrop.Draw(m_layers);
     for (size_t i = 0; i < m_layers.size() && m_layers[i]; ++i)
+    {
         m_layers[i]->SetPictureKept(i < kept);
+        m_layers[i]->SetOverlayKept(i + 1 == kept && m_backdrop.KeepsOverlay());
+    }
     for (const CRefPtr<CLayer>& layer : m_layers)
     {
         if (!layer)

@@ -3,6 +3,7 @@
 
 #include "Core/Rule.h"
 #include "Graphics/Display.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/RenderScope.h"
@@ -14,8 +15,10 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -24,11 +27,90 @@ CRule<Vector4<float>> s_clearColour("ui/clearcolour");
 
 // Fewer than two layers gain nothing: the kept picture costs one.
 constexpr size_t kLeastKept = 2;
+// How far a kept layer may drift from where the picture shows it before the
+// picture is drawn again. A pad bobbing in the wind a pixel behind is not
+// seen; drawing the whole picture again for every half pixel of its bob cost
+// a third of the frames the price of every layer in it.
+constexpr float kStalePixels = 1.0f;
+// Frames an overlay must stay the same before the picture takes it in: one
+// that changes now and then (a mark fading, the frog's breath) would
+// otherwise have the whole picture drawn again twice for every change.
+constexpr int kOverlaySettleFrames = 8;
+
+// Holds each kept layer where the kept picture shows it while the layer has
+// drifted less than `limit` from there, so the picture, its overlay's
+// recording and a picture drawn afresh for another layer's sake all place it
+// alike; lets go when it ends.
+class OffsetHolds
+{
+public:
+    OffsetHolds(const std::vector<CRefPtr<CLayer>>& layers, size_t count, const std::vector<Vector2<float>>* shown,
+                float limit)
+        : m_layers(layers), m_count(count)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            const Vector2<float> now = layers[i]->GetOffset();
+            m_now.push_back(now);
+            Vector2<float> held = now;
+            if (shown && shown->size() == count)
+            {
+                const Vector2<float>& was = (*shown)[i];
+                if (std::fabs(now.x - was.x) < limit && std::fabs(now.y - was.y) < limit)
+                    held = was;
+            }
+            layers[i]->HoldOffset(held);
+        }
+    }
+    ~OffsetHolds()
+    {
+        for (size_t i = 0; i < m_count; ++i)
+            m_layers[i]->ReleaseOffset();
+    }
+    OffsetHolds(const OffsetHolds&) = delete;
+    OffsetHolds& operator=(const OffsetHolds&) = delete;
+
+    // Where the layers are this frame, held or not.
+    const std::vector<Vector2<float>>& Now() const { return m_now; }
+
+private:
+    const std::vector<CRefPtr<CLayer>>& m_layers;
+    size_t m_count;
+    std::vector<Vector2<float>> m_now;
+};
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
 } // namespace
 
 CPondBackdrop::~CPondBackdrop()
 {
     Release();
+}
+
+void CPondBackdrop::RecordOverlay(CLayer& layer)
+{
+    m_overlayKept = false;
+    if (!layer.HasOverlay())
+    {
+        m_overlayStill = 0;
+        m_overlayRepeatable = false;
+        return;
+    }
+    // Recorded where the layer would stand unmoved: the overlay moves with its
+    // layer, and the picture follows that by its own rule.
+    const Vector2<float> offset = layer.GetOffset();
+    CDrawRecording recording;
+    layer.HoldOffset(Vector2<float>(0.0f, 0.0f));
+    layer.DrawOverlay();
+    layer.HoldOffset(offset);
+    const bool same = m_overlayRepeatable && recording.SameAs(m_overlay);
+    m_overlayStill = same ? m_overlayStill + 1 : 0;
+    m_overlayRepeatable = !recording.IsUnrepeatable();
+    m_overlay = recording.GetValues();
+    m_overlayKept = m_overlayStill >= kOverlaySettleFrames;
 }
 
 void CPondBackdrop::Release()
@@ -41,6 +123,7 @@ void CPondBackdrop::Release()
     m_quad.SetMaterial(nullptr);
     m_valid = false;
     m_lastFrame = kLive;
+    m_overlayKept = false;
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -116,20 +199,26 @@ CPondBackdrop::Key CPondBackdrop::MakeKey(const std::vector<CRefPtr<CLayer>>& la
     return key;
 }
 
-bool CPondBackdrop::Moved(const Key& a, const Key& b, float unitsPerPixel)
+bool CPondBackdrop::Apart(const std::vector<Vector2<float>>& a, const std::vector<Vector2<float>>& b,
+                          float unitsPerPixel)
 {
-    if (a.exact != b.exact || a.offsets.size() != b.offsets.size())
-        return false;
-    const float limit = 0.5f * unitsPerPixel;
-    for (size_t i = 0; i < a.offsets.size(); ++i)
-        if (std::fabs(a.offsets[i].x - b.offsets[i].x) >= limit || std::fabs(a.offsets[i].y - b.offsets[i].y) >= limit)
+    if (a.size() != b.size())
+        return true;
+    const float limit = kStalePixels * unitsPerPixel;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i].x - b[i].x) >= limit || std::fabs(a[i].y - b[i].y) >= limit)
             return true;
     return false;
 }
 
+bool CPondBackdrop::Moved(const Key& a, const Key& b, float unitsPerPixel)
+{
+    return a.exact == b.exact && a.places.size() == b.places.size() && Apart(a.places, b.places, unitsPerPixel);
+}
+
 bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
 {
-    return a.exact == b.exact && a.offsets.size() == b.offsets.size() && !Moved(a, b, unitsPerPixel);
+    return a.exact == b.exact && SameBits(a.overlay, b.overlay) && !Apart(a.offsets, b.offsets, unitsPerPixel);
 }
 
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
@@ -139,12 +228,20 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     {
         m_valid = false;
         m_lastFrame = kLive;
+        m_overlayKept = false;
+        m_overlayStill = 0;
         return 0;
     }
     const CView& view = CView::Current();
     const Vector4<float> v = view.GetView();
     const float unitsPerPixel = std::fabs(v.z) / static_cast<float>(view.GetViewport().z);
-    const Key key = MakeKey(layers, count);
+    const OffsetHolds holds(layers, count, m_valid ? &m_drawn.offsets : nullptr, kStalePixels * unitsPerPixel);
+    RecordOverlay(*layers[count - 1]);
+    Key key = MakeKey(layers, count);
+    key.places = holds.Now();
+    key.exact.push_back(m_overlayKept ? 1.0f : 0.0f);
+    if (m_overlayKept)
+        key.overlay = m_overlay;
     const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
 
@@ -153,14 +250,18 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // Moving on every frame (a leaf pulled by the frog's spring), the
         // picture would be drawn twice a frame: the layers are drawn as they
         // are until they hold still again. A slow drift (the wind) never
-        // moves half a pixel in one frame, and is drawn again as it gets on.
+        // moves a pixel in one frame, and is drawn again as it gets on.
         if (moving && m_lastFrame != kShown)
         {
             m_valid = false;
             m_lastFrame = kLive;
+            m_overlayKept = false;
             return 0;
         }
-        if (!Render(layers, count))
+        const bool part = m_valid && m_texture && m_texture->IsValid() && key.exact == m_drawn.exact &&
+                          SameBits(key.overlay, m_drawn.overlay) &&
+                          MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas);
+        if (!Render(layers, count, part ? &m_areas : nullptr))
         {
             Release();
             return 0;
@@ -184,7 +285,64 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     return count;
 }
 
-bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count)
+bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
+                               const std::vector<Vector2<float>>& now, float unitsPerPixel,
+                               std::vector<Vector4<int>>& areas) const
+{
+    areas.clear();
+    if (was.size() != now.size())
+        return false;
+    const CView& view = CView::Current();
+    const Vector4<float> v = view.GetView();
+    if (v.z == 0.0f || v.w == 0.0f)
+        return false;
+    const Vector2<int> size = m_size;
+    int64_t covered = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+    {
+        if (!Apart({was[i]}, {now[i]}, unitsPerPixel))
+            continue;
+        const CLayer& layer = *layers[i];
+        // What lies over a layer may reach beyond its quads (the frog's
+        // shadow over the leaf): such a layer draws the whole picture.
+        if (layer.HasOverlay())
+            return false;
+        // Where the layer was and is, in view units (left, top, right,
+        // bottom); starts inverted.
+        Vector4<float> box(v.x + v.z, v.y + v.w, v.x, v.y);
+        const CQuadList& quads = layer.GetQuads();
+        const float turn = quads.rotation * (6.28318530717958647692f / 360.0f);
+        const float c = std::cos(turn), s = std::sin(turn);
+        for (const Vector2<float>& offset : {was[i], now[i]})
+            for (const Vector3<float>& p : quads.GetPositions())
+            {
+                const float x = p.x * quads.scale.x, y = p.y * quads.scale.y;
+                const float px = c * x - s * y + quads.translation.x + offset.x;
+                const float py = s * x + c * y + quads.translation.y + offset.y;
+                box = Vector4<float>(std::min(box.x, px), std::min(box.y, py), std::max(box.z, px), std::max(box.w, py));
+            }
+        // To the picture's pixels, rows from the bottom as the screen's, two
+        // pixels wider all round for the filtering at the edges.
+        const float x0 = (box.x - v.x) / v.z * size.x, x1 = (box.z - v.x) / v.z * size.x;
+        const float y0 = (1.0f - (box.w - v.y) / v.w) * size.y, y1 = (1.0f - (box.y - v.y) / v.w) * size.y;
+        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+            return false;
+        const int left = static_cast<int>(std::max(0.0f, std::floor(std::min(x0, x1)) - 2.0f));
+        const int right = static_cast<int>(std::min(static_cast<float>(size.x), std::ceil(std::max(x0, x1)) + 2.0f));
+        const int bottom = static_cast<int>(std::max(0.0f, std::floor(std::min(y0, y1)) - 2.0f));
+        const int top = static_cast<int>(std::min(static_cast<float>(size.y), std::ceil(std::max(y0, y1)) + 2.0f));
+        if (right <= left || top <= bottom)
+            continue; // off the picture at both places
+        areas.emplace_back(left, bottom, right - left, top - bottom);
+        covered += static_cast<int64_t>(right - left) * (top - bottom);
+    }
+    // Parts as large as half the picture together cost about what the whole
+    // does, each part drawing every layer.
+    return !areas.empty() && covered * 2 <= static_cast<int64_t>(size.x) * size.y;
+}
+
+bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
+                           const std::vector<Vector4<int>>* areas)
 {
     const CView& view = CView::Current();
     const Vector4<int> viewport = view.GetViewport();
@@ -197,10 +355,10 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         m_texture = CTexture::Create("_pondbackdrop");
         m_texture->SetKind(CTexture::kProgram);
         m_texture->SetCompressMode(CTexture::kCompressNever);
-        // No depth: the kept layers neither test nor write it.
         // Four bytes a texel: a software rasteriser reads three-byte
-        // texels on a slower path.
-        m_texture->SetFormat(GL_RGBA, false);
+        // texels on a slower path. A depth buffer for the overlay it may
+        // keep: the frog's shadow passes test and write depth.
+        m_texture->SetFormat(GL_RGBA, true);
         m_texture->SetAutoMipmaps(false);
         m_texture->SetSize(size);
         m_texture->Realize();
@@ -210,6 +368,9 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         // Shown texel for pixel: the nearest texel is the pixel itself, and
         // costs a software rasteriser the least.
         material->SetFilter(0, 1);
+        // The picture is opaque and shown untinted: its texels replace the
+        // pixels, which a software rasteriser does cheaper than a modulation.
+        material->SetEnvMode(0, GL_REPLACE);
         material->SetBlend(GL_ONE, GL_ZERO);
         material->SetDepthTest(false);
         material->SetDepthSet(false);
@@ -221,9 +382,30 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         CRenderScope scope(m_texture.Get(), Vector4<float>(v.x, v.y + v.w, v.z, -v.w));
         if (!scope.IsBound())
             return false;
-        CGraphics::Get()->ClearColour(s_clearColour.value);
-        for (size_t i = 0; i < count; ++i)
-            layers[i]->DrawKeptPicture();
+        const auto draw = [&] {
+            CGraphics::Get()->ClearColour(s_clearColour.value);
+            for (size_t i = 0; i < count; ++i)
+                layers[i]->DrawKeptPicture();
+            if (m_overlayKept)
+                layers[count - 1]->DrawOverlay();
+        };
+        if (!areas)
+        {
+            draw();
+        }
+        else
+        {
+            // Only where layers moved, when that is all that changed: the
+            // rest of the picture stands as drawn.
+            const Vector4<int> port = CRenderScope::TargetViewport(m_texture.Get());
+            glEnable(GL_SCISSOR_TEST);
+            for (const Vector4<int>& area : *areas)
+            {
+                glScissor(port.x + area.x, port.y + area.y, area.z, area.w);
+                draw();
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
     {
         // Shown at its own size the picture is magnified by a factor of

@@ -1,6 +1,6 @@
 // CPondBackdrop: the still pictures at the back of a pond (the water, the
 // pads, the board's leaf) kept in one render target and shown as one opaque
-// quad, drawn afresh only when one of them moves by half a pixel or more, or
+// quad, drawn afresh only when one of them moves by a pixel or more, or
 // the view changes. On a software rasteriser every layer costs the processor
 // its area in pixels each frame; the kept picture costs one layer's worth.
 //
@@ -39,26 +39,49 @@ public:
 
     // How many times the kept picture was drawn afresh.
     int GetRenders() const { return m_renders; }
+    // Whether this frame's picture holds the overlay of the last layer it
+    // keeps (see CLayer::DrawOverlay): that layer then leaves it out.
+    bool KeepsOverlay() const { return m_overlayKept; }
 
 private:
     // What the kept picture depends on beside the layers' places: compared
-    // exactly. The places are compared to half a pixel.
+    // exactly. The places are compared to a pixel.
     struct Key
     {
         std::vector<float> exact;
+        // Where the picture shows each layer (held within a pixel of where
+        // it was last drawn), and where each layer is this frame.
         std::vector<Vector2<float>> offsets;
+        std::vector<Vector2<float>> places;
+        // The kept overlay's recording, compared bit for bit.
+        std::vector<float> overlay;
     };
 
     static size_t CountKept(const std::vector<CRefPtr<CLayer>>& layers);
     static bool DrawsToScreen();
     static Key MakeKey(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
-    // Whether two keys show the same picture, every place within half a
-    // pixel (`unitsPerPixel` view units each) of the other's.
+    // Whether two lists of places differ by a pixel (`unitsPerPixel` view
+    // units) or more anywhere.
+    static bool Apart(const std::vector<Vector2<float>>& a, const std::vector<Vector2<float>>& b, float unitsPerPixel);
+    // Whether two keys show the same picture, every layer within a pixel of
+    // where the other shows it.
     static bool Near(const Key& a, const Key& b, float unitsPerPixel);
-    // Whether a layer alone moved by half a pixel or more between two keys
-    // that are otherwise the same (a new view or material is no move).
+    // Whether a layer alone moved by a pixel or more between two frames'
+    // keys that are otherwise the same (a new view or material is no move).
     static bool Moved(const Key& a, const Key& b, float unitsPerPixel);
-    bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
+    // Draws the picture afresh, all of it or only `areas` (x, y from the
+    // bottom, width, height in the picture's pixels).
+    bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
+                const std::vector<Vector4<int>>* areas = nullptr);
+    // The parts of the picture that the layers which moved between two
+    // lists of places cover at either place, one a layer; false when one
+    // cannot be bounded or together they are about as large as the picture.
+    bool MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
+                    const std::vector<Vector2<float>>& now, float unitsPerPixel,
+                    std::vector<Vector4<int>>& areas) const;
+    // Records what the last kept layer lays over its picture and decides
+    // whether the picture keeps it this frame.
+    void RecordOverlay(CLayer& layer);
 
     CRefPtr<CTexture> m_texture;
     Vector2<int> m_size{0, 0};
@@ -76,4 +99,11 @@ private:
     };
     LastFrame m_lastFrame = kLive;
     int m_renders = 0;
+    std::vector<Vector4<int>> m_areas;
+    // The overlay recorded last frame, for how many frames in a row it has
+    // been the same, and whether this frame's picture keeps it.
+    std::vector<float> m_overlay;
+    bool m_overlayRepeatable = false;
+    int m_overlayStill = 0;
+    bool m_overlayKept = false;
 };

@@ -1,16 +1,38 @@
 // The pond's kept backdrop: the still layers at the back drawn once into a
 // render target must show on screen exactly as the layers drawn afresh, be
-// drawn again when a layer moves by half a pixel or more, and be left alone
+// drawn again when a layer moves by a pixel or more, and be left alone
 // when it cannot stand for the layers.
 #include "PondFixture.h"
 
+#include "Graphics/MaterialSet.h"
+#include "Graphics/QuadList.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
 {
+// The frog's silhouette for the shadow passes: the square of cells 2..5.
+void DrawSquareFrog(const Vector3<float>& offset, Vector4<float>* bounds)
+{
+    CQuadList quad(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(2.0f, 2.0f, 5.0f, 5.0f),
+                   CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
+                   Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+    quad.Draw();
+    if (bounds)
+        *bounds = Vector4<float>(std::min(bounds->x, 2.0f), std::min(bounds->y, 2.0f), std::max(bounds->z, 5.0f),
+                                 std::max(bounds->w, 5.0f));
+}
+
+CBoardState s_board;
+bool ReadTestBoard(CBoardState& state)
+{
+    state = s_board;
+    return true;
+}
+
 class PondBackdrop : public CPondFixture
 {
 protected:
@@ -25,6 +47,9 @@ protected:
                        "<sea texture=\"quads\" mipmap=\"false\" blend-src=\"one\" blend-dst=\"zero\" depthset=\"false\" />"
                        "<glass texture=\"quads\" mipmap=\"false\" depthset=\"false\" />"
                        "<spot texture=\"spot\" mipmap=\"false\" clamp=\"clamp\" depthset=\"false\" />"
+                       "<knob texture=\"spot\" mipmap=\"false\" depthset=\"false\" />"
+                       "<caster texture=\"spot\" colourset=\"0\" depthtest=\"false\" depthset=\"true\" />"
+                       "<shadowmul texture=\"spot\" depthtest=\"true\" depthset=\"false\" blend-src=\"zero\" blend-dst=\"src_colour\" />"
                        "</materials>");
     }
 
@@ -51,6 +76,7 @@ protected:
         for (const CRefPtr<CLayer>& layer : pond.GetLayers())
         {
             layer->SetPictureKept(false);
+            layer->SetOverlayKept(false);
             layer->PrepareKeptPicture();
             layer->Draw();
         }
@@ -129,3 +155,78 @@ TEST_F(PondBackdrop, KeepsNothingItCannotStandFor)
     }
 }
 } // namespace
+
+TEST_F(PondBackdrop, OnlyWhereALayerMovedIsDrawnAgain)
+{
+    // A small spot moves alone; the picture drawn again in its part only
+    // must be the same as one drawn whole.
+    WritePond("part", "<pond><treatment>"
+                      "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                      "<layer type=\"Plane\" material=\"spot\" placement=\"4.2,4.1,3,2.5\" height=\"0\" />"
+                      "<layer type=\"Plane\" material=\"spot\" placement=\"1.3,1.1,1.5,1.2\" />"
+                      "</treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("part");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    Kept(*pond);
+    for (const Vector2<float>& offset : {Vector2<float>(0.3f, 0.2f), Vector2<float>(0.55f, -0.4f)})
+    {
+        const int renders = backdrop.GetRenders();
+        pond->SetOffset(offset);
+        Kept(*pond); // drawn again, the moved part only
+        const std::vector<uint32_t> kept = Kept(*pond);
+        EXPECT_EQ(backdrop.GetRenders(), renders + 1);
+        EXPECT_EQ(kept, Afresh(*pond));
+    }
+}
+
+TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
+{
+    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
+    CPondCreatures::Get().readBoard = &ReadTestBoard;
+    s_board = CBoardState();
+    s_board.changeCount = 1;
+    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
+                     {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
+    WritePond("board", "<pond><treatment>"
+                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
+                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
+                       "</layer></treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("board");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+
+    // Drawn over the leaf at first; kept with it once it held still a while.
+    // Every frame shows what drawing it all afresh shows.
+    int frame = 0;
+    const auto settle = [&] {
+        for (int i = 0; i < 12; ++i, ++frame)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(Kept(*pond), Afresh(*pond));
+        }
+    };
+    settle();
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 2);
+
+    // A mark more: drawn over the kept leaf at once, and kept again later.
+    s_board.changeCount = 2;
+    s_board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 3);
+    settle();
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 4);
+
+    // The leaf drifting less than a pixel moves nothing kept; more draws
+    // the picture again, overlay and all, where the leaf is now.
+    pond->SetOffset(Vector2<float>(0.05f, 0.0f));
+    Kept(*pond);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
+    pond->SetOffset(Vector2<float>(0.3f, 0.0f));
+    Kept(*pond);
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+}
