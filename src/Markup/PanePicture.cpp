@@ -19,9 +19,9 @@
 namespace
 {
 // Room left around the pane's box for what reaches beyond it (glows, the
-// shadow's blur); doubled, up to this many times, while something touches
-// the picture's edge.
-constexpr int kWidenings = 3;
+// shadow's blur), in pixels; doubled, up to this many times, while something
+// touches the picture's edge. Every pixel of it costs a pixel of the quad.
+constexpr int kWidenings = 4;
 
 // `rect` grown by `margin` on every side and cut to the screen.
 Vector4<int> Widened(const Vector4<int>& rect, int margin, const Vector2<int>& screen)
@@ -106,9 +106,11 @@ bool CPanePicture::Draw(CDivPane& pane)
             return false;
         }
         Rendered result = Rendered::kRefused;
-        int margin = std::max(8, std::max(body.z, body.w) / 8);
+        // The room that held everything last time is tried first.
+        int margin = m_margin;
         for (int i = 0; i <= kWidenings; ++i, margin *= 2)
         {
+            m_margin = margin;
             const Vector4<int> rect = Widened(body, margin, screen);
             if (rect.z <= 0 || rect.w <= 0)
                 break;

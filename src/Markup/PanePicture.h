@@ -57,8 +57,10 @@ private:
     CRefPtr<CTexture> m_texture;
     Vector2<int> m_size{0, 0};
     CQuadList m_quad;
-    // Where the picture lies on the screen.
+    // Where the picture lies on the screen, and the room around the pane's
+    // box that it last needed.
     Vector4<int> m_rect;
+    int m_margin = 4;
     CLook m_drawn;
     CLook m_previous;
     // A look that drew with what the picture cannot reproduce.
