@@ -7,6 +7,7 @@
 #include "Graphics/OpenGL.h"
 #include "Platform/GlEntryPoints.h"
 
+#include <EGL/egl.h>
 #include <GLES/glext.h>
 
 #include <cstring>
@@ -22,6 +23,18 @@ constexpr GLenum kUnknownEnum = 0xffff;
 constexpr uint8_t kUnknownMask = 0xaa;
 // 2^31: never the first element of a texture matrix anyone loads.
 constexpr float kUnknownMatrixElement = 2147483648.0f;
+
+using BlendFuncSeparateProc = void(GL_APIENTRY*)(GLenum, GLenum, GLenum, GLenum);
+
+// Null without the extension; looked up once.
+BlendFuncSeparateProc BlendFuncSeparate()
+{
+    static const BlendFuncSeparateProc proc =
+        COpenGL::HasExtension("GL_OES_blend_func_separate")
+            ? reinterpret_cast<BlendFuncSeparateProc>(eglGetProcAddress("glBlendFuncSeparateOES"))
+            : nullptr;
+    return proc;
+}
 
 // Every GL call below comes after the capabilities are known.
 void EnsureOpenGL()
@@ -120,11 +133,58 @@ void CGraphics::SetBlendFunc(GLenum source, GLenum destination)
     else
     {
         glEnable(GL_BLEND);
-        glBlendFunc(source, destination);
+        GLenum alphaSource = source, alphaDestination = destination;
+        if (m_premultiplied && CoverageFactors(source, destination, alphaSource, alphaDestination))
+            BlendFuncSeparate()(source, destination, alphaSource, alphaDestination);
+        else
+            glBlendFunc(source, destination);
     }
+    // Opaque drawing (ONE, ZERO) among them: it leaves the alpha the colour
+    // and texture give, which need not hide what lies beneath as the screen's
+    // drawing does.
+    GLenum unusedSource, unusedDestination;
+    if (m_premultiplied && !CoverageFactors(source, destination, unusedSource, unusedDestination))
+        m_pictureFaithful = false;
     ++m_stateCalls;
     m_blendSource = source;
     m_blendDestination = destination;
+}
+
+bool CGraphics::CoverageFactors(GLenum source, GLenum destination, GLenum& alphaSource, GLenum& alphaDestination)
+{
+    // Over: coverage grows as a + d (1 - a). Added light covers nothing.
+    if ((source == GL_SRC_ALPHA || source == GL_ONE) && destination == GL_ONE_MINUS_SRC_ALPHA)
+    {
+        alphaSource = GL_ONE;
+        alphaDestination = GL_ONE_MINUS_SRC_ALPHA;
+        return true;
+    }
+    if ((source == GL_SRC_ALPHA || source == GL_ONE) && destination == GL_ONE)
+    {
+        alphaSource = GL_ZERO;
+        alphaDestination = GL_ONE;
+        return true;
+    }
+    return false;
+}
+
+bool CGraphics::BeginPremultipliedPicture()
+{
+    if (!BlendFuncSeparate())
+        return false;
+    m_premultiplied = true;
+    m_pictureFaithful = true;
+    // The next blend must reach the GL in its separate form.
+    m_blendSource = m_blendDestination = kUnknownEnum;
+    m_depthFunc = kUnknownEnum;
+    m_colourMask[0] = kUnknownMask;
+    return true;
+}
+
+void CGraphics::EndPremultipliedPicture()
+{
+    m_premultiplied = false;
+    m_blendSource = m_blendDestination = kUnknownEnum;
 }
 
 void CGraphics::SetAlphaFunc(GLenum function, float reference)
@@ -155,6 +215,9 @@ void CGraphics::SendColourMask(int red, int green, int blue, int alpha)
 
 void CGraphics::SetColourMask(int red, int green, int blue, int alpha)
 {
+    // Colour without its coverage would composite as if nothing were there.
+    if (m_premultiplied && (red || green || blue) && !alpha)
+        m_pictureFaithful = false;
     if (red == m_colourMask[0] && green == m_colourMask[1] && blue == m_colourMask[2] && alpha == m_colourMask[3])
         return;
     EnsureOpenGL();
@@ -178,6 +241,9 @@ void CGraphics::SetDepthMask(bool on)
 
 void CGraphics::SetDepthFunc(GLenum function)
 {
+    // A kept picture has no depth to test against.
+    if (m_premultiplied && function != GL_ALWAYS)
+        m_pictureFaithful = false;
     if (function == m_depthFunc)
         return;
     EnsureOpenGL();

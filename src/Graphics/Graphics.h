@@ -120,6 +120,17 @@ public:
     void ResetStateCache();
 
     void SetBlendFunc(GLenum source, GLenum destination);
+    // Drawing into a kept picture that is composited later with ONE,
+    // ONE_MINUS_SRC_ALPHA: while on, each blend also keeps the target's alpha
+    // as the coverage of what was drawn, so the target holds the drawing's
+    // colour premultiplied by that coverage. False when the GL cannot blend
+    // colour and alpha apart. A blend, depth test or colour mask the picture
+    // cannot reproduce is drawn as asked and noted (see IsPictureFaithful).
+    bool BeginPremultipliedPicture();
+    void EndPremultipliedPicture();
+    // Whether everything drawn since the last begin shows the same through
+    // the picture as drawn on the screen.
+    bool IsPictureFaithful() const { return m_pictureFaithful; }
     void SetAlphaFunc(GLenum function, float reference);
     void SetColourMask(int red, int green, int blue, int alpha);
     void SetDepthMask(bool on);
@@ -214,6 +225,9 @@ private:
     bool HasUnit(int unit) const { return m_ready && unit >= 0 && static_cast<size_t>(unit) < m_units.size(); }
     void MakeUnitActive(int unit);
     void SendColourMask(int red, int green, int blue, int alpha);
+    // The alpha factors that keep coverage under a colour blend; false for
+    // a blend the kept picture cannot reproduce.
+    static bool CoverageFactors(GLenum source, GLenum destination, GLenum& alphaSource, GLenum& alphaDestination);
 
     bool m_ready = false;
     bool m_fullscreen = false;
@@ -232,6 +246,8 @@ private:
     // The framebuffer last bound; the screen (0) never gets its alpha written.
     GLuint m_alphaWrites = 0;
     uint64_t m_stateCalls = 0;
+    bool m_premultiplied = false;
+    bool m_pictureFaithful = true;
 
     // Scratch of the immediate drawing.
     CQuadList m_quad;

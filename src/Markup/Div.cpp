@@ -16,6 +16,7 @@
 #include "Graphics/OpenGL.h"
 #include "Markup/DivLine.h"
 #include "Markup/ElementFactory.h"
+#include "Markup/Look.h"
 #include "Markup/PaneTransition.h"
 
 #include <algorithm>
@@ -240,12 +241,31 @@ bool CDiv::IsAnimating()
 
 bool CDiv::IsSettled()
 {
+    // Read as IsAnimating does: an element whose progress nobody draws (a
+    // text drawn through its words) still settles.
+    if (m_transitionDuration > 0)
+        GetTransitionProgress();
     if (m_transitionElapsed < m_transitionDuration)
         return false;
     for (size_t i = 0; i < m_children.size(); ++i)
         if (!m_children[i]->IsSettled())
             return false;
     return true;
+}
+
+void CDiv::AppendLook(CLook& look)
+{
+    look.AddIdentity(this);
+    look.AddIdentity(m_quads.GetMaterial());
+    look.AddIdentity(m_shadowQuads.GetMaterial());
+    look.Add({m_visible ? 1.0f : 0.0f, m_enabled ? 1.0f : 0.0f, GetTransitionProgress(), m_z});
+    look.Add(m_position);
+    look.Add(m_size);
+    look.Add(GetColour());
+    look.Add(GetShadowColour());
+    look.Add(GetBackgroundColour());
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->AppendLook(look);
 }
 
 // --- Transitions ------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CDivLine;
+class CLook;
 class CMaterial;
 class CPaneTransition;
 class CScheduler;
@@ -135,6 +136,9 @@ public:
     // True when no transition of this element or any below it is under way
     // and none of them animates on its own: drawn again, it looks the same.
     virtual bool IsSettled();
+    // Adds what the element and its subtree look like now: a settled element
+    // whose look is unchanged draws the same pixels again.
+    virtual void AppendLook(CLook& look);
 
     // --- Transitions ------------------------------------------------------------
 

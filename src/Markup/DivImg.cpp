@@ -6,6 +6,7 @@
 #include "Graphics/MaterialSet.h"
 #include "Markup/ButtonRecord.h"
 #include "Markup/ElementFactory.h"
+#include "Markup/Look.h"
 
 #include <algorithm>
 
@@ -84,4 +85,10 @@ void CDivImg::Draw()
         frame.Draw();
     }
     m_position = kept;
+}
+
+void CDivImg::AppendLook(CLook& look)
+{
+    CDiv::AppendLook(look);
+    look.Add({static_cast<float>(m_frameIndex), IsLinkPressed() ? 1.0f : 0.0f, IsLinkRaised() ? 1.0f : 0.0f});
 }

@@ -16,6 +16,7 @@ public:
     void LoadAttributes(CXmlNode* node) override;
     void LoadChildren(CXmlNode* node) override;
     void Draw() override;
+    void AppendLook(CLook& look) override;
 
     uint32_t GetFrameIndex() const { return m_frameIndex; }
     const std::vector<CQuadList>& GetFrames() const { return m_frames; }

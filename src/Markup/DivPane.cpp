@@ -322,6 +322,7 @@ CRefPtr<CDivLine> CDivPane::Place(CDivLine*)
     m_size.x = m_size.x > 0.0f ? m_size.x : 0.0f;
     m_size.y = m_size.y > 0.0f ? m_size.y : 0.0f;
     Arrange();
+    ++m_layouts;
     CDivLine::OffsetItems(m_innerLine.Get(), Vector2<float>(pad.x, pad.y));
     StartTransition(true);
     for (const auto& value : Values())
@@ -499,28 +500,95 @@ void CDivPane::Draw()
                                    Vector4<float>(-v.z / 16.0f, -v.w / 16.0f, v.z / 16.0f, v.w / 16.0f), 0.0f);
         CBorder::Get()->Draw();
     }
+    if (!m_picture.Draw(*this))
+        DrawBody();
+}
 
-    auto rounded = [](float value) { return ClampedInt(std::floor(value + 0.5)); };
+namespace
+{
+int Rounded(float value)
+{
+    return ClampedInt(std::floor(value + 0.5));
+}
+
+Vector4<int> RoundedRect(const Vector4<float>& r)
+{
+    return Vector4<int>(Rounded(r.x), Rounded(r.y), Rounded(r.z), Rounded(r.w));
+}
+} // namespace
+
+Vector4<int> CDivPane::ShadowRect()
+{
+    if (!(s_shadowQuality.value > 0.0f))
+        return Vector4<int>();
+    Vector4<float> r = GetAnimatedRect();
     const float s = GetScale();
-    if (s_shadowQuality.value > 0.0f)
-    {
-        Vector4<float> r = GetAnimatedRect();
-        r.x += s * m_shadowVector.x;
-        r.y += s * m_shadowVector.y;
-        if (r.z >= 1.0f && r.w >= 1.0f)
-        {
-            CView view = CView::PushPixels(rounded(r.x), rounded(r.y), rounded(r.z), rounded(r.w));
-            ApplyViewProjection();
-            CDiv::DrawShadow();
-        }
-    }
+    r.x += s * m_shadowVector.x;
+    r.y += s * m_shadowVector.y;
+    return r.z >= 1.0f && r.w >= 1.0f ? RoundedRect(r) : Vector4<int>();
+}
+
+Vector4<int> CDivPane::BodyRect()
+{
     const Vector4<float> r = GetAnimatedRect();
-    if (r.z >= 1.0f && r.w >= 1.0f)
+    return r.z >= 1.0f && r.w >= 1.0f ? RoundedRect(r) : Vector4<int>();
+}
+
+CView CDivPane::PushRect(const Vector4<int>& rect, const Vector4<int>* target)
+{
+    if (!target)
+        return CView::PushPixels(rect.x, rect.y, rect.z, rect.w);
+    // The target's rows run bottom up, as the screen's do; it is never turned.
+    const Vector4<int> port(rect.x - target->x, target->y + target->w - rect.y - rect.w, rect.z, rect.w);
+    return CView::PushTarget(port, Vector4<float>(0.0f, 0.0f, static_cast<float>(rect.z), static_cast<float>(rect.w)),
+                             0.0f);
+}
+
+void CDivPane::DrawBody(const Vector4<int>* target)
+{
+    const Vector4<int> shadow = ShadowRect();
+    if (shadow.z > 0)
     {
-        CView view = CView::PushPixels(rounded(r.x), rounded(r.y), rounded(r.z), rounded(r.w));
+        CView view = PushRect(shadow, target);
+        ApplyViewProjection();
+        CDiv::DrawShadow();
+    }
+    const Vector4<int> body = BodyRect();
+    if (body.z > 0)
+    {
+        CView view = PushRect(body, target);
         ApplyViewProjection();
         CDiv::Draw();
     }
+}
+
+bool CDivPane::HoldsStill()
+{
+    return m_innerLine && Now() >= m_viewTo.time && IsSettled();
+}
+
+Vector4<int> CDivPane::GetBodyBounds()
+{
+    const Vector4<int> a = ShadowRect();
+    const Vector4<int> b = BodyRect();
+    if (a.z <= 0)
+        return b;
+    if (b.z <= 0)
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.z, b.x + b.z), bottom = std::max(a.y + a.w, b.y + b.w);
+    return Vector4<int>(left, top, right - left, bottom - top);
+}
+
+void CDivPane::AppendLook(CLook& look)
+{
+    const ViewState state = GetViewState();
+    const Vector4<int> shadow = ShadowRect(), body = BodyRect();
+    look.Add({static_cast<float>(m_layouts), GetScale(), state.panX, state.panY, state.zoom});
+    look.Add({static_cast<float>(shadow.x), static_cast<float>(shadow.y), static_cast<float>(shadow.z),
+              static_cast<float>(shadow.w), static_cast<float>(body.x), static_cast<float>(body.y),
+              static_cast<float>(body.z), static_cast<float>(body.w)});
+    CDiv::AppendLook(look);
 }
 
 CControlEvent CDivPane::ToPane(const CControlEvent& e)

@@ -14,12 +14,14 @@
 #include "Core/Control.h"
 #include "Core/Scheduler.h"
 #include "Markup/Div.h"
+#include "Markup/PanePicture.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
 class CMaterial;
+class CView;
 
 class CDivPane : public CDiv, public CControl, public CResizes, public CTranslates
 {
@@ -88,8 +90,24 @@ public:
     void StartTransitionTimed(bool in, float seconds, float delaySeconds) override;
     // Its last transition was asked to take it out.
     bool IsLeaving() const { return m_leaving; }
-    // Places, lays out when needed, and draws shadow, backdrop and body.
+    // Places, lays out when needed, and draws backdrop, shadow and body: the
+    // shadow and body from the pane's kept picture while it holds still.
     void Draw() override;
+    // Shadow and body as they are now. With a target (the screen rectangle,
+    // in pixels from the top left, that the bound render target shows) they
+    // land in that target instead of on the screen.
+    void DrawBody(const Vector4<int>* target = nullptr);
+    // Whether the pane holds still: no transition under way, no element that
+    // animates on its own, no pan or zoom on its way. Drawn again, it looks
+    // the same unless its look (AppendLook) changes.
+    bool HoldsStill();
+    // The screen rectangle (pixels from the top left) of the body and its
+    // shadow, before anything reaching outside it; empty when nothing shows.
+    Vector4<int> GetBodyBounds();
+    // Every number the pane's look depends on beside the elements' own.
+    void AppendLook(CLook& look) override;
+    const CPanePicture& GetPicture() const { return m_picture; }
+    void OnResize() override { m_picture.Release(); }
     // Where the pane is on the screen, in pixels, then the layout.
     void PlaceOnScreen();
     void GetDimples(std::vector<Dimple>& out);
@@ -131,6 +149,11 @@ public:
 private:
     // Seconds of the pane's clock.
     float Now();
+    // The shadow's and the body's screen rectangles, in pixels.
+    Vector4<int> ShadowRect();
+    Vector4<int> BodyRect();
+    // A pixel view of a screen rectangle, or of where it lies in the target.
+    static CView PushRect(const Vector4<int>& rect, const Vector4<int>* target);
     void ApplyViewProjection();
     // Maps the record into pane space; null position change for commands.
     CControlEvent ToPane(const CControlEvent& e);
@@ -152,4 +175,7 @@ private:
     bool m_needsPlacement = false;
     bool m_liveTranslate = true;
     bool m_leaving = false;
+    // Counts the layouts: a new one may show anything new.
+    uint32_t m_layouts = 0;
+    CPanePicture m_picture;
 };
