@@ -298,7 +298,10 @@ int main(int argc, char** argv)
         PaintToe(sheets, species, kToe);
         PaintEyes(sheets, species);
         const std::string base = dir + "/" + species.sheet;
-        if (!WritePng(base + ".png", sheets.colour, 4) || !WritePng(base + "-normal.png", sheets.normal, 3))
+        // The normals vary slowly: a sheet of half the side lights the skin
+        // alike for a quarter of the memory (in the default window the GL
+        // samples its half-size level anyway).
+        if (!WritePng(base + ".png", sheets.colour, 4) || !WritePng(base + "-normal.png", sheets.normal.Halved(), 3))
         {
             std::fprintf(stderr, "%s: could not write %s\n", argv[0], base.c_str());
             return 1;

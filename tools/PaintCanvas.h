@@ -193,6 +193,27 @@ public:
         return bytes;
     }
 
+    // Half the size each way, every texel the mean of a 2 x 2 block (an odd
+    // last row or column is dropped): what the GL's next mip level would hold.
+    CCanvas Halved() const
+    {
+        CCanvas half(std::max(m_width / 2, 1), std::max(m_height / 2, 1));
+        for (int y = 0; y < half.m_height; ++y)
+            for (int x = 0; x < half.m_width; ++x)
+            {
+                float* out = half.Pixel(x, y);
+                for (int c = 0; c < 4; ++c)
+                {
+                    float sum = 0.0f;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += m_pixels[Index(std::min(2 * x + dx, m_width - 1), std::min(2 * y + dy, m_height - 1)) + c];
+                    out[c] = sum / 4.0f;
+                }
+            }
+        return half;
+    }
+
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>((y * m_width + x) * 4); }
     float* Pixel(int x, int y) { return &m_pixels[Index(x, y)]; }

@@ -242,6 +242,8 @@ CRefPtr<CTexture> CScreenFlip::CapturePane(const char* name)
     ClearLikeTheFrame();
     m_pane->Draw();
     picture->BindTarget(0);
+    // Each picture is taken once: its depth buffer served only while drawing.
+    picture->ReleaseDrawingObjects();
     return picture;
 }
 
@@ -257,6 +259,7 @@ void CScreenFlip::Draw()
     if (m_capture)
     {
         m_capture->BindTarget(0);
+        m_capture->ReleaseDrawingObjects();
         m_capture.Reset();
     }
     if (m_pane)

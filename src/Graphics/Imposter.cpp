@@ -184,17 +184,23 @@ CRefPtr<CTexture> CImposter::BeginCapture(const std::string& textureName)
     return texture;
 }
 
+void CImposter::EndCapture()
+{
+    if (!m_capture)
+        return;
+    m_capture->BindTarget(0);
+    // The picture is taken once: its depth buffer served only while drawing.
+    m_capture->ReleaseDrawingObjects();
+    m_capture.Reset();
+}
+
 void CImposter::Draw()
 {
     if (GetCurrentLayer() == s_preposter)
     {
         // A capture whose own layer never came (not in the draw list) ends
         // here, before another begins.
-        if (m_capture)
-        {
-            m_capture->BindTarget(0);
-            m_capture.Reset();
-        }
+        EndCapture();
         if (m_stale)
             return;
         if (m_captureRequest.empty())
@@ -221,11 +227,7 @@ void CImposter::Draw()
         return;
     }
 
-    if (m_capture)
-    {
-        m_capture->BindTarget(0);
-        m_capture.Reset();
-    }
+    EndCapture();
     const float blur = GetBlur(BlurNow());
     if (blur > 0.0f && !m_blurred && m_picture)
         m_blurred = BuildBlur(m_picture.Get());

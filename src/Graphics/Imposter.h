@@ -91,6 +91,8 @@ private:
     // Makes the texture a render target at the window's size, turned so the
     // quad shows it upright, clears it and makes it the drawing target.
     CRefPtr<CTexture> BeginCapture(const std::string& textureName);
+    // Ends a capture under way and gives back what only drawing needed.
+    void EndCapture();
     void ReleasePictures();
     // The quad over the whole screen as the game sees it.
     void PlaceQuad();

@@ -101,24 +101,11 @@ bool CTexture::CreateRenderTarget()
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_mipMode == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
 
-    if (m_depth)
-    {
-        COpenGL* opengl = COpenGL::Get();
-        if (opengl->TestCapability("rtt") && gl.genRenderbuffers && gl.bindRenderbuffer && gl.renderbufferStorage)
-        {
-            // Both textures of a double-buffered target share one depth buffer.
-            if (!m_depthBuffer)
-            {
-                gl.genRenderbuffers(1, &m_depthBuffer);
-                gl.bindRenderbuffer(GL_RENDERBUFFER_OES, m_depthBuffer);
-                gl.renderbufferStorage(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, storage, storage);
-            }
-        }
-        else
-        {
-            m_depth = 0;
-        }
-    }
+    // The depth buffer itself is made when the target is first drawn into
+    // (BindTarget): a target that is only sampled never pays for one.
+    if (m_depth && !(COpenGL::Get()->TestCapability("rtt") && gl.genRenderbuffers && gl.bindRenderbuffer &&
+                     gl.renderbufferStorage))
+        m_depth = 0;
     m_glName = name;
     return true;
 }
@@ -168,6 +155,13 @@ bool CTexture::BindTarget(int mode)
         m_attached = 0;
         gl.genFramebuffers(1, &m_framebuffer);
         graphics->BindFramebuffer(m_framebuffer);
+        // Both textures of a double-buffered target share one depth buffer.
+        if (m_depth && !m_depthBuffer)
+        {
+            gl.genRenderbuffers(1, &m_depthBuffer);
+            gl.bindRenderbuffer(GL_RENDERBUFFER_OES, m_depthBuffer);
+            gl.renderbufferStorage(GL_RENDERBUFFER_OES, GL_DEPTH_COMPONENT16_OES, m_size.x, m_size.y);
+        }
         if (m_depthBuffer)
             gl.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, m_depthBuffer);
     }
@@ -185,6 +179,17 @@ bool CTexture::BindTarget(int mode)
     }
     m_previousFramebuffer = static_cast<int>(previous);
     return true;
+}
+
+void CTexture::ReleaseDrawingObjects()
+{
+    if (IsTarget())
+        return;
+    if (COpenGL::Exists())
+        DeleteTargetObjects();
+    m_framebuffer = 0;
+    m_depthBuffer = 0;
+    m_attached = 0;
 }
 
 void CTexture::SwapBuffers()

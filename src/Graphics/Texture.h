@@ -106,6 +106,11 @@ public:
     // incomplete framebuffer): drawing then stays on the previous target.
     bool BindTarget(int mode);
     bool IsTarget() const { return m_previousFramebuffer >= 0; }
+    // A picture drawn once keeps only its texture: the framebuffer and the
+    // depth buffer (as large as the picture itself, at half its bytes) are
+    // deleted; drawing into it again makes them anew. Nothing while it is
+    // the drawing target.
+    void ReleaseDrawingObjects();
     // Double-buffered targets: exchange the sampled and the drawn texture.
     void SwapBuffers();
 

@@ -186,6 +186,11 @@ void CLoading::Finish()
         CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");
         if (material)
             material->SetTexture(0, m_startupTexture.Get());
+        // Until the interface shows it (a first screen behind a pane) it
+        // would hold a window-sized picture for nothing, and no idle sweep
+        // reaches a texture outside the cache: its GL copy goes now and is
+        // read again on its next bind.
+        m_startupTexture->ReleaseGL();
     }
     m_startupTexture.Reset();
     m_dropletTexture.Reset();

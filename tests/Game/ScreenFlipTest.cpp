@@ -139,6 +139,9 @@ TEST_F(ScreenFlipTest, TheScreenTurnsOverToThePaneAndBack)
     Frame();
     ASSERT_TRUE(flip->GetFromPicture());
     ASSERT_TRUE(flip->GetNextPicture());
+    // Each picture is taken once and keeps no framebuffer or depth buffer.
+    EXPECT_EQ(flip->GetFromPicture()->GetFramebuffer(), 0u);
+    EXPECT_EQ(flip->GetNextPicture()->GetFramebuffer(), 0u);
 
     // A quarter in: the scene's page, shrunk, turning away on the clear.
     RunTo(flip, 0.25f);

@@ -115,6 +115,8 @@ TEST_F(ImposterTest, CapturesTheSceneOnceAndThenCoversIt)
     Frame();
     EXPECT_EQ(scene.draws, 1);
     ASSERT_NE(imposter->GetPicture(), nullptr);
+    // Taken once: the framebuffer and depth buffer that drew it are gone.
+    EXPECT_EQ(imposter->GetPicture()->GetFramebuffer(), 0u);
     EXPECT_EQ(Quarters(), "rbgb");
     for (int i = 0; i < 3; ++i)
     {

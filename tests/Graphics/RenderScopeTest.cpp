@@ -151,6 +151,44 @@ TEST_F(RenderTargetTest, DoubleBufferedTargetSamplesWhatWasJustDrawn)
     EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(3, 1)), 0x00FF00u);
 }
 
+// A picture drawn once gives back its framebuffer and depth buffer and keeps
+// its pixels; drawn into again, it gets a working depth buffer anew.
+TEST_F(RenderTargetTest, APictureDrawnOnceKeepsItsPixelsAndDrawsAgainWithDepth)
+{
+    CRefPtr<CTexture> target = MakeTarget("_deep", 8, 8);
+    target->SetFormat(GL_RGBA, true);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        {
+            CRenderScope scope(target.Get(), Vector4<float>(0, 0, 8, 8));
+            ASSERT_TRUE(scope.IsBound());
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_BLEND);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glClearDepthf(1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glDepthFunc(GL_ALWAYS);
+            CGlTestContext::FillRect(0, 0, 8, 8, 1, 0, 0);
+            // At the same depth, not nearer: only a depth buffer hides it.
+            glDepthFunc(GL_LESS);
+            CGlTestContext::FillRect(0, 0, 8, 8, 0, 1, 0);
+            glDisable(GL_DEPTH_TEST);
+            EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(4, 4)), 0xFF0000u);
+            // Still the target: nothing is given back.
+            target->ReleaseDrawingObjects();
+            EXPECT_NE(target->GetFramebuffer(), 0u);
+        }
+        target->ReleaseDrawingObjects();
+        EXPECT_EQ(target->GetFramebuffer(), 0u);
+        ASSERT_TRUE(target->HasName());
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawTexture(target.Get(), 8, 8);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(4, 4)), 0xFF0000u);
+    }
+}
+
 // A luminance texture is no colour attachment this GL can draw into: the
 // target fails and drawing stays on the screen.
 TEST_F(RenderTargetTest, IncompleteFramebufferLeavesTheScreenBound)

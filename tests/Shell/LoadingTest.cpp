@@ -152,6 +152,11 @@ TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)
     CRefPtr<CTexture> shown = material->GetTexture(0);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GetName(), "startup");
+    // Its GL copy is given back until the material shows it: it comes back
+    // from its file on the next bind.
+    EXPECT_FALSE(shown->HasName());
+    shown->Bind();
+    EXPECT_TRUE(shown->HasName());
 
     // Later progress of the scope draws nothing and counts nothing.
     const int frames = app->frame;
