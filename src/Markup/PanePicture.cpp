@@ -49,11 +49,10 @@ void CPanePicture::Release()
 {
     // The target is the picture's own, never in the texture set: its GL
     // objects go with it.
-    if (m_texture)
-        m_texture->ReleaseGL();
-    m_texture.Reset();
-    m_quad.SetMaterial(nullptr);
-    m_size = Vector2<int>(0, 0);
+    for (Tile& tile : m_tiles)
+        if (tile.texture)
+            tile.texture->ReleaseGL();
+    m_tiles.clear();
     m_valid = false;
     m_lastFrame = kLive;
 }
@@ -97,7 +96,9 @@ bool CPanePicture::Draw(CDivPane& pane)
         return false;
     }
 
-    if (!m_valid || !m_texture || !m_texture->IsValid() || look != m_drawn)
+    const bool lost = std::any_of(m_tiles.begin(), m_tiles.end(),
+                                  [](const Tile& tile) { return !tile.texture || !tile.texture->IsValid(); });
+    if (!m_valid || m_tiles.empty() || lost || look != m_drawn)
     {
         if (changing && m_lastFrame != kShown)
         {
@@ -134,26 +135,30 @@ bool CPanePicture::Draw(CDivPane& pane)
     }
 
     // Texel for pixel: the picture was drawn through these very pixels.
-    CView view = CView::PushPixels(m_rect.x, m_rect.y, m_rect.z, m_rect.w);
-    m_quad.SetQuadRect(0, Vector4<float>(0.0f, 0.0f, static_cast<float>(m_rect.z), static_cast<float>(m_rect.w)));
-    m_quad.Draw();
+    for (Tile& tile : m_tiles)
+    {
+        CView view = CView::PushPixels(tile.rect.x, tile.rect.y, tile.rect.z, tile.rect.w);
+        tile.quad.SetQuadRect(
+            0, Vector4<float>(0.0f, 0.0f, static_cast<float>(tile.rect.z), static_cast<float>(tile.rect.w)));
+        tile.quad.Draw();
+    }
     return true;
 }
 
-bool CPanePicture::EdgesClear(const Vector4<int>& rect, const Vector2<int>& screen)
+bool CPanePicture::EdgesClear(const Vector4<int>& rect, const Vector4<int>& tile, const Vector2<int>& screen)
 {
-    const int w = rect.z, h = rect.w;
+    const int w = tile.z, h = tile.w;
     struct Strip
     {
         bool inside;
         int x, y, width, height;
     };
-    // Rows bottom up: row 0 is the rectangle's bottom edge.
+    // Rows bottom up: row 0 is the tile's bottom edge.
     const Strip strips[] = {
-        {rect.x > 0, 0, 0, 1, h},
-        {rect.x + w < screen.x, w - 1, 0, 1, h},
-        {rect.y + h < screen.y, 0, 0, w, 1},
-        {rect.y > 0, 0, h - 1, w, 1},
+        {tile.x == rect.x && rect.x > 0, 0, 0, 1, h},
+        {tile.x + w == rect.x + rect.z && rect.x + rect.z < screen.x, w - 1, 0, 1, h},
+        {tile.y + h == rect.y + rect.w && rect.y + rect.w < screen.y, 0, 0, w, 1},
+        {tile.y == rect.y && rect.y > 0, 0, h - 1, w, 1},
     };
     std::vector<uint8_t> texels;
     for (const Strip& strip : strips)
@@ -168,21 +173,34 @@ bool CPanePicture::EdgesClear(const Vector4<int>& rect, const Vector2<int>& scre
     return true;
 }
 
-CPanePicture::Rendered CPanePicture::Render(CDivPane& pane, const Vector4<int>& rect)
+void CPanePicture::MakeTiles(const Vector4<int>& rect)
 {
-    const Vector2<int> size(rect.z, rect.w);
-    if (!m_texture || m_size.x != size.x || m_size.y != size.y)
+    std::vector<Vector4<int>> parts;
+    for (int y = 0; y < rect.w; y += s_tileSide)
+        for (int x = 0; x < rect.z; x += s_tileSide)
+            parts.emplace_back(rect.x + x, rect.y + y, std::min(s_tileSide, rect.z - x), std::min(s_tileSide, rect.w - y));
+    bool same = parts.size() == m_tiles.size();
+    for (size_t i = 0; same && i < parts.size(); ++i)
+        same = parts[i].z == m_tiles[i].rect.z && parts[i].w == m_tiles[i].rect.w;
+    if (same)
     {
-        Release();
-        m_size = size;
-        m_texture = CTexture::Create("_panepicture");
-        m_texture->SetKind(CTexture::kProgram);
-        m_texture->SetCompressMode(CTexture::kCompressNever);
+        for (size_t i = 0; i < parts.size(); ++i)
+            m_tiles[i].rect = parts[i];
+        return;
+    }
+    Release();
+    for (const Vector4<int>& part : parts)
+    {
+        Tile tile;
+        tile.rect = part;
+        tile.texture = CTexture::Create("_panepicture");
+        tile.texture->SetKind(CTexture::kProgram);
+        tile.texture->SetCompressMode(CTexture::kCompressNever);
         // No depth: pane materials neither test nor need it.
-        m_texture->SetFormat(GL_RGBA, false);
-        m_texture->SetAutoMipmaps(false);
-        m_texture->SetSize(size);
-        m_texture->Realize();
+        tile.texture->SetFormat(GL_RGBA, false);
+        tile.texture->SetAutoMipmaps(false);
+        tile.texture->SetSize(Vector2<int>(part.z, part.w));
+        tile.texture->Realize();
 
         // The picture's colour is premultiplied by its coverage. No alpha
         // test: light a glow added where nothing covers keeps an alpha of 0.
@@ -192,34 +210,41 @@ CPanePicture::Rendered CPanePicture::Render(CDivPane& pane, const Vector4<int>& 
                             false);
         CRefPtr<CMaterial> material =
             element.Root() ? CMaterial::CreateFromElement(*element.Root()) : CMaterial::Create();
-        material->SetTexture(0, m_texture.Get());
+        material->SetTexture(0, tile.texture.Get());
         // Shown texel for pixel: the nearest texel is the pixel itself.
         material->SetFilter(0, 1);
-        m_quad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
-                           Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+        tile.quad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
+                              Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+        m_tiles.push_back(std::move(tile));
     }
+}
+
+CPanePicture::Rendered CPanePicture::Render(CDivPane& pane, const Vector4<int>& rect)
+{
+    MakeTiles(rect);
     CGraphics* graphics = CGraphics::Get();
     const Vector2<int> screen = CDisplay::GetViewSize();
-    bool faithful = false;
-    bool clear = false;
+    bool faithful = true;
+    bool clear = true;
+    for (Tile& tile : m_tiles)
     {
-        CRenderScope scope(m_texture.Get(), Vector4<float>(0.0f, 0.0f, static_cast<float>(size.x),
-                                                           static_cast<float>(size.y)));
-        if (!scope.IsBound())
-            return Rendered::kRefused;
-        graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
-        if (!graphics->BeginPremultipliedPicture())
-            return Rendered::kRefused;
-        pane.DrawBody(&rect);
-        graphics->EndPremultipliedPicture();
-        faithful = graphics->IsPictureFaithful();
-        clear = faithful && EdgesClear(rect, screen);
-    }
-    {
+        {
+            CRenderScope scope(tile.texture.Get(), Vector4<float>(0.0f, 0.0f, static_cast<float>(tile.rect.z),
+                                                                  static_cast<float>(tile.rect.w)));
+            if (!scope.IsBound())
+                return Rendered::kRefused;
+            graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
+            if (!graphics->BeginPremultipliedPicture())
+                return Rendered::kRefused;
+            pane.DrawBody(&tile.rect);
+            graphics->EndPremultipliedPicture();
+            faithful = faithful && graphics->IsPictureFaithful();
+            clear = clear && faithful && EdgesClear(rect, tile.rect, screen);
+        }
         // Shown at its own size the picture is magnified by a factor of
         // one, and the magnification filter samples it.
         CTextureBinding keeper;
-        glBindTexture(GL_TEXTURE_2D, m_texture->GetGLName());
+        glBindTexture(GL_TEXTURE_2D, tile.texture->GetGLName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     ++m_renders;

@@ -22,6 +22,8 @@
 #include "Graphics/Texture.h"
 #include "Markup/Look.h"
 
+#include <vector>
+
 class CDivPane;
 
 class CPanePicture
@@ -43,6 +45,10 @@ public:
     int GetRenders() const { return m_renders; }
     // Whether the last draw showed the kept picture.
     bool WasShown() const { return m_lastFrame != kLive; }
+    // How many tiles the picture is kept in (see Tile), and the most pixels
+    // a tile spans on a side (512; a test's small screen asks for less).
+    size_t GetTileCount() const { return m_tiles.size(); }
+    static void SetTileSide(int side) { s_tileSide = side > 0 ? side : 512; }
 
 private:
     static bool DrawsToScreen();
@@ -50,13 +56,25 @@ private:
     // left); false when it cannot stand for the live pane there.
     enum class Rendered;
     Rendered Render(CDivPane& pane, const Vector4<int>& rect);
-    // Whether the target's outermost texels are clear on every side of
-    // `rect` that lies inside the screen: nothing reaches beyond them.
-    bool EdgesClear(const Vector4<int>& rect, const Vector2<int>& screen);
+    // Whether the bound target, which holds the part `tile` of the picture
+    // `rect`, is clear in its outermost texels on every side of `rect` that
+    // it holds and that lies inside the screen: nothing reaches beyond them.
+    static bool EdgesClear(const Vector4<int>& rect, const Vector4<int>& tile, const Vector2<int>& screen);
+    // Makes the tiles for a picture over `rect` unless they are there.
+    void MakeTiles(const Vector4<int>& rect);
 
-    CRefPtr<CTexture> m_texture;
-    Vector2<int> m_size{0, 0};
-    CQuadList m_quad;
+    // The picture in tiles of at most s_tileSide pixels a side, each its own
+    // render target over its part of the screen (pixels from the top left).
+    // Storage is square and a power of two: a card 560 pixels wide kept
+    // whole takes 1024 texels a side, four times its two tiles.
+    struct Tile
+    {
+        CRefPtr<CTexture> texture;
+        CQuadList quad;
+        Vector4<int> rect;
+    };
+    static inline int s_tileSide = 512;
+    std::vector<Tile> m_tiles;
     // Where the picture lies on the screen, and the room around the pane's
     // box that it last needed.
     Vector4<int> m_rect;

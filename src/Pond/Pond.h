@@ -50,6 +50,9 @@ public:
     void Tick(float seconds) override { Update(seconds); }
     void Update(float seconds);
     void Draw() override;
+    // Hidden under a picture that covers the screen (a pane, the tutorial's
+    // blur): the kept backdrop is let go until the pond shows again.
+    void Skipped() override { m_backdrop.Release(); }
 
     // The first layer of exactly this name (case-sensitive), or null.
     CLayer* FindLayer(const std::string& name) const;

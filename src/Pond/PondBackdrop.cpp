@@ -226,9 +226,9 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     const size_t count = CountKept(layers);
     if (count == 0 || !DrawsToScreen())
     {
-        m_valid = false;
-        m_lastFrame = kLive;
-        m_overlayKept = false;
+        // Drawn into a page turn's or a blur's picture, the pond is about to
+        // be hidden under it: the kept picture's memory goes back first.
+        Release();
         m_overlayStill = 0;
         return 0;
     }

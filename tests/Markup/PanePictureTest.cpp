@@ -256,3 +256,19 @@ TEST_F(PanePictureTest, PanesThePictureCannotStandForAreDrawnLive)
     }
     page->ReleaseGL();
 }
+
+TEST_F(PanePictureTest, APictureKeptInTilesGivesTheLivePixels)
+{
+    REQUIRE_GL();
+    // Tiles of 16 pixels on the 64-pixel screen: the card's picture spans
+    // several each way, and no seam may show where they meet.
+    CPanePicture::SetTileSide(16);
+    CDictionary::Get()->SetText("picturefigure", "A");
+    CRefPtr<CDivPane> pane = CDivPane::Load(kCard);
+    Frame(*pane);
+    const std::vector<uint32_t> kept = Frame(*pane);
+    EXPECT_TRUE(pane->GetPicture().WasShown());
+    EXPECT_GE(pane->GetPicture().GetTileCount(), 4u);
+    ExpectClose(kept, Live(*pane));
+    CPanePicture::SetTileSide(512);
+}

@@ -230,3 +230,21 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
+
+TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
+{
+    WritePond("hidden", "<pond><treatment>"
+                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" />"
+                        "<layer type=\"Plane\" material=\"spot\" placement=\"1.3,1.1,3,2.5\" />"
+                        "</treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("hidden");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    const std::vector<uint32_t> shown = Kept(*pond);
+    Kept(*pond);
+    EXPECT_EQ(backdrop.GetRenders(), 1);
+    // Under a covering picture its memory goes back; shown again, it is
+    // drawn afresh and looks the same.
+    pond->Skipped();
+    EXPECT_EQ(Kept(*pond), shown);
+    EXPECT_EQ(backdrop.GetRenders(), 2);
+}
