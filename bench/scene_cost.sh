@@ -5,7 +5,8 @@
 # In one run, several rounds, medians: the share of a core with the first
 # puzzle on screen (no tutorial), on a new player's first screen (the
 # tutorial's card over the frozen, blurred scene) and in the front end's grid,
-# each with its ratio to the bare window; peak memory of each.
+# each with its ratio to the bare window; peak memory of each; the wall time
+# of the puzzle's frames (median and 99th percentile).
 #
 #   bench/scene_cost.sh [BUILD_DIR] [ROUNDS]     (default: build/release, 3)
 #
@@ -92,12 +93,16 @@ pixel_of() {
 }
 
 : >"$work/results"
+: >"$work/frames"
 for round in $(seq "$rounds"); do
   # The first puzzle, whole scene running; then the grid, reached as a
   # player does: Escape, then "Back to the pond" on the in-game menu.
   start_game "puzzle$round" puzzle
   sleep "$settle_s"
+  lines_before=$(wc -l <"$home/err")
   echo "puzzle $(measure) $(peak_kb "$pid")" >>"$work/results"
+  # Each frame's wall time while the puzzle was measured, milliseconds.
+  tail -n +"$((lines_before + 1))" "$home/err" | awk '/frogpond-timing: frame/ {print $3 / 1000}' >>"$work/frames"
   read -r lx ly < <(pixel_of 3.5 4.1)
   xdotool mousemove --window "$window" "$lx" "$ly"
   sleep 0.3
@@ -142,4 +147,8 @@ for scene in bare puzzle tutorial grid; do
   awk -v l="$label" -v c="$cpu" -v b="$bare_cpu" -v m="$mem" -v bm="$bare_mem" 'BEGIN {
     printf "  %-30s %8.1f %7.2fx %12.1f %+9.1f\n", l, c, (b > 0 ? c / b : 0), m / 1024, (m - bm) / 1024 }'
 done
-echo "  targets: puzzle <= 1.0x, frozen scene <= 0.3x, peak memory <= bare + 30 MB"
+sort -n "$work/frames" | awk '{v[NR] = $1} END {
+  if (NR == 0) exit
+  i = int(NR * 0.99 + 0.999); if (i > NR) i = NR
+  printf "  first puzzle frame wall time: median %.2f ms, p99 %.2f ms (%d frames)\n", v[int((NR + 1) / 2)], v[i], NR }'
+echo "  targets: puzzle <= 1.0x, frozen scene <= 0.3x, peak memory <= bare + 30 MB, frame p99 <= 25 ms"
