@@ -37,10 +37,7 @@ void CDrawRecording::AddIdentity(const void* pointer)
     Add(static_cast<float>(static_cast<uint64_t>(bits) >> 48));
 }
 
-bool CDrawRecording::SameAs(const std::vector<float>& values) const
+bool CDrawRecording::Same(const std::vector<float>& a, const std::vector<float>& b)
 {
-    // Bit for bit: a NaN compares unequal to itself, and a picture kept for
-    // it would never be found the same again.
-    return !m_unrepeatable && values.size() == m_values.size() &&
-           (m_values.empty() || std::memcmp(values.data(), m_values.data(), m_values.size() * sizeof(float)) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
 }

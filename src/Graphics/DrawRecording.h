@@ -38,9 +38,12 @@ public:
 
     bool IsUnrepeatable() const { return m_unrepeatable; }
     const std::vector<float>& GetValues() const { return m_values; }
-    // Whether two recordings hold the very same numbers, bit for bit, and
-    // neither is unrepeatable.
-    bool SameAs(const std::vector<float>& values) const;
+    // Whether this recording, repeatable, holds the very same numbers as
+    // `values`, bit for bit (see Same).
+    bool SameAs(const std::vector<float>& values) const { return !m_unrepeatable && Same(m_values, values); }
+    // Bit for bit: a NaN compares unequal to itself, and a picture kept for
+    // it would never be found the same again.
+    static bool Same(const std::vector<float>& a, const std::vector<float>& b);
 
 private:
     static inline CDrawRecording* s_current = nullptr;

@@ -3,6 +3,7 @@
 
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
+#include "Graphics/Display.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/OpenGL.h"
 #include "Platform/GlEntryPoints.h"
@@ -265,6 +266,21 @@ void CGraphics::SelectTextureUnit(int unit)
 void CGraphics::MakeUnitActive(int unit)
 {
     SelectTextureUnit(unit);
+}
+
+GLuint CGraphics::GetBoundFramebuffer()
+{
+    if (m_framebuffer != 0xffffffffu)
+        return m_framebuffer;
+    // The cache was reset and does not know: ask the GL.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    return static_cast<GLuint>(bound);
+}
+
+bool CGraphics::DrawsToScreen()
+{
+    return GetBoundFramebuffer() == 0 && CDisplay::GetOrientation() == 0.0f;
 }
 
 void CGraphics::BindFramebuffer(GLuint framebuffer)

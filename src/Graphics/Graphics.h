@@ -179,6 +179,11 @@ public:
 
     // Read-only views of the cache, for the code that must know what is bound.
     GLuint GetFramebuffer() const { return m_framebuffer; }
+    // The framebuffer bound now, asking the GL when the cache does not know.
+    GLuint GetBoundFramebuffer();
+    // Whether drawing lands on the screen as it stands: no render target
+    // bound and the screen not turned. A kept picture is drawn only then.
+    bool DrawsToScreen();
     int GetActiveUnit() const { return m_activeUnit; }
     const int* GetViewport() const { return m_viewport; }
 

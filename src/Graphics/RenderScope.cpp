@@ -138,14 +138,7 @@ bool CTexture::BindTarget(int mode)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
 
-    GLuint previous = graphics->GetFramebuffer();
-    if (previous == 0xFFFFFFFFu)
-    {
-        // The cache was reset and does not know: ask the GL.
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-        previous = static_cast<GLuint>(bound);
-    }
+    const GLuint previous = graphics->GetBoundFramebuffer();
     if (m_framebuffer)
     {
         graphics->BindFramebuffer(m_framebuffer);
@@ -179,6 +172,25 @@ bool CTexture::BindTarget(int mode)
     }
     m_previousFramebuffer = static_cast<int>(previous);
     return true;
+}
+
+CRefPtr<CTexture> CTexture::CreatePicture(const std::string& name, const Vector2<int>& size, bool depth)
+{
+    CRefPtr<CTexture> texture = Create(name);
+    texture->SetKind(kProgram);
+    texture->SetCompressMode(kCompressNever);
+    texture->SetFormat(GL_RGBA, depth);
+    texture->SetAutoMipmaps(false);
+    texture->SetSize(size);
+    texture->Realize();
+    return texture;
+}
+
+void CTexture::MagnifyNearest()
+{
+    CTextureBinding keeper;
+    glBindTexture(GL_TEXTURE_2D, m_glName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 void CTexture::ReleaseDrawingObjects()

@@ -99,6 +99,16 @@ public:
     uint32_t GetLastUseFrame() const { return m_lastUse; }
 
     // Render targets (RenderScope.cpp).
+    // A picture the program keeps and shows texel for pixel: a render target
+    // of `size`, four bytes a texel (a software rasteriser reads three-byte
+    // texels on a slower path), never compressed, one level, with a depth
+    // buffer when asked for; realised.
+    static CRefPtr<CTexture> CreatePicture(const std::string& name, const Vector2<int>& size, bool depth);
+    // Shown at its own size a picture is magnified by a factor of one, and
+    // the magnification filter samples it: the nearest texel is the pixel
+    // itself, where a linear filter would blend four. Said again after each
+    // drawing into it: a picture made anew starts linear.
+    void MagnifyNearest();
     // Empty storage at the texture's size; false when the GL refused it.
     bool CreateRenderTarget();
     // Mode 1 draws into the texture, 2 into its second texture, 0 restores the

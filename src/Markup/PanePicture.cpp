@@ -6,7 +6,6 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/RenderScope.h"
-#include "Graphics/TextureBinding.h"
 #include "Graphics/View.h"
 #include "Markup/DivPane.h"
 
@@ -61,14 +60,7 @@ bool CPanePicture::DrawsToScreen()
 {
     // A page turn draws the pane into a picture of its own, and a turned
     // screen turns the pane's views: both draw the pane live.
-    GLuint framebuffer = CGraphics::Get()->GetFramebuffer();
-    if (framebuffer == 0xffffffffu)
-    {
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-        framebuffer = static_cast<GLuint>(bound);
-    }
-    return framebuffer == 0 && CDisplay::GetOrientation() == 0.0f;
+    return CGraphics::Get()->DrawsToScreen();
 }
 
 bool CPanePicture::Draw(CDivPane& pane)
@@ -193,14 +185,8 @@ void CPanePicture::MakeTiles(const Vector4<int>& rect)
     {
         Tile tile;
         tile.rect = part;
-        tile.texture = CTexture::Create("_panepicture");
-        tile.texture->SetKind(CTexture::kProgram);
-        tile.texture->SetCompressMode(CTexture::kCompressNever);
         // No depth: pane materials neither test nor need it.
-        tile.texture->SetFormat(GL_RGBA, false);
-        tile.texture->SetAutoMipmaps(false);
-        tile.texture->SetSize(Vector2<int>(part.z, part.w));
-        tile.texture->Realize();
+        tile.texture = CTexture::CreatePicture("_panepicture", Vector2<int>(part.z, part.w), false);
 
         // The picture's colour is premultiplied by its coverage. No alpha
         // test: light a glow added where nothing covers keeps an alpha of 0.
@@ -241,14 +227,9 @@ CPanePicture::Rendered CPanePicture::Render(CDivPane& pane, const Vector4<int>& 
             faithful = faithful && graphics->IsPictureFaithful();
             clear = clear && faithful && EdgesClear(rect, tile.rect, screen);
         }
-        // Shown at its own size the picture is magnified by a factor of
-        // one, and the magnification filter samples it.
-        CTextureBinding keeper;
-        glBindTexture(GL_TEXTURE_2D, tile.texture->GetGLName());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        tile.texture->MagnifyNearest();
     }
     ++m_renders;
-    m_rect = rect;
     if (!faithful)
         return Rendered::kRefused;
     return clear ? Rendered::kKept : Rendered::kOverflows;

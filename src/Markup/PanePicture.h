@@ -75,9 +75,7 @@ private:
     };
     static inline int s_tileSide = 512;
     std::vector<Tile> m_tiles;
-    // Where the picture lies on the screen, and the room around the pane's
-    // box that it last needed.
-    Vector4<int> m_rect;
+    // The room around the pane's box that the picture last needed.
     int m_margin = 4;
     CLook m_drawn;
     CLook m_previous;

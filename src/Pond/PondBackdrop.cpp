@@ -2,12 +2,10 @@
 #include "Pond/PondBackdrop.h"
 
 #include "Core/Rule.h"
-#include "Graphics/Display.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/RenderScope.h"
-#include "Graphics/TextureBinding.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
 #include "Pond/Layer.h"
@@ -18,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 namespace
@@ -79,10 +76,6 @@ private:
     std::vector<Vector2<float>> m_now;
 };
 
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
-}
 } // namespace
 
 CPondBackdrop::~CPondBackdrop()
@@ -155,15 +148,8 @@ bool CPondBackdrop::DrawsToScreen()
 {
     // A page turn or a screen turn draws the pond into a picture of its own:
     // drawn live there, so the kept picture is never drawn into itself.
-    GLuint framebuffer = CGraphics::Get()->GetFramebuffer();
-    if (framebuffer == 0xffffffffu)
-    {
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-        framebuffer = static_cast<GLuint>(bound);
-    }
     const CView& view = CView::Current();
-    return framebuffer == 0 && CDisplay::GetOrientation() == 0.0f && view.GetType() == CView::kOrtho &&
+    return CGraphics::Get()->DrawsToScreen() && view.GetType() == CView::kOrtho &&
            view.GetViewport().z > 0 && view.GetViewport().w > 0 && view.GetView().z != 0.0f &&
            view.GetView().w != 0.0f;
 }
@@ -218,7 +204,8 @@ bool CPondBackdrop::Moved(const Key& a, const Key& b, float unitsPerPixel)
 
 bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
 {
-    return a.exact == b.exact && SameBits(a.overlay, b.overlay) && !Apart(a.offsets, b.offsets, unitsPerPixel);
+    return a.exact == b.exact && CDrawRecording::Same(a.overlay, b.overlay) &&
+           !Apart(a.offsets, b.offsets, unitsPerPixel);
 }
 
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
@@ -259,7 +246,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             return 0;
         }
         const bool part = m_valid && m_texture && m_texture->IsValid() && key.exact == m_drawn.exact &&
-                          SameBits(key.overlay, m_drawn.overlay) &&
+                          CDrawRecording::Same(key.overlay, m_drawn.overlay) &&
                           MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas);
         if (!Render(layers, count, part ? &m_areas : nullptr))
         {
@@ -352,16 +339,9 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
     {
         Release();
         m_size = size;
-        m_texture = CTexture::Create("_pondbackdrop");
-        m_texture->SetKind(CTexture::kProgram);
-        m_texture->SetCompressMode(CTexture::kCompressNever);
-        // Four bytes a texel: a software rasteriser reads three-byte
-        // texels on a slower path. A depth buffer for the overlay it may
-        // keep: the frog's shadow passes test and write depth.
-        m_texture->SetFormat(GL_RGBA, true);
-        m_texture->SetAutoMipmaps(false);
-        m_texture->SetSize(size);
-        m_texture->Realize();
+        // A depth buffer for the overlay it may keep: the frog's shadow
+        // passes test and write depth.
+        m_texture = CTexture::CreatePicture("_pondbackdrop", size, true);
 
         CRefPtr<CMaterial> material = CMaterial::Create();
         material->SetTexture(0, m_texture.Get());
@@ -407,14 +387,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
             glDisable(GL_SCISSOR_TEST);
         }
     }
-    {
-        // Shown at its own size the picture is magnified by a factor of
-        // one, and the magnification filter samples it: the nearest texel
-        // is the pixel itself, where a linear filter would blend four.
-        CTextureBinding keeper;
-        glBindTexture(GL_TEXTURE_2D, m_texture->GetGLName());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    m_texture->MagnifyNearest();
     ++m_renders;
     return true;
 }

@@ -72,6 +72,15 @@ void CMaterialFixture::ClearScreen(uint32_t rgb, float depth)
                     depth);
 }
 
+std::vector<uint32_t> CMaterialFixture::Screen()
+{
+    std::vector<uint32_t> pixels(CGlTestContext::kWidth * CGlTestContext::kHeight);
+    glReadPixels(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (uint32_t& pixel : pixels)
+        pixel &= 0x00ffffffu; // the screen's alpha is never written
+    return pixels;
+}
+
 uint32_t CMaterialFixture::Pixel(int x, int y)
 {
     return CGlTestContext::ReadPixel(x, CGlTestContext::kHeight - 1 - y) & 0xffffff00u;

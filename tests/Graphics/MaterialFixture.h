@@ -34,6 +34,9 @@ protected:
     // The pixel at (x, y) with y down, as 0xRRGGBB00 (the screen's alpha is
     // never written, so it is left out).
     static uint32_t Pixel(int x, int y);
+    // The whole buffer, rows bottom first, each pixel 0x00BBGGRR (read as
+    // RGBA bytes, the alpha left out).
+    static std::vector<uint32_t> Screen();
 
     CGraphics* graphics = nullptr;
     // The material and texture sets cache files too, and go first.

@@ -68,14 +68,6 @@ protected:
         graphics->DrawRect(Vector2<float>(24, 30), Vector2<float>(64, 44), Vector4<float>(0.1f, 0.6f, 0.3f, 1.0f));
         graphics->DrawRect(Vector2<float>(40, 0), Vector2<float>(50, 64), Vector4<float>(0.7f, 0.7f, 0.7f, 1.0f));
     }
-    static std::vector<uint32_t> Screen()
-    {
-        std::vector<uint32_t> pixels(CGlTestContext::kWidth * CGlTestContext::kHeight);
-        glReadPixels(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        for (uint32_t& pixel : pixels)
-            pixel &= 0x00ffffffu; // the screen's alpha is never written
-        return pixels;
-    }
     // One frame of the pane as the game draws it.
     std::vector<uint32_t> Frame(CDivPane& pane)
     {

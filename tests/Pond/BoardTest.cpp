@@ -5,7 +5,6 @@
 
 #include "Core/Game.h"
 #include "Core/Preferences.h"
-#include "Graphics/MaterialSet.h"
 #include "Pond/LayerBoard.h"
 #include "Pond/Pond.h"
 
@@ -25,25 +24,6 @@ const char* const kMaterials =
     "<shadowmul texture=\"white\" depthtest=\"true\" depthset=\"false\" blend-src=\"zero\" blend-dst=\"src_colour\" />"
     "<shadowalpha texture=\"white\" depthtest=\"true\" depthset=\"false\" />"
     "</materials>";
-
-// The frog's silhouette: the square of cells 2..5, displaced by the pass.
-void DrawSquareFrog(const Vector3<float>& offset, Vector4<float>* bounds)
-{
-    CQuadList quad(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(2.0f, 2.0f, 5.0f, 5.0f),
-                   CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
-                   Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
-    quad.Draw();
-    if (bounds)
-        *bounds = Vector4<float>(std::min(bounds->x, 2.0f), std::min(bounds->y, 2.0f), std::max(bounds->z, 5.0f),
-                                 std::max(bounds->w, 5.0f));
-}
-
-CBoardState s_board;
-bool ReadTestBoard(CBoardState& state)
-{
-    state = s_board;
-    return true;
-}
 
 CPose Stance(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3)
 {
@@ -69,7 +49,6 @@ protected:
         WriteSolid("white", 0xffffffff);
         WriteMaterials(kMaterials);
         CPreferences::Get();
-        s_board = CBoardState();
     }
 
     // A pond of one board layer with the given attributes and children.
@@ -134,9 +113,9 @@ TEST_F(Board, AZeroFadeTimeSnapsInsteadOfDividingByZero)
 {
     install.Write("data/rules.xml", "<rules><interval animation=\"0\" /><graphics knobfadetime=\"0\" /></rules>");
     CRules::Get()->Load();
-    s_board.changeCount = 1;
-    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false}};
-    CPondCreatures::Get().readBoard = &ReadTestBoard;
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false}};
+    CPondCreatures::Get().readBoard = &ReadBoard;
     CRefPtr<CPond> pond = MakeBoard("shadowcolour=\"0,0,0,0\"", "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" />");
     DrawOnGrey(pond.Get());
     pond->SetEnticeTargets({Vector2<float>(5.0f, 5.0f)});
@@ -164,12 +143,12 @@ TEST(BoardShadow, PassColours)
 
 TEST_F(Board, KnobsAndMarksShowWhereTheBoardStateSays)
 {
-    s_board.changeCount = 7;
-    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
+    board.changeCount = 7;
+    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
                      {Vector2<int>(6, 1), Vector2<float>(6, 1), false, false},
                      {Vector2<int>(3, 6), Vector2<float>(3, 6), true, false}};
-    s_board.goal = Stance(1, 3, 3, 3, 1, 5, 3, 5);
-    CPondCreatures::Get().readBoard = &ReadTestBoard;
+    board.goal = Stance(1, 3, 3, 3, 1, 5, 3, 5);
+    CPondCreatures::Get().readBoard = &ReadBoard;
     // Drops are red; the goal's hands green, its feet blue. "handln" is
     // missing: its mark is skipped and the marks after it still draw.
     CRefPtr<CPond> pond = MakeBoard("shadowcolour=\"0,0,0,0\"",
@@ -190,10 +169,10 @@ TEST_F(Board, KnobsAndMarksShowWhereTheBoardStateSays)
 
 TEST_F(Board, DimmedMarksFadeToTheirDimmedLook)
 {
-    s_board.changeCount = 1;
-    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
                      {Vector2<int>(5, 1), Vector2<float>(5, 1), true, false}};
-    CPondCreatures::Get().readBoard = &ReadTestBoard;
+    CPondCreatures::Get().readBoard = &ReadBoard;
     CRefPtr<CPond> pond = MakeBoard(
         "shadowcolour=\"0,0,0,0\"", "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" fade=\"0.2,0.2,0.2,1\" />");
     DrawOnGrey(pond.Get());

@@ -27,13 +27,6 @@ CPose Stance(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3)
 
 // Hands at (3, 2) and (5, 2), feet three cells below: the frog faces up the
 // board, so the fly rests 1.2 cells above its hands, at (4, 0.8).
-CBoardState s_board;
-bool ReadBoard(CBoardState& state)
-{
-    state = s_board;
-    return true;
-}
-
 const char* const kFly = "<fly restdistance=\"1.2\" material=\"fly\" scale=\"0.3\" glow=\"2\">"
                          "<frames><rest uvs=\"0,0,0.5,0.5\" /><fly1 uvs=\"0.5,0,1,0.5\" /><fly2 uvs=\"0,0.5,0.5,1\" />"
                          "<preen uvs=\"0.5,0.5,1,1\" /></frames>"
@@ -46,9 +39,8 @@ protected:
     void SetUp() override
     {
         CLifeFixture::SetUp();
-        s_board = CBoardState();
-        s_board.goal = Stance(3, 2, 5, 2, 3, 5, 5, 5);
-        s_board.start = Stance(3, 2, 5, 2, 3, 5, 5, 5);
+        board.goal = Stance(3, 2, 5, 2, 3, 5, 5, 5);
+        board.start = Stance(3, 2, 5, 2, 3, 5, 5, 5);
         CPondCreatures::Get().readBoard = &ReadBoard;
     }
 
@@ -123,8 +115,8 @@ TEST_F(Life, PlacingTheFlyOffScreenAlwaysEnds)
 {
     // Stances whose hands and feet coincide give no direction: the fly backs
     // away down the board.
-    s_board.goal = Stance(4, 4, 4, 4, 4, 4, 4, 4);
-    s_board.start = s_board.goal;
+    board.goal = Stance(4, 4, 4, 4, 4, 4, 4, 4);
+    board.start = board.goal;
     CFly* fly = LoadFly();
     EXPECT_TRUE(std::isfinite(fly->GetHome().x) && std::isfinite(fly->GetHome().y));
     EXPECT_FALSE(InView(fly->GetPosition()));

@@ -4,35 +4,13 @@
 // when it cannot stand for the layers.
 #include "PondFixture.h"
 
-#include "Graphics/MaterialSet.h"
-#include "Graphics/QuadList.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace
 {
-// The frog's silhouette for the shadow passes: the square of cells 2..5.
-void DrawSquareFrog(const Vector3<float>& offset, Vector4<float>* bounds)
-{
-    CQuadList quad(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(2.0f, 2.0f, 5.0f, 5.0f),
-                   CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
-                   Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
-    quad.Draw();
-    if (bounds)
-        *bounds = Vector4<float>(std::min(bounds->x, 2.0f), std::min(bounds->y, 2.0f), std::max(bounds->z, 5.0f),
-                                 std::max(bounds->w, 5.0f));
-}
-
-CBoardState s_board;
-bool ReadTestBoard(CBoardState& state)
-{
-    state = s_board;
-    return true;
-}
-
 class PondBackdrop : public CPondFixture
 {
 protected:
@@ -53,15 +31,6 @@ protected:
                        "</materials>");
     }
 
-    // The whole buffer, rows bottom first.
-    static std::vector<uint32_t> Screen()
-    {
-        std::vector<uint32_t> pixels(CGlTestContext::kWidth * CGlTestContext::kHeight);
-        glReadPixels(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        for (uint32_t& pixel : pixels)
-            pixel &= 0x00ffffffu; // the screen's alpha is never written
-        return pixels;
-    }
     // One frame of the pond as it draws itself.
     std::vector<uint32_t> Kept(CPond& pond)
     {
@@ -182,10 +151,9 @@ TEST_F(PondBackdrop, OnlyWhereALayerMovedIsDrawnAgain)
 TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
 {
     CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
-    CPondCreatures::Get().readBoard = &ReadTestBoard;
-    s_board = CBoardState();
-    s_board.changeCount = 1;
-    s_board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
+    CPondCreatures::Get().readBoard = &ReadBoard;
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
                      {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
     WritePond("board", "<pond><treatment>"
                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
@@ -211,8 +179,8 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_EQ(backdrop.GetRenders(), 2);
 
     // A mark more: drawn over the kept leaf at once, and kept again later.
-    s_board.changeCount = 2;
-    s_board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
+    board.changeCount = 2;
+    board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), 3);
