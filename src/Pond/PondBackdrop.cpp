@@ -339,9 +339,9 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
     {
         Release();
         m_size = size;
-        // A depth buffer for the overlay it may keep: the frog's shadow
-        // passes test and write depth.
-        m_texture = CTexture::CreatePicture("_pondbackdrop", size, true);
+        // A depth buffer when the last layer lays an overlay it may keep:
+        // shadow passes test and write depth.
+        m_texture = CTexture::CreatePicture("_pondbackdrop", size, layers[count - 1]->HasOverlay());
 
         CRefPtr<CMaterial> material = CMaterial::Create();
         material->SetTexture(0, m_texture.Get());
