@@ -41,6 +41,17 @@ wait_for_page() {
   done
   fail "$2"
 }
+# Whether a page covers the box named by $1 within $2 seconds.
+page_comes() {
+  local b end=$((SECONDS + $2))
+  b=$("$1_box")
+  while [ "$SECONDS" -le "$end" ]; do
+    [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while a page was awaited"
+    sleep 0.2
+  done
+  return 1
+}
 # Waits (20 s at most) until no page covers that box.
 wait_for_no_page() {
   local b
@@ -93,6 +104,10 @@ tap_for_page() {
 # A tutorial's page in the lower band, read and tapped away.
 tutorial_page() {
   wait_for_page lower "$1: no tutorial page showed"
+  read_page "$@"
+}
+# A tutorial's page already up in the lower band, read and tapped away.
+read_page() {
   wait_still $(lower_box)
   shot "$2"
   tap_off_page lower $((width / 2)) $((height - 2 * $(unit))) 3 "$1: the tutorial's page did not go with a tap"
@@ -176,16 +191,23 @@ solution() { sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/
 
 # The window is taken from the player for a moment and given back: the game
 # saves where it is on losing focus (a new file in place of the old), which
-# lets a test read it unseen. Needs start_playing's frames.
+# lets a test read it unseen. Needs start_playing's frames. With a count $1
+# the window is hidden up to that many times within the same 30 s, with some
+# play between, for moments when the game may not hear it being hidden.
 saved_now() {
-  local before
+  local before hides=${1:-1}
   before=$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)
-  "$helper" unmap "$window" || fail "cannot hide the window"
-  for _ in $(seq 300); do
+  for _ in $(seq "$hides"); do
+    "$helper" unmap "$window" || fail "cannot hide the window"
+    for _ in $(seq $((300 / hides))); do
+      [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
+      sleep 0.1
+    done
+    "$helper" map "$window" || fail "cannot show the window"
     [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
-    sleep 0.1
+    # A hidden game stands still: it plays on a little before the next try.
+    [ "$hides" -gt 1 ] && wait_frames 20 "the game drew nothing once its window was shown again"
   done
-  "$helper" map "$window" || fail "cannot show the window"
   [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] ||
     fail "the game saved nothing when its window was hidden"
   wait_frames 2 "the game drew nothing once its window was shown again"

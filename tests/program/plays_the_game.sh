@@ -36,7 +36,12 @@ changed demo $(box_at "$fx" "$fy" $((s / 3))) >/dev/null
 tutorial_page "the first puzzle's greeting" 01_tutorial_welcome
 tutorial_page "the first puzzle's demonstration" 02_tutorial_done
 demo_seen=$(changed demo $(box_at "$fx" "$fy" $((s / 3))))
-saved_now
+# While the finger shows the hop the game hears neither the pointer nor its
+# window being hidden, and on a slow machine the finger may still be at it:
+# the window is hidden again until the game saves. By then the last page is
+# up or coming, unless a tap meant for the page before has taken it already.
+saved_now 10
+if page_comes lower 3; then read_page "the first puzzle's last page" 02_tutorial_last; fi
 # The hop itself is the history; the picture of the landing knob is only a
 # witness, since the greeting may still be up when the foot lands.
 [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] ||
