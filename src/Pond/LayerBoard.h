@@ -47,10 +47,9 @@ public:
     void Load(CXmlNode& element) override;
     void Draw() override;
     // The leaf picture is kept; the ghost, the shadow and the marks lie
-    // over it and are drawn live every frame. Kept in the picture they
-    // showed the hint's ghost in only some games and the frog's shadow
-    // fainter than drawn live, so the board offers no overlay to keep.
+    // over it, and are kept with it while they hold still.
     bool PrepareKeptPicture() override { return m_quads.GetMaterial() && GetFit() != kFitExact; }
+    bool HasOverlay() const override { return true; }
     void DrawOverlay() override;
     void Update(float seconds) override;
 

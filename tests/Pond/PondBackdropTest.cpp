@@ -148,13 +148,13 @@ TEST_F(PondBackdrop, OnlyWhereALayerMovedIsDrawnAgain)
     }
 }
 
-TEST_F(PondBackdrop, TheBoardLaysItsMarksAndShadowLiveOverTheKeptLeaf)
+TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
 {
     CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
     CPondCreatures::Get().readBoard = &ReadBoard;
     board.changeCount = 1;
     board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
-                   {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
+                     {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
     WritePond("board", "<pond><treatment>"
                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
                        "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
@@ -164,32 +164,39 @@ TEST_F(PondBackdrop, TheBoardLaysItsMarksAndShadowLiveOverTheKeptLeaf)
     CRefPtr<CPond> pond = CPond::Create("board");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
 
-    // The sea and the leaf are kept; the marks and the shadow are drawn over
-    // them every frame, and every frame shows what drawing it all afresh
-    // shows.
-    for (int frame = 0; frame < 12; ++frame)
-    {
-        SCOPED_TRACE(frame);
-        EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    }
-    EXPECT_FALSE(backdrop.KeepsOverlay());
-    EXPECT_EQ(backdrop.GetRenders(), 1);
+    // Drawn over the leaf at first; kept with it once it held still a while.
+    // Every frame shows what drawing it all afresh shows.
+    int frame = 0;
+    const auto settle = [&] {
+        for (int i = 0; i < 12; ++i, ++frame)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(Kept(*pond), Afresh(*pond));
+        }
+    };
+    settle();
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 2);
 
-    // A mark more shows at once and leaves the kept picture alone.
+    // A mark more: drawn over the kept leaf at once, and kept again later.
     board.changeCount = 2;
     board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    EXPECT_EQ(backdrop.GetRenders(), 1);
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 3);
+    settle();
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), 4);
 
     // The leaf drifting less than a pixel moves nothing kept; more draws
-    // the picture again where the leaf is now.
+    // the picture again, overlay and all, where the leaf is now.
     pond->SetOffset(Vector2<float>(0.05f, 0.0f));
     Kept(*pond);
-    EXPECT_EQ(backdrop.GetRenders(), 1);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
     pond->SetOffset(Vector2<float>(0.3f, 0.0f));
     Kept(*pond);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    EXPECT_EQ(backdrop.GetRenders(), 2);
+    EXPECT_TRUE(backdrop.KeepsOverlay());
 }
 
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
