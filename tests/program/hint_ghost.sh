@@ -11,6 +11,10 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 without_tutorials
 read_first_move
 straight_to_puzzle
+# The shafts of light pulse over the cell by more than the ghost darkens it,
+# out of step between the two games: the ponds here have none.
+for pond in "$home"/data/pond/*.xml; do sed -i '/<layer type="Rays"/,/<\/layer>/d' "$pond"; done
+! grep -q 'type="Rays"' "$home"/data/pond/*.xml || fail "cannot take the rays out of the ponds"
 
 # The summed brightness of a grid of points over the landing cell.
 brightness_now() {
