@@ -33,10 +33,12 @@ class RenderTargetTest : public ::testing::Test
 {
 protected:
     void SetUp() override { REQUIRE_GL(); }
+    // The drawing here switches texturing off behind the graphics object's
+    // back; the tests after these expect it on in every unit, as it keeps it.
     void TearDown() override
     {
         CGraphics::Get()->BindFramebuffer(0);
-        CGraphics::Get()->ResetStateCache();
+        CGraphics::Get()->InitTextureUnits();
     }
 };
 } // namespace
