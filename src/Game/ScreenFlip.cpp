@@ -185,7 +185,7 @@ void CScreenFlip::SetTextureMatrices()
     }
 }
 
-CRefPtr<CTexture> CScreenFlip::CreateCapture(const char* name)
+CRefPtr<CTexture> CScreenFlip::CreateCapture(const char* name, bool depth)
 {
     CRefPtr<CTexture> texture = CTextureSet::Get()->FindOrLoad(name);
     Vector2<int> size = CDisplay::GetViewSize();
@@ -198,7 +198,7 @@ CRefPtr<CTexture> CScreenFlip::CreateCapture(const char* name)
     }
     texture->SetKind(CTexture::kProgram);
     texture->SetCompressMode(CTexture::kCompressNever);
-    texture->SetFormat(GL_RGB, true);
+    texture->SetFormat(GL_RGB, depth);
     texture->SetAutoMipmaps(false);
     texture->SetSize(size);
     texture->Realize();
@@ -225,18 +225,29 @@ void CScreenFlip::BeginCapture()
 {
     if (m_capture)
         return;
-    if (!m_nextPicture && m_state == kOut)
-        m_capture = m_nextPicture = CreateCapture(kNextName);
-    else if (!m_fromPicture && (m_state == kIn || m_state == kOut))
-        m_capture = m_fromPicture = CreateCapture(kFromName);
-    if (m_capture && !m_capture->BindTarget(1))
+    const bool next = !m_nextPicture && m_state == kOut;
+    const bool from = !next && !m_fromPicture && (m_state == kIn || m_state == kOut);
+    if (!next && !from)
+        return;
+    // The scene goes under the turning pages from here on: what is kept only
+    // to show it on the screen is let go before its picture is made.
+    CTexture::AnnounceCover();
+    // The scene's shadows test and write depth.
+    if (next)
+        m_capture = m_nextPicture = CreateCapture(kNextName, true);
+    else
+        m_capture = m_fromPicture = CreateCapture(kFromName, true);
+    if (!m_capture->BindTarget(1))
         m_capture.Reset();
 }
 
 CRefPtr<CTexture> CScreenFlip::CapturePane(const char* name)
 {
     PosePages(0.0f);
-    CRefPtr<CTexture> picture = CreateCapture(name);
+    // A pane is laid flat in the order it is drawn, no depth tested: its
+    // picture needs no depth buffer, which, made while the scene's picture
+    // exists, would add half as much again as that picture takes.
+    CRefPtr<CTexture> picture = CreateCapture(name, false);
     if (!picture->BindTarget(1))
         return picture;
     ClearLikeTheFrame();

@@ -128,8 +128,9 @@ private:
     // picture's rows run bottom up).
     void SetTextureMatrices();
     // A render target of the window's size, named `name`, mapped so the
-    // pages' 0..1 cover the part of it the viewport draws into.
-    CRefPtr<CTexture> CreateCapture(const char* name);
+    // pages' 0..1 cover the part of it the viewport draws into; with a depth
+    // buffer when what is drawn into it tests depth.
+    CRefPtr<CTexture> CreateCapture(const char* name, bool depth);
     void BeginCapture();
     // Draws the pane alone, on the frame's clear, into a new picture.
     CRefPtr<CTexture> CapturePane(const char* name);

@@ -48,6 +48,15 @@ CImposter::~CImposter()
     // A capture cut short must not leave the frame drawing into a texture.
     if (m_capture)
         m_capture->BindTarget(0);
+    // The texture set keeps its pictures by name, and a render target is
+    // never released for idleness: the storage of the impostor's own picture
+    // and soft copy would stay with the game after the impostor is gone. The
+    // next impostor of the name captures its picture anew. A picture given
+    // by SetPicture is its owner's.
+    if (m_blurred)
+        m_blurred->ReleaseGL();
+    if (m_picture && m_picture->GetName() == m_name)
+        m_picture->ReleaseGL();
 }
 
 int64_t CImposter::BlurNow() const
@@ -211,6 +220,9 @@ void CImposter::Draw()
                 // change the settings of the textures it names, which would
                 // end a capture already under way.
                 CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial(m_name);
+                // The picture will cover the scene: what is kept only to
+                // show it on the screen is let go before it is made.
+                CTexture::AnnounceCover();
                 m_picture = BeginCapture(m_name);
                 if (!m_picture)
                     return;

@@ -12,6 +12,9 @@
 
 #include <EGL/egl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 using IsObjectProc = GLboolean(GL_APIENTRY*)(GLuint);
@@ -213,6 +216,43 @@ void CTexture::SwapBuffers()
     m_secondName = name;
     if (CGraphics* graphics = CGraphics::Exists())
         graphics->ForgetTexture(this);
+}
+
+namespace
+{
+struct CoverListener
+{
+    void* owner;
+    void (*letGo)(void*);
+};
+
+std::vector<CoverListener>& CoverListeners()
+{
+    static std::vector<CoverListener> listeners;
+    return listeners;
+}
+} // namespace
+
+void CTexture::AddCoverListener(void* owner, void (*letGo)(void* owner))
+{
+    RemoveCoverListener(owner);
+    CoverListeners().push_back(CoverListener{owner, letGo});
+}
+
+void CTexture::RemoveCoverListener(void* owner)
+{
+    std::vector<CoverListener>& listeners = CoverListeners();
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [owner](const CoverListener& l) { return l.owner == owner; }),
+                    listeners.end());
+}
+
+void CTexture::AnnounceCover()
+{
+    // A copy: letting go may add or remove listeners.
+    const std::vector<CoverListener> listeners = CoverListeners();
+    for (const CoverListener& l : listeners)
+        l.letGo(l.owner);
 }
 
 Vector4<int> CRenderScope::TargetViewport(CTexture* texture)

@@ -123,6 +123,16 @@ public:
     void ReleaseDrawingObjects();
     // Double-buffered targets: exchange the sampled and the drawn texture.
     void SwapBuffers();
+    // A picture kept only to be shown on the screen (the pond's still back)
+    // is hidden once a picture of the whole screen stands in for the scene:
+    // its keeper listens here and lets it go before that picture's storage
+    // is made, so the two never take memory at once. `owner` identifies the
+    // listener for RemoveCoverListener.
+    static void AddCoverListener(void* owner, void (*letGo)(void* owner));
+    static void RemoveCoverListener(void* owner);
+    // Said by a capture of the whole screen that will cover the scene, before
+    // it makes its storage.
+    static void AnnounceCover();
 
     // CGraphicsTexture
     void BindOnActiveUnit() override { Bind(); }

@@ -33,6 +33,12 @@ constexpr float kStalePixels = 1.0f;
 // that changes now and then (a mark fading, the frog's breath) would
 // otherwise have the whole picture drawn again twice for every change.
 constexpr int kOverlaySettleFrames = 8;
+// Frames drawn live when the pond shows again after its picture was let go
+// (under a page turn, a blur, into a screen picture). The GL frees a picture
+// deleted while its last frame still refers to it only once later drawing
+// has moved on: made in the first frame back, the kept picture would share
+// the memory of the page turn's pictures just given back.
+constexpr int kHoldOffFrames = 2;
 
 // Holds each kept layer where the kept picture shows it while the layer has
 // drifted less than `limit` from there, so the picture, its overlay's
@@ -78,8 +84,16 @@ private:
 
 } // namespace
 
+CPondBackdrop::CPondBackdrop()
+{
+    // A picture of the whole screen about to cover the pond: the kept
+    // picture goes back before that one is made.
+    CTexture::AddCoverListener(this, [](void* owner) { static_cast<CPondBackdrop*>(owner)->Release(); });
+}
+
 CPondBackdrop::~CPondBackdrop()
 {
+    CTexture::RemoveCoverListener(this);
     Release();
 }
 
@@ -111,7 +125,10 @@ void CPondBackdrop::Release()
     // The target is the backdrop's own, never in the texture set: its GL
     // objects go with it.
     if (m_texture)
+    {
         m_texture->ReleaseGL();
+        m_holdOff = kHoldOffFrames;
+    }
     m_texture.Reset();
     m_quad.SetMaterial(nullptr);
     m_valid = false;
@@ -217,6 +234,11 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // be hidden under it: the kept picture's memory goes back first.
         Release();
         m_overlayStill = 0;
+        return 0;
+    }
+    if (m_holdOff > 0)
+    {
+        --m_holdOff;
         return 0;
     }
     const CView& view = CView::Current();
@@ -338,6 +360,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
     if (!m_texture || m_size.x != size.x || m_size.y != size.y)
     {
         Release();
+        m_holdOff = 0;
         m_size = size;
         // A depth buffer when the last layer lays an overlay it may keep:
         // shadow passes test and write depth.

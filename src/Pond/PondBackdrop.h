@@ -23,7 +23,7 @@ class CLayer;
 class CPondBackdrop : public CResizes
 {
 public:
-    CPondBackdrop() = default;
+    CPondBackdrop();
     ~CPondBackdrop() override;
     CPondBackdrop(const CPondBackdrop&) = delete;
     CPondBackdrop& operator=(const CPondBackdrop&) = delete;
@@ -37,6 +37,8 @@ public:
     // Before a video-mode change the target goes with the context's objects.
     void OnResize() override { Release(); }
 
+    // Whether a kept picture holds memory now.
+    bool HoldsPicture() const { return m_texture.Get() != nullptr; }
     // How many times the kept picture was drawn afresh.
     int GetRenders() const { return m_renders; }
     // Whether this frame's picture holds the overlay of the last layer it
@@ -106,4 +108,6 @@ private:
     bool m_overlayRepeatable = false;
     int m_overlayStill = 0;
     bool m_overlayKept = false;
+    // Frames still to be drawn live after the picture was let go (see Draw).
+    int m_holdOff = 0;
 };

@@ -22,6 +22,7 @@
 #include "Core/ScopeContext.h"
 #include "Graphics/Display.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
 #include "Markup/DivPane.h"
@@ -136,12 +137,24 @@ TEST_F(ScreenFlipTest, TheScreenTurnsOverToThePaneAndBack)
     EXPECT_EQ(Look(), "bbb");
     CScreenFlip* flip = CScreenFlip::Get();
     ASSERT_TRUE(flip->Start(kWhitePane, CScreenFlip::kIn));
+    // What is kept only for the screen is told to let go before the scene's
+    // picture takes its memory, once a turn.
+    int told = 0;
+    CTexture::AddCoverListener(&told, [](void* owner) {
+        ++*static_cast<int*>(owner);
+        EXPECT_FALSE(CTextureSet::Get()->FindOrLoad("_screenflipfrom")->HasName());
+    });
     Frame();
     ASSERT_TRUE(flip->GetFromPicture());
     ASSERT_TRUE(flip->GetNextPicture());
-    // Each picture is taken once and keeps no framebuffer or depth buffer.
+    // Each picture is taken once and keeps no framebuffer or depth buffer;
+    // the pane's, flat, never had a depth buffer.
     EXPECT_EQ(flip->GetFromPicture()->GetFramebuffer(), 0u);
     EXPECT_EQ(flip->GetNextPicture()->GetFramebuffer(), 0u);
+    EXPECT_FALSE(flip->GetNextPicture()->HasDepth());
+    Frame();
+    EXPECT_EQ(told, 1);
+    CTexture::RemoveCoverListener(&told);
 
     // A quarter in: the scene's page, shrunk, turning away on the clear.
     RunTo(flip, 0.25f);

@@ -15,6 +15,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/Imposter.h"
 #include "Graphics/Material.h"
+#include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
 
@@ -134,6 +135,46 @@ TEST_F(ImposterTest, CapturesTheSceneOnceAndThenCoversIt)
     Frame();
     Frame();
     EXPECT_EQ(scene.draws, 2);
+    EXPECT_EQ(Quarters(), "rbgb");
+}
+
+TEST_F(ImposterTest, WhatItCoversLetsGoFirstAndItsPicturesGoWithIt)
+{
+    // What is kept only for the screen is let go before the picture that
+    // covers it takes its memory: the picture has no storage yet when told.
+    struct Listener
+    {
+        int told = 0;
+        bool pictureHadStorage = false;
+    } listener;
+    CTexture::AddCoverListener(&listener, [](void* owner) {
+        Listener& l = *static_cast<Listener*>(owner);
+        ++l.told;
+        CTexture* picture = CTextureSet::Get()->Find("_imposter");
+        l.pictureHadStorage = l.pictureHadStorage || (picture && picture->HasName());
+    });
+    imposter = CImposter::Create("popout", "_imposter");
+    imposter->SetBlur(1.0f, 0.0f);
+    Frame();
+    Frame();
+    CTexture::RemoveCoverListener(&listener);
+    EXPECT_EQ(listener.told, 1);
+    EXPECT_FALSE(listener.pictureHadStorage);
+    ASSERT_NE(imposter->GetPicture(), nullptr);
+    const CRefPtr<CTexture> picture(imposter->GetPicture());
+    const CRefPtr<CTexture> soft(CTextureSet::Get()->Find("_imposterblur_"));
+    ASSERT_TRUE(soft && soft->HasName());
+
+    // Gone, it leaves no storage in the texture set; the next impostor of
+    // the name takes the scene anew and shows it the right way up.
+    imposter.Reset();
+    EXPECT_FALSE(picture->HasName());
+    EXPECT_FALSE(soft->HasName());
+    imposter = CImposter::Create("popout", "_imposter");
+    Frame();
+    Frame();
+    EXPECT_EQ(scene.draws, 2);
+    EXPECT_TRUE(picture->HasName());
     EXPECT_EQ(Quarters(), "rbgb");
 }
 

@@ -6,7 +6,9 @@
 
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
+#include "Graphics/Texture.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -210,9 +212,25 @@ TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
     const std::vector<uint32_t> shown = Kept(*pond);
     Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 1);
-    // Under a covering picture its memory goes back; shown again, it is
-    // drawn afresh and looks the same.
-    pond->Skipped();
-    EXPECT_EQ(Kept(*pond), shown);
-    EXPECT_EQ(backdrop.GetRenders(), 2);
+    // Under a covering picture, or before a picture of the whole screen is
+    // made, its memory goes back. Shown again, the pond is drawn live for a
+    // few frames (the GL frees what it covered for only once drawing has
+    // moved on), then kept afresh; every frame looks the same.
+    int renders = 1;
+    for (const char* how : {"hidden", "told of a picture covering it"})
+    {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "hidden")
+            pond->Skipped();
+        else
+            CTexture::AnnounceCover();
+        EXPECT_FALSE(backdrop.HoldsPicture());
+        int live = 0;
+        for (; backdrop.GetRenders() == renders && live < 10; ++live)
+            EXPECT_EQ(Kept(*pond), shown);
+        EXPECT_EQ(live, 3); // two live, then made again in the third
+        EXPECT_TRUE(backdrop.HoldsPicture());
+        EXPECT_EQ(Kept(*pond), shown);
+        EXPECT_EQ(backdrop.GetRenders(), ++renders);
+    }
 }
