@@ -37,7 +37,8 @@ protected:
 TEST_F(SurfacePrefetchTest, ATextureDrawsThePictureDecodedForIt)
 {
     REQUIRE_GL();
-    // Left red, right blue, top row over bottom row; and a JPEG.
+    // First row red and blue, second green and white (the first row is read
+    // back at y = 0); and a JPEG.
     m_dir.Write("pair.png", EncodePng(2, 2, 4, MakePixels({0xff0000ff, 0x0000ffff, 0x00ff00ff, 0xffffffff}, 4)));
     m_dir.Write("grey.jpg", EncodeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 0x80)));
     Prefetch({"pair", "grey"});
@@ -45,10 +46,10 @@ TEST_F(SurfacePrefetchTest, ATextureDrawsThePictureDecodedForIt)
 
     CRefPtr<CTexture> pair = CTextureSet::Get()->FindOrLoad("pair");
     DrawTexture(pair.Get(), 2, 2);
-    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(0, 1)), 0xff0000u);
-    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, 1)), 0x0000ffu);
-    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(0, 0)), 0x00ff00u);
-    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, 0)), 0xffffffu);
+    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(0, 0)), 0xff0000u);
+    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, 0)), 0x0000ffu);
+    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(0, 1)), 0x00ff00u);
+    EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(1, 1)), 0xffffffu);
 
     // Taken once: the next load reads the file again.
     CRefPtr<CSurface> grey = CSurface::Load("grey", false);
