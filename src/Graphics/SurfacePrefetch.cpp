@@ -17,12 +17,11 @@ namespace
 class CPrefetcher
 {
 public:
+    // Workers still waiting for names (the prefetch left open) are woken to
+    // end: joining them otherwise waits for ever.
     ~CPrefetcher()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = false;
-        }
+        Close();
         DropUnclaimed();
     }
 
