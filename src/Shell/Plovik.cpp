@@ -227,9 +227,7 @@ bool CPlovik::PumpEvents()
     frameStart = static_cast<int>(SDL_GetTicks());
     if (!m_havePreviousFrame)
     {
-        // The cap keeps frames apart; the first has none to keep apart from,
-        // and waiting there only held the first picture back.
-        m_previousFrameStart = frameStart - kFrameMs;
+        m_previousFrameStart = frameStart;
         m_havePreviousFrame = true;
     }
     const int wait = m_previousFrameStart + kFrameMs - frameStart;
