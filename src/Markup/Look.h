@@ -12,7 +12,13 @@
 class CLook
 {
 public:
-    void Add(std::initializer_list<float> numbers) { m_numbers.insert(m_numbers.end(), numbers); }
+    // One at a time: GCC 12 takes a range inserted into a new vector for an
+    // overflow when optimising (-Wstringop-overflow), a false alarm.
+    void Add(std::initializer_list<float> numbers)
+    {
+        for (float number : numbers)
+            m_numbers.push_back(number);
+    }
     void Add(const Vector2<float>& v) { Add({v.x, v.y}); }
     void Add(const Vector4<float>& v) { Add({v.x, v.y, v.z, v.w}); }
     // An object by its address: a new element, material or layout is a new look.
