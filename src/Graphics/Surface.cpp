@@ -6,56 +6,17 @@
 #include "Graphics/DdsFile.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/PvrFile.h"
-#include "Graphics/SurfacePrefetch.h"
 #include "Graphics/Texture.h"
 
 #include <cstring>
 
 CRefPtr<CSurface> CSurface::Load(const std::string& name, bool keepCompressed)
 {
-    if (CRefPtr<CSurface> decoded = CSurfacePrefetch::Take(name))
-    {
-        decoded->m_wantCompressed = keepCompressed ? 1 : 0;
-        return decoded;
-    }
     CRefPtr<CSurface> surface = CRefPtr<CSurface>::Adopt(new CSurface);
     surface->m_name = name;
     surface->m_wantCompressed = keepCompressed ? 1 : 0;
     surface->LoadFile(name);
     return surface;
-}
-
-CRefPtr<CSurface> CSurface::LoadPicture(const std::string& name, const std::string& path)
-{
-    const bool ownExtension = name.size() >= 4 && name[name.size() - 4] == '.';
-    for (const char* compressed : {"dds", "pvr"})
-    {
-        const bool named = ownExtension && name.compare(name.size() - 3, 3, compressed) == 0;
-        if (named || (!ownExtension && CFileSystem::Exists(path + "." + compressed)))
-            return CRefPtr<CSurface>();
-    }
-    CRefPtr<CSurface> surface = CRefPtr<CSurface>::Adopt(new CSurface);
-    surface->m_name = name;
-    for (const char* extension : {"png", "jpg"})
-    {
-        std::string why;
-        if (!surface->ReadFileAt(path, extension, &why))
-        {
-            if (!why.empty())
-                return CRefPtr<CSurface>();
-            continue;
-        }
-        CImageInfo info;
-        const bool png = extension[0] == 'p';
-        uint8_t* pixels = png ? ImageFile::DecodePng(surface->m_file.data(), surface->m_file.size(), info)
-                              : ImageFile::DecodeJpeg(surface->m_file.data(), surface->m_file.size(), info);
-        surface->m_file.clear();
-        if (!pixels)
-            return CRefPtr<CSurface>();
-        surface->TakeDecoded(pixels, info);
-        return surface;
-    }
-    return CRefPtr<CSurface>();
 }
 
 CSurface::~CSurface()
@@ -92,12 +53,8 @@ GLenum CSurface::PixelFormat(int channels)
 
 bool CSurface::ReadFile(const std::string& name, const char* extension, std::string* why)
 {
-    return ReadFileAt(CFileSystem::Get()->GetDataRoot() + "/textures/" + name, extension, why);
-}
-
-bool CSurface::ReadFileAt(std::string path, const char* extension, std::string* why)
-{
     m_file.clear();
+    std::string path = CFileSystem::Get()->GetDataRoot() + "/textures/" + name;
     if (path.size() >= 4 && path[path.size() - 4] == '.')
     {
         // The name carries its own extension: only that kind is read.

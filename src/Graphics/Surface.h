@@ -21,14 +21,8 @@ class CTexture;
 class CSurface : public CBase
 {
 public:
-    // Always returns a surface; test HasPixels for the outcome. A surface
-    // decoded in the background (CSurfacePrefetch) is taken when there is one.
+    // Always returns a surface; test HasPixels for the outcome.
     static CRefPtr<CSurface> Load(const std::string& name, bool keepCompressed);
-    // The PNG or JPEG picture of that name decoded, for a background thread:
-    // `path` is the data root + "/textures/" + name. Null unless it decoded,
-    // and null when a DDS or PVR file of the name is there (what becomes of
-    // those depends on the GL); it reads no engine state and warns nothing.
-    static CRefPtr<CSurface> LoadPicture(const std::string& name, const std::string& path);
     ~CSurface() override;
 
     // Searches the four kinds in order; true when pixels are present. On
@@ -75,8 +69,6 @@ public:
 private:
     CSurface() = default;
 
-    // ReadFile with the data root + "/textures/" + name given.
-    bool ReadFileAt(std::string path, const char* extension, std::string* why);
     // Step of the search for the bytes just read; true when it ends it.
     bool TakeDds();
     bool TakePvr();

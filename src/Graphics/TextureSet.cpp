@@ -3,7 +3,6 @@
 #include "Graphics/TextureSet.h"
 
 #include "Core/FileSystem.h"
-#include "Graphics/SurfacePrefetch.h"
 
 REGISTER_SINGLETON(CTextureSet, "global", 50)
 
@@ -19,8 +18,6 @@ CRefPtr<CTexture> CTextureSet::FindOrLoad(const std::string& name)
     if (at != m_textures.end() && at->first == name)
         return at->second;
     at = m_textures.emplace_hint(at, name, CTexture::Create(name));
-    // Named now, drawn later: while loading, its file is decoded meanwhile.
-    CSurfacePrefetch::Request(name);
     return at->second;
 }
 
@@ -34,8 +31,6 @@ void CTextureSet::Update(float)
 {
     for (auto& entry : m_textures)
         entry.second->EvictIfIdle();
-    // Pictures decoded during loading for textures not drawn since.
-    CSurfacePrefetch::DropUnclaimed();
 }
 
 void CTextureSet::ReleaseAll()

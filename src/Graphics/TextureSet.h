@@ -3,9 +3,7 @@
 // CTexture for the life of the program. Finding never touches the disk. The
 // cache also releases every texture's GL objects before a video-mode change
 // and, every 30011 ms on the "global" clock, evicts image textures that have
-// not been bound for more than 2000 frames. A texture named while the
-// loading screen shows has its file decoded in the background meanwhile
-// (CSurfacePrefetch); the sweep also drops such pictures nobody drew.
+// not been bound for more than 2000 frames.
 #pragma once
 
 #include "Core/Base.h"

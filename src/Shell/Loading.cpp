@@ -8,7 +8,6 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
-#include "Graphics/SurfacePrefetch.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
 
@@ -75,11 +74,6 @@ CLoading::~CLoading()
 void CLoading::Start()
 {
     CFileSystem::Get();
-    // Textures named from here until Finish are decoded in the background;
-    // the two pictures of the loading screen while the window opens.
-    CSurfacePrefetch::Open();
-    CSurfacePrefetch::Request("startup");
-    CSurfacePrefetch::Request("droplet");
     CPlovik::Get();
     m_projection = Matrix4();
     m_dropletCorners = {Vector3<float>(-0.15f, -0.1f, 0.0f), Vector3<float>(0.15f, -0.1f, 0.0f),
@@ -197,10 +191,7 @@ void CLoading::Finish()
         // reaches a texture outside the cache: its GL copy goes now and is
         // read again on its next bind.
         m_startupTexture->ReleaseGL();
-        // A first screen that shows it at once then finds it decoded.
-        CSurfacePrefetch::Request("startup");
     }
-    CSurfacePrefetch::Close();
     m_startupTexture.Reset();
     m_dropletTexture.Reset();
     if (CGraphics::Exists() && COpenGL::Exists())

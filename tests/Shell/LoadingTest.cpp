@@ -7,7 +7,6 @@
 #include "Graphics/GlTestContext.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
-#include "Graphics/SurfacePrefetch.h"
 #include "Graphics/Texture.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +89,6 @@ protected:
         CSingleton<CLoading>::Factory(false);
         CSingleton<CMaterialSet>::Factory(false);
         CSingleton<CPlovik>::Factory(false);
-        CSurfacePrefetch::DropUnclaimed();
         unsetenv("SDL_VIDEODRIVER");
     }
 
@@ -149,12 +147,8 @@ TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)
     CRefPtr<CTexture> other = CTexture::Create("white");
     material->SetTexture(0, other.Get());
 
-    // Textures named while it shows are decoded in the background; no longer
-    // once it is over.
-    EXPECT_TRUE(CSurfacePrefetch::IsOpen());
     loading->Finish();
     EXPECT_FALSE(loading->IsLive());
-    EXPECT_FALSE(CSurfacePrefetch::IsOpen());
     CRefPtr<CTexture> shown = material->GetTexture(0);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GetName(), "startup");
