@@ -24,7 +24,6 @@
 #include "Core/Singleton.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
-#include "Platform/EglContext.h"
 
 #include <chrono>
 #include <csignal>
@@ -172,8 +171,6 @@ int main(int argc, char** argv)
     CFileSystem::Get();
     if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
         return Refuse("no rules: " + error);
-    // The GL driver loads while SDL opens the window.
-    CEglContext::WarmUpDriver();
 
     CLoading* loading = CLoading::Get();
     CSingletonBase::SetProgressHook(&OnScopeProgress);

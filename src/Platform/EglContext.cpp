@@ -8,8 +8,6 @@
 #include <X11/Xlib.h>
 
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -27,57 +25,6 @@ bool HasClientExtension(const char* name)
 
 // The surfaceless platform needs no window system at all, so tests run on a
 // machine without an X server; the default display is the fallback.
-EGLDisplay OpenOffscreenDisplay();
-
-// The display the driver was warmed up on, kept initialised until a context
-// of our own has the driver too (terminating it first could unload it).
-class CDriverWarmUp
-{
-public:
-    ~CDriverWarmUp() { Finish(EGL_NO_DISPLAY); }
-
-    void Start()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_started)
-            return;
-        m_started = true;
-        m_thread = std::thread([this] { m_display = OpenOffscreenDisplay(); });
-    }
-
-    // Waits for the warm-up; the caller then initialises its own display.
-    void Wait()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    // After the caller's own display is initialised: the warm one goes,
-    // unless it is the caller's (EGL has one display per platform and
-    // native display).
-    void Finish(EGLDisplay own)
-    {
-        Wait();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_display != EGL_NO_DISPLAY && m_display != own)
-            eglTerminate(m_display);
-        m_display = EGL_NO_DISPLAY;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::thread m_thread;
-    EGLDisplay m_display = EGL_NO_DISPLAY;
-    bool m_started = false;
-};
-
-CDriverWarmUp& DriverWarmUp()
-{
-    static CDriverWarmUp warmUp;
-    return warmUp;
-}
-
 EGLDisplay OpenOffscreenDisplay()
 {
     if (HasClientExtension("EGL_MESA_platform_surfaceless"))
@@ -98,19 +45,12 @@ EGLDisplay OpenOffscreenDisplay()
 }
 }
 
-void CEglContext::WarmUpDriver()
-{
-    DriverWarmUp().Start();
-}
-
 bool CEglContext::CreatePbuffer(int width, int height)
 {
     Terminate();
     if (width <= 0 || height <= 0)
         return false;
-    DriverWarmUp().Wait();
     EGLDisplay display = OpenOffscreenDisplay();
-    DriverWarmUp().Finish(display);
     if (display == EGL_NO_DISPLAY)
         return false;
     m_display = display;
@@ -149,11 +89,8 @@ bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
         return false;
     const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
 
-    DriverWarmUp().Wait();
     EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
-    const bool initialised = display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr);
-    DriverWarmUp().Finish(display);
-    if (!initialised)
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
         return false;
     m_display = display;
 

@@ -34,13 +34,6 @@ public:
     // call twice.
     void Terminate();
 
-    // Starts loading and initialising the GL driver on a thread of its own,
-    // so that the first context, made once the window is open, finds it
-    // ready: software GL spends most of its start-up there, and the window
-    // system takes about as long to open the window meanwhile. The first
-    // Create waits for it. Does nothing when called again.
-    static void WarmUpDriver();
-
     bool IsValid() const { return m_context != nullptr && m_surface != nullptr; }
     // The surface's size as EGL reports it; (0, 0) without a surface.
     Vector2<int> GetSurfaceSize() const;
