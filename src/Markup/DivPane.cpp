@@ -16,6 +16,7 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/Texture.h"
 #include "Graphics/View.h"
 #include "Markup/DivLine.h"
 #include "Core/InterfaceValues.h"
@@ -98,6 +99,12 @@ CDivPane::~CDivPane()
 {
     auto& panes = Panes();
     panes.erase(std::remove(panes.begin(), panes.end(), this), panes.end());
+    // A backdrop is a window-sized picture shown only behind a pane (the
+    // start-up picture): its GL copy goes with the pane and is read again
+    // from its file if a pane shows it later.
+    if (m_behind)
+        if (CRefPtr<CTexture> picture = m_behind->GetTexture(0))
+            picture->ReleaseGL();
 }
 
 const std::vector<CDivPane*>& CDivPane::GetPanes()

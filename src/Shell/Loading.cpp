@@ -4,6 +4,8 @@
 #include "Shell/Plovik.h"
 #include "Core/FileSystem.h"
 #include "Core/MersenneTwister.h"
+#include "Core/Rule.h"
+#include "Core/String.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -186,11 +188,14 @@ void CLoading::Finish()
         CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");
         if (material)
             material->SetTexture(0, m_startupTexture.Get());
-        // Until the interface shows it (a first screen behind a pane) it
-        // would hold a window-sized picture for nothing, and no idle sweep
-        // reaches a texture outside the cache: its GL copy goes now and is
-        // read again on its next bind.
-        m_startupTexture->ReleaseGL();
+        // The start pane shows it behind itself in the very next frame, and
+        // lets it go with itself. Without a start pane nothing shows it, and
+        // no idle sweep reaches a texture outside the cache: its GL copy
+        // goes now and is read again on its next bind.
+        CRule<CString> startPane("ui/startpane");
+        startPane.Load();
+        if (startPane.value.empty())
+            m_startupTexture->ReleaseGL();
     }
     m_startupTexture.Reset();
     m_dropletTexture.Reset();

@@ -5,6 +5,8 @@
 #include "../Graphics/FontFixture.h"
 #include "Core/ControlEvent.h"
 #include "Core/Rules.h"
+#include "Graphics/Material.h"
+#include "Graphics/Texture.h"
 #include "Graphics/View.h"
 #include "Markup/DivLine.h"
 #include "Markup/DivText.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace
 {
@@ -220,4 +223,22 @@ TEST_F(DivPaneTest, TheScoreCardTintsTheMovesFigureOfTheStatcardPane)
     score->Update(play);
     EXPECT_EQ(card->FindById("moves")->GetShadowColour(), CScore::TintFor(score->GetScore()));
     CScore::Factory(false);
+}
+
+TEST_F(DivPaneTest, ABackdropsPictureGoesWithItsPane)
+{
+    // A window-sized picture behind one pane (the start-up picture): nothing
+    // shows it once the pane is gone, so neither does the GL keep it.
+    REQUIRE_GL();
+    CRefPtr<CDivPane> pane = CDivPane::Load(R"(<pane behind="backdroppicture">AB</pane>)");
+    ASSERT_TRUE(pane->GetBehind());
+    CRefPtr<CTexture> picture = pane->GetBehind()->GetTexture(0);
+    ASSERT_TRUE(picture);
+    std::vector<uint8_t> pixels(4 * 4 * 4, 200);
+    ASSERT_TRUE(picture->Upload(pixels.data(), Vector2<int>(4, 4), GL_RGBA));
+    pane->Draw();
+    EXPECT_TRUE(picture->HasName());
+
+    pane.Reset();
+    EXPECT_FALSE(picture->HasName());
 }

@@ -3,7 +3,9 @@
 // test context, and how it hands its picture over when start-up ends.
 #include "Shell/Loading.h"
 #include "Shell/Plovik.h"
+#include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Core/XmlNode.h"
 #include "Graphics/GlTestContext.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -146,6 +148,8 @@ TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)
     ASSERT_TRUE(material);
     CRefPtr<CTexture> other = CTexture::Create("white");
     material->SetTexture(0, other.Get());
+    // No start pane to show it next.
+    CRules::Get()->GetRoot()->SetAttribute("ui/startpane", "");
 
     loading->Finish();
     EXPECT_FALSE(loading->IsLive());
@@ -164,4 +168,17 @@ TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)
     loading->Update();
     EXPECT_EQ(app->frame, frames);
     EXPECT_EQ(loading->GetSteps(), steps);
+}
+
+TEST_F(LoadingScreen, AStartPaneShowsThePictureAtOnceSoItStaysReady)
+{
+    // The start pane draws it behind itself in the very next frame: reading
+    // the file again there would only delay the first frame.
+    CRules::Get()->GetRoot()->SetAttribute("ui/startpane", "start");
+    loading->Update();
+    loading->Finish();
+    CRefPtr<CTexture> shown = CMaterialSet::Get()->FindMaterial("startup")->GetTexture(0);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetName(), "startup");
+    EXPECT_TRUE(shown->HasName());
 }
