@@ -18,6 +18,8 @@ protected:
     void SetUp() override
     {
         CMaterialFixture::SetUp();
+        // Each test makes its own border from its own rules.
+        CBorder::Factory(false);
         savedViewport = CView::Default().GetViewport();
         savedView = CView::Default().GetView();
     }
@@ -42,6 +44,7 @@ protected:
 TEST_F(BorderTest, RulesGiveTheMaterialRingAndWidth)
 {
     install.Write("data/rules.xml", "<rules><border material=\"frame\" uvouter=\"0.5\" thickness=\"0.2\" /></rules>");
+    CRules::Get()->Load();
     CBorder* border = CBorder::Get();
     EXPECT_TRUE(border->IsRegistered());
     ASSERT_NE(border->GetMaterial(), nullptr);

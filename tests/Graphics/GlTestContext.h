@@ -5,6 +5,7 @@
 
 #include "Graphics/Graphics.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/TextureSet.h"
 #include "Platform/EglContext.h"
 
 #include <GLES/gl.h>
@@ -26,8 +27,32 @@ public:
     static CEglContext* Get()
     {
         static CEglContext* context = Make();
-        if (context)
-            context->MakeCurrent();
+        if (context && !context->MakeCurrent())
+        {
+            // A test of EGL itself ended EGL on the display this context
+            // shares (termination is per display, not per context): the
+            // context, its objects and what the caches knew of them are
+            // gone. A new one, as at the start.
+            context->Terminate();
+            if (!Start(context))
+                return nullptr;
+            if (CTextureSet* textures = CTextureSet::Exists())
+                textures->ReleaseAll();
+        }
+        return context;
+    }
+
+    // The context, made current, with the GL state and the graphics
+    // object's record of it set afresh: what each test starts from.
+    static CEglContext* Begin()
+    {
+        CEglContext* context = Get();
+        if (!context)
+            return nullptr;
+        CGraphics* graphics = CGraphics::Get();
+        graphics->BindFramebuffer(0);
+        graphics->ResetStateCache();
+        graphics->InitTextureUnits();
         return context;
     }
 
@@ -88,13 +113,24 @@ private:
     {
         KeepLibrariesLoaded();
         static CEglContext* context = new CEglContext;
+        return Start(context) ? context : nullptr;
+    }
+
+    // Makes the pbuffer and reads the capabilities and the texture units of
+    // the context now current, whatever an earlier context left in them.
+    static bool Start(CEglContext* context)
+    {
         if (!context->CreatePbuffer(kWidth, kHeight))
-            return nullptr;
+            return false;
+        CSingleton<COpenGL>::Factory(false);
+        CSingleton<CGraphics>::Factory(false);
         COpenGL::Get();
         CGraphics::Get()->InitTextureUnits();
-        return context;
+        return true;
     }
 };
 
-// Fails the test at once when there is no GL to test against.
-#define REQUIRE_GL() ASSERT_NE(CGlTestContext::Get(), nullptr) << "no OpenGL ES 1.1 context through EGL"
+// Fails the test at once when there is no GL to test against; otherwise
+// the test starts from the state a new video mode gives, whatever the tests
+// before it in the same process left bound or switched.
+#define REQUIRE_GL() ASSERT_NE(CGlTestContext::Begin(), nullptr) << "no OpenGL ES 1.1 context through EGL"

@@ -92,6 +92,10 @@ protected:
         }
         ASSERT_FALSE(s_known.IsNone());
         m_frog = CFrog::Get();
+        // A drawing counts as last drawn at frame 0, and a frog unseen for
+        // three frames holds its clocks: the clock tests step a frog they
+        // never draw, so the frame count starts where a new program's does.
+        CFrameClock::SetFrame(0);
     }
     void TearDown() override
     {
