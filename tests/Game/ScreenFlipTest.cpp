@@ -69,7 +69,10 @@ protected:
         install.Write("data/game.xml", R"(<game><control><receiver id="app" /><receiver id="modal" /></control>)"
                                        R"(<draw><layer id="predraw" /><layer id="scene" />)"
                                        R"(<layer id="post" /></draw></game>)");
-        install.Write("data/rules.xml", R"(<rules><ui fliptime="1" clearcolour="#000000" criticalview="0,0,8,8" />)"
+        // No letterbox, said outright: a rule missing from the document keeps
+        // the value an earlier document gave it.
+        install.Write("data/rules.xml", R"(<rules><ui fliptime="1" clearcolour="#000000" criticalview="0,0,8,8" )"
+                                        R"(letterboxmin="0" letterboxmax="0" />)"
                                         R"(<interval animation="25" /></rules>)");
         install.Write("data/materials.xml",
                       R"(<materials><white blend-src="one" blend-dst="zero" />)"
