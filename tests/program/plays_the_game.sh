@@ -43,7 +43,14 @@ demo_seen=$(changed demo $(box_at "$fx" "$fy" $((s / 3))))
 saved_now 10
 if page_comes lower 3; then read_page "the first puzzle's last page" 02_tutorial_last; fi
 # The hop itself is the history; the picture of the landing knob is only a
-# witness, since the greeting may still be up when the foot lands.
+# witness, since the greeting may still be up when the foot lands. The save
+# seen may be the one a change before the hop asked for (the game saves two
+# seconds after a change): on a slow machine it is hidden again until the
+# hop is saved, three times at most.
+for _ in 1 2 3; do
+  [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] && break
+  saved_now 10
+done
 [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] ||
   fail "after the tutorial the history is \"$(saved currenthistory)\", expected its one hop (landing knob changed by $demo_seen pixels)"
 
