@@ -38,19 +38,18 @@ tutorial_page "the first puzzle's demonstration" 02_tutorial_done
 demo_seen=$(changed demo $(box_at "$fx" "$fy" $((s / 3))))
 # While the finger shows the hop the game hears neither the pointer nor its
 # window being hidden, and on a slow machine the finger may still be at it:
-# the window is hidden again until the game saves. By then the last page is
-# up or coming, unless a tap meant for the page before has taken it already.
-saved_now 10
+# the window is hidden again until the game saves. The save seen may also be
+# one a change before the hop asked for (the game saves two seconds after a
+# change): then it is hidden again until the hop is saved, four times at most.
+for _ in 1 2 3 4; do
+  saved_now 10
+  [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] && break
+done
+# By then the last page is up or coming, unless a tap meant for the page
+# before has taken it already.
 if page_comes lower 3; then read_page "the first puzzle's last page" 02_tutorial_last; fi
 # The hop itself is the history; the picture of the landing knob is only a
-# witness, since the greeting may still be up when the foot lands. The save
-# seen may be the one a change before the hop asked for (the game saves two
-# seconds after a change): on a slow machine it is hidden again until the
-# hop is saved, three times at most.
-for _ in 1 2 3; do
-  [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] && break
-  saved_now 10
-done
+# witness, since the greeting may still be up when the foot lands.
 [ "$(saved currenthistory)" = "${first[0]},${first[1]}" ] ||
   fail "after the tutorial the history is \"$(saved currenthistory)\", expected its one hop (landing knob changed by $demo_seen pixels)"
 
