@@ -4,12 +4,20 @@
 #include "PondFixture.h"
 
 #include "Core/FrameClock.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
 #include "Pond/Layer.h"
 #include "Pond/LayerBoard.h"
 #include "Pond/Pond.h"
 #include "Pond/WrapDegrees.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -197,6 +205,62 @@ TEST_F(Ponds, TheCurrentPondIsTheNewestMadeOrDrawnAndDiesWithIt)
     EXPECT_EQ(CPond::GetCurrent(), first.Get());
     first.Reset();
     EXPECT_EQ(CPond::GetCurrent(), nullptr);
+}
+
+// An element and everything under it as one line of text, leaving out the
+// shafts of light (the "ray" children of a Rays layer), which are collected
+// apart.
+std::string Flatten(const CXmlNode& node, std::vector<std::string>& rays)
+{
+    std::string text = "<" + node.Name();
+    for (const auto& [name, value] : node.Attributes())
+        text += " " + name + "=" + value;
+    text += ">";
+    const bool raysLayer = node.Name() == "layer" && node.Attributes().count("type") &&
+                           node.Attributes().at("type") == "Rays";
+    for (CXmlNode& child : node.Children())
+    {
+        const std::string flat = Flatten(child, rays);
+        if (raysLayer && child.Name() == "ray")
+            rays.push_back(flat);
+        else
+            text += flat;
+    }
+    return text + "</" + node.Name() + ">";
+}
+
+// Each shipped pond has a second treatment for a software rasteriser that
+// must stay the pond of the first, only with fewer of its shafts of light:
+// an edit made to one treatment alone would show players a different pond
+// depending on their GL.
+TEST(ShippedPonds, TheSoftwareTreatmentIsTheFullOneWithFewerShaftsOfLight)
+{
+    int ponds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/pond"))
+    {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        CXmlHandle document;
+        ASSERT_TRUE(CXmlNode::ParseText(document, text, false));
+        std::vector<CXmlNode*> treatments;
+        for (CXmlNode& child : document.Root()->Children())
+            if (child.Name() == "treatment")
+                treatments.push_back(&child);
+        ASSERT_EQ(treatments.size(), 2u);
+        EXPECT_EQ(treatments[0]->GetAttribute("caps"), "!soft");
+        EXPECT_EQ(treatments[1]->GetAttribute("caps"), "");
+        treatments[0]->RemoveAttribute("caps");
+
+        std::vector<std::string> fullRays, softRays;
+        EXPECT_EQ(Flatten(*treatments[0], fullRays), Flatten(*treatments[1], softRays));
+        EXPECT_FALSE(softRays.empty());
+        EXPECT_LT(softRays.size(), fullRays.size());
+        for (const std::string& ray : softRays)
+            EXPECT_NE(std::find(fullRays.begin(), fullRays.end(), ray), fullRays.end()) << ray;
+        ++ponds;
+    }
+    EXPECT_GE(ponds, 7);
 }
 
 TEST(WrapDegrees, IntoOneTurnAroundZero)

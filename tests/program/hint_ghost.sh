@@ -14,13 +14,16 @@ straight_to_puzzle
 # Two games are compared, so what differs between games by chance must go
 # from the ponds here: the shafts of light, which pulse over the cell out of
 # step, and the knobs' looks, one of three drawn for each knob (the landing
-# knob alone moved the cell's reading by up to 8 %): one look is kept.
+# knob alone moved the cell's reading by up to 8 %): one look is kept in
+# each of the pond's treatments.
 for pond in "$home"/data/pond/*.xml; do
   sed -i '/<layer type="Rays"/,/<\/layer>/d' "$pond"
-  awk '/<knob type="drop"/ { if (seen++) next } { print }' "$pond" >"$pond.new" && mv "$pond.new" "$pond"
+  awk '/<treatment/ { seen = 0 } /<knob type="drop"/ { if (seen++) next } { print }' "$pond" >"$pond.new" &&
+    mv "$pond.new" "$pond"
 done
 ! grep -q 'type="Rays"' "$home"/data/pond/*.xml || fail "cannot take the rays out of the ponds"
-[ "$(grep -c '<knob type="drop"' "$home/data/pond/chapter1.xml")" = 1 ] || fail "cannot keep one look of the knobs"
+[ "$(grep -c '<knob type="drop"' "$home/data/pond/chapter1.xml")" = "$(grep -c '<treatment' "$home/data/pond/chapter1.xml")" ] ||
+  fail "cannot keep one look of the knobs"
 
 # The summed brightness of a grid of points over the landing cell.
 brightness_now() {
