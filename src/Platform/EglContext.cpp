@@ -81,17 +81,27 @@ bool CEglContext::CreatePbuffer(int width, int height)
 bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
 {
     Terminate();
+    m_failure.clear();
     if (!xDisplay || !window)
+    {
+        m_failure = "no X window";
         return false;
+    }
     Display* x = static_cast<Display*>(xDisplay);
     XWindowAttributes windowAttributes;
     if (!XGetWindowAttributes(x, window, &windowAttributes))
+    {
+        m_failure = "the X window has gone";
         return false;
+    }
     const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
 
     EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+    {
+        m_failure = "EGL did not start on the X display";
         return false;
+    }
     m_display = display;
 
     const EGLint attributes[] = {
@@ -116,8 +126,18 @@ bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
         }
     }
     m_window = window;
-    if (!m_config || !MakeContext() || !MakeSurface(0, 0) || !MakeCurrent())
+    const char* step = nullptr;
+    if (!m_config)
+        step = "EGL offers no OpenGL ES configuration for the window's visual";
+    else if (!MakeContext())
+        step = "EGL made no OpenGL ES 1.1 context";
+    else if (!MakeSurface(0, 0))
+        step = "EGL made no surface on the window";
+    else if (!MakeCurrent())
+        step = "EGL could not make the context current";
+    if (step)
     {
+        m_failure = step;
         Terminate();
         return false;
     }

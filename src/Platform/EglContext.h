@@ -8,6 +8,8 @@
 
 #include "Core/Vector.h"
 
+#include <string>
+
 class CEglContext
 {
 public:
@@ -35,6 +37,8 @@ public:
     void Terminate();
 
     bool IsValid() const { return m_context != nullptr && m_surface != nullptr; }
+    // Why the last CreateWindow failed, for the player: empty after a success.
+    const std::string& GetFailure() const { return m_failure; }
     // The surface's size as EGL reports it; (0, 0) without a surface.
     Vector2<int> GetSurfaceSize() const;
 
@@ -49,4 +53,5 @@ private:
     unsigned long m_window = 0; // 0 for a pbuffer
     int m_width = 0;
     int m_height = 0;
+    std::string m_failure;
 };

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -56,6 +57,11 @@ Window CreateChild(Display* display, Window parent, int width, int height)
     return child;
 }
 } // namespace
+
+void CWindow::ChooseVideoDriver()
+{
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+}
 
 Vector2<int> CWindow::DesktopSize()
 {
@@ -110,7 +116,12 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.window)
+    {
+        char driver[32] = "";
+        SDL_VideoDriverName(driver, sizeof driver);
+        SDL_SetError("SDL's \"%s\" video driver gives no X11 window", driver);
         return false;
+    }
 
     if (!m_display)
     {
@@ -118,7 +129,10 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
         // SDL's event loop, and EGL draws through this one.
         m_display = XOpenDisplay(XDisplayString(info.info.x11.display));
         if (!m_display)
+        {
+            SDL_SetError("cannot connect a second time to the X display %s", XDisplayString(info.info.x11.display));
             return false;
+        }
     }
     Display* display = static_cast<Display*>(m_display);
     const Window parent = info.info.x11.window;
@@ -133,6 +147,7 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
         m_parent = parent;
         if (!m_child || !m_egl.CreateWindow(display, m_child))
         {
+            SDL_SetError("%s", m_child ? m_egl.GetFailure().c_str() : "cannot make the X window EGL draws on");
             if (m_child)
                 DestroyWindowQuietly(display, m_child);
             m_child = 0;
@@ -147,7 +162,10 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
         XResizeWindow(display, m_child, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
         XSync(display, False);
         if (!m_egl.RebuildSurface())
+        {
+            SDL_SetError("EGL made no surface on the resized window");
             return false;
+        }
     }
     m_size = size;
     m_fullscreen = fullscreen;

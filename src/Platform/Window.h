@@ -22,6 +22,13 @@ public:
     CWindow(const CWindow&) = delete;
     CWindow& operator=(const CWindow&) = delete;
 
+    // Before SDL's video starts: the window is an X11 one, so SDL is told
+    // to use its X11 driver unless the player named one (SDL_VIDEODRIVER).
+    // Left to choose, SDL falls back without an X display to drivers such
+    // as libcaca's, which paints the screen as text over the player's
+    // terminal before the window fails.
+    static void ChooseVideoDriver();
+
     // The desktop's size as SDL reports it once its video is initialised;
     // (0, 0) when unknown.
     static Vector2<int> DesktopSize();

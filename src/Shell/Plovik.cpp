@@ -152,6 +152,7 @@ CBase* CPlovik::Init()
     // Audio is started by the mixer when the audio object opens it, so the
     // window does not wait for the sound server, and a machine without sound
     // still runs the game.
+    CWindow::ChooseVideoDriver();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
     {
         m_startError = std::string("no display (") + SDL_GetError() + ")";
