@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 REGISTER_SINGLETON(CAudio, "hanging", 50)
 
@@ -79,6 +80,45 @@ CAudio::CAudio()
     ScheduleInScope("global", 100);
 }
 
+namespace
+{
+// While one lives, ALSA's library keeps its complaints to itself. Opening
+// the device tries one sound system after another, and on a machine
+// without a sound card ALSA's would fill the player's terminal with a dozen
+// lines of its configuration's errors; the one line that matters, that
+// there is no sound, is the game's own. The library is the one SDL loaded.
+class CQuietAlsa
+{
+public:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+    CQuietAlsa()
+    {
+        m_library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (m_library)
+            m_setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler)
+            m_setHandler(&Quiet);
+    }
+    ~CQuietAlsa()
+    {
+        // Null restores the library's own handler.
+        if (m_setHandler)
+            m_setHandler(nullptr);
+        if (m_library)
+            dlclose(m_library);
+    }
+    CQuietAlsa(const CQuietAlsa&) = delete;
+    CQuietAlsa& operator=(const CQuietAlsa&) = delete;
+
+private:
+    static void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_library = nullptr;
+    int (*m_setHandler)(Handler) = nullptr;
+};
+} // namespace
+
 CAudio::~CAudio()
 {
     Close();
@@ -103,7 +143,12 @@ CBase* CAudio::Init()
         Warning("no sounds or music: sounds/audio.xml: " + reason);
     const CSettings settings = ReadSettings(document.Root());
     m_format = AUDIO_S16LSB;
-    if (Mix_OpenAudio(settings.frequency, m_format, settings.channels, settings.chunkSize) != 0)
+    int opened = 0;
+    {
+        CQuietAlsa quiet;
+        opened = Mix_OpenAudio(settings.frequency, m_format, settings.channels, settings.chunkSize);
+    }
+    if (opened != 0)
     {
         Warning(std::string("no sound: the audio device did not open (") + Mix_GetError() + ")");
         m_soundOn = false;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A machine without a sound card (ALSA as the sound system, with nothing it
+# can open): the game plays without sound and says so in its own one line,
+# not in the lines of ALSA's configuration errors, and quits cleanly.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+straight_to_puzzle
+
+: >"$home/asound.conf"
+export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$home/asound.conf"
+start_game
+for _ in $(seq 100); do
+  grep -q "no sound" "$home/err" && break
+  sleep 0.1
+done
+"$helper" close "$window" || fail "cannot close the window"
+wait_until_ended "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+lines=$(wc -l <"$home/err")
+[ "$lines" -eq 1 ] && grep -q "^frogpond: no sound" "$home/err" ||
+  fail "expected the game's one line about sound on stderr, got $lines lines"
+echo "ok: $(cat "$home/err")"
