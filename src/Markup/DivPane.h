@@ -138,6 +138,9 @@ public:
     const Vector2<float>& GetShadowVector() const { return m_shadowVector; }
     const Vector2<float>& GetDesignSize() const { return m_designSize; }
     bool IsModal() const { return Blocks(); }
+    // False for a pane marked "livetranslate" false: it keeps the texts it
+    // first showed (see CDivText).
+    bool FollowsTextChanges() const { return m_liveTranslate; }
     bool NeedsPlacement() const { return m_needsPlacement; }
     CMaterial* GetBehind() const { return m_behind.Get(); }
     const std::vector<Dimple>& GetDeclaredDimples() const { return m_dimples; }

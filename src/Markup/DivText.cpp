@@ -9,6 +9,7 @@
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
 #include "Markup/DivLine.h"
+#include "Markup/DivPane.h"
 #include "Markup/DivWord.h"
 #include "Markup/ElementFactory.h"
 
@@ -45,12 +46,28 @@ void CDivText::LoadAttributes(CXmlNode* node)
     if (node->Attributes().count("material"))
         m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(node->GetAttribute("material")).Get());
     m_content = node->GetAttribute("content");
+    m_kept = false;
+}
+
+const std::string& CDivText::Expanded()
+{
+    // The win card is laid out again on every view change, and by then the
+    // next puzzle has loaded behind it and its texts have taken the
+    // dictionary's puzzle entries: a pane that does not follow text changes
+    // keeps showing what it first showed.
+    const auto* pane = dynamic_cast<const CDivPane*>(GetRoot());
+    if (!m_kept || !pane || pane->FollowsTextChanges())
+    {
+        m_shown = CDictionary::Get()->ExpandText(m_content);
+        m_kept = true;
+    }
+    return m_shown;
 }
 
 CRefPtr<CDivLine> CDivText::Place(CDivLine* current)
 {
     ReleaseChildren();
-    const std::string text = CDictionary::Get()->ExpandText(m_content);
+    const std::string text = Expanded();
     if (text.find('<') != std::string::npos)
     {
         // Wrapped in an element of our own, so text around the tags is kept.

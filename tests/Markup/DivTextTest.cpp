@@ -175,3 +175,30 @@ TEST_F(DivTextTest, WordsAppearInTurnAndLeaveInReverse)
     EXPECT_GE(first->GetReveal(), 1.0f);
     EXPECT_LT(second->GetReveal(), 1.0f);
 }
+
+TEST_F(DivTextTest, APaneThatDoesNotFollowTextChangesKeepsItsFirstTexts)
+{
+    REQUIRE_GL();
+    // The win card stays up while the next puzzle loads behind it, and a
+    // view change lays it out again: it must go on showing the puzzle won.
+    const struct
+    {
+        const char* live;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"", {"A", "BA"}},
+        {"true", {"A", "BA"}},
+        {"false", {"A", "AB"}},
+    };
+    for (const auto& c : cases)
+    {
+        CDictionary::Get()->SetText("title", "AB");
+        CRefPtr<CDivPane> pane = LayOut(std::string("<pane width=\"100\" livetranslate=\"") + c.live +
+                                        "\"><text content=\"A %title%\"/></pane>");
+        EXPECT_EQ(Words(TextOf(pane.Get())), (std::vector<std::string>{"A", "AB"})) << c.live;
+        CDictionary::Get()->SetText("title", "BA");
+        pane->OnViewChanged();
+        pane->Rebuild();
+        EXPECT_EQ(Words(TextOf(pane.Get())), c.after) << c.live;
+    }
+}
