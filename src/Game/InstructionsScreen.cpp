@@ -4,6 +4,7 @@
 #include "Shell/Input.h"
 #include "Core/Game.h"
 #include "Core/ScopeContext.h"
+#include "Game/ScreenFlip.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Imposter.h"
 #include "Graphics/Material.h"
@@ -96,4 +97,8 @@ void CInstructionsScreen::Connect()
             i->SetBlur(amount, seconds);
     };
     hooks.drawFinger = [](const CFingerLook& finger) { DrawFinger(finger); };
+    hooks.flipRunning = [] {
+        CScreenFlip* flip = CScreenFlip::Exists();
+        return flip && flip->GetState() != CScreenFlip::kIdle;
+    };
 }

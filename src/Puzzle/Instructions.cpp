@@ -114,12 +114,59 @@ void CInstructions::BlockPointer(bool blocked)
     Call(CPuzzle::Hooks().blockPointer, static_cast<const void*>(this), blocked);
 }
 
+bool CInstructions::FlipRunning() const
+{
+    const CPuzzleHooks& hooks = CPuzzle::Hooks();
+    return hooks.flipRunning && hooks.flipRunning();
+}
+
+bool CInstructions::FollowFlip()
+{
+    const int64_t now = CFrameClock::GetTicks();
+    if (FlipRunning())
+    {
+        if (m_heldSince == 0)
+        {
+            m_heldSince = now | 1;
+            // The menu's buttons are the player's to press. A finger that
+            // was pressing keeps its press for when the page turns back.
+            if (m_modal)
+            {
+                SetBlocks(false);
+                BlockPointer(false);
+            }
+        }
+        return true;
+    }
+    if (m_heldSince == 0)
+        return false;
+    const int64_t waited = std::max<int64_t>(now - m_heldSince, 0);
+    m_heldSince = 0;
+    m_stepStart += waited;
+    if (m_stepDue != 0)
+        m_stepDue = (m_stepDue + waited) | 1;
+    if (m_skipDue != 0)
+        m_skipDue = (m_skipDue + waited) | 1;
+    if (m_modal)
+    {
+        SetBlocks(m_stepBlocks);
+        BlockPointer(m_stepBlocksPointer);
+        // Blocking forgets the buttons held; the finger's press goes on.
+        const CPuzzleHooks& hooks = CPuzzle::Hooks();
+        if (m_stepBlocksPointer && (m_buttons & CControlEvent::kLeft) && hooks.setPointerButtons)
+            hooks.setPointerButtons(CControlEvent::kLeft, true);
+    }
+    return false;
+}
+
 void CInstructions::Start(const std::string& name)
 {
     if (m_running)
         return;
     m_step = nullptr;
     m_stepsRun = 0;
+    m_stepBlocks = false;
+    m_stepBlocksPointer = false;
     std::string reason;
     if (!CXmlNode::LoadFile(m_document, name, CFileSystem::kLocData, &reason) || !m_document.Root())
     {
@@ -201,17 +248,15 @@ void CInstructions::NextStep()
     if (m_modal)
     {
         const std::string& delay = step->GetAttribute("skippabledelay");
-        if (!delay.empty() && ParseDecimalFloat(delay.c_str()) >= 0.0f)
+        const bool skippable = !delay.empty() && ParseDecimalFloat(delay.c_str()) >= 0.0f;
+        m_skipDue = skippable ? Due(now, ParseDecimalFloat(delay.c_str())) : 0;
+        m_stepBlocks = skippable;
+        m_stepBlocksPointer = !skippable;
+        // Behind a page flip the input stays the menu's until it turns back.
+        if (m_heldSince == 0)
         {
-            m_skipDue = Due(now, ParseDecimalFloat(delay.c_str()));
-            BlockPointer(false);
-            SetBlocks(true);
-        }
-        else
-        {
-            m_skipDue = 0;
-            BlockPointer(true);
-            SetBlocks(false);
+            BlockPointer(m_stepBlocksPointer);
+            SetBlocks(m_stepBlocks);
         }
     }
 
@@ -268,6 +313,8 @@ void CInstructions::Tick(float)
         if (!moving || covered)
             m_previousPane.Reset();
     }
+    if (FollowFlip())
+        return;
     while (m_stepDue != 0 && CFrameClock::GetTicks() >= m_stepDue)
         NextStep();
     if (!m_running || !FingerShown())
@@ -326,6 +373,10 @@ void CInstructions::MoveFinger(const Vector3<float>& p)
 
 bool CInstructions::IsStill()
 {
+    if (m_running && FlipRunning())
+        return m_shownHeld;
+    if (m_shownHeld)
+        return false;
     const CPuzzleHooks& hooks = CPuzzle::Hooks();
     if ((m_running && FingerShown() && m_finger.present) || !hooks.paneSettled)
         return false;
@@ -339,6 +390,15 @@ bool CInstructions::IsStill()
 
 void CInstructions::Draw()
 {
+    // Behind a page flip the tutorial is hidden: its layer lies over the
+    // flip's, and would cover the menu.
+    m_shownHeld = m_running && FlipRunning();
+    if (m_shownHeld)
+    {
+        m_shownPane = nullptr;
+        m_shownPreviousPane = nullptr;
+        return;
+    }
     const CPuzzleHooks& hooks = CPuzzle::Hooks();
     m_shownPane = m_pane.Get();
     m_shownPreviousPane = m_previousPane.Get();
@@ -354,6 +414,9 @@ bool CInstructions::OnTap(const CControlEvent&)
 {
     if (!m_running)
         return false;
+    // A tap on a page over the tutorial is the page's.
+    if (FollowFlip())
+        return false;
     if (m_skipDue != 0 && CFrameClock::GetTicks() >= m_skipDue)
         NextStep();
     return true;
@@ -362,7 +425,13 @@ bool CInstructions::OnTap(const CControlEvent&)
 bool CInstructions::OnEvent(const CControlEvent& e)
 {
     if (m_running && !m_awaitedCommand.empty() && m_awaitedCommand == e.command.name)
-        NextStep();
+    {
+        // Behind a page flip the step ends as the page turns back.
+        if (FollowFlip())
+            m_stepDue = CFrameClock::GetTicks() | 1;
+        else
+            NextStep();
+    }
     return false;
 }
 
@@ -383,6 +452,9 @@ void CInstructions::End()
     m_pane.Reset();
     m_previousPane.Reset();
     m_stepDue = 0;
+    m_heldSince = 0;
+    m_stepBlocks = false;
+    m_stepBlocksPointer = false;
     m_finger.colour = Vector4<float>(1.0f, 1.0f, 1.0f, 0.0f);
     if (wasRunning || m_buttons)
     {

@@ -21,6 +21,11 @@
 // so a step that holds the puzzle's clock does not hold the tutorial. The
 // panes, the blur, the finger's look and the real pointer are the screen
 // side's, reached through the puzzle's hooks.
+//
+// While a page flip is up (the in-game menu, say) the tutorial stands still
+// behind it: its steps and finger wait, it draws nothing, and it lets go of
+// the player's pointer and taps, which are the menu's then. When the page
+// turns back it goes on where it stood, its timers moved on by the wait.
 #pragma once
 
 #include "Core/Control.h"
@@ -105,6 +110,8 @@ public:
     bool HoldsClock() const { return m_pause.Get() != nullptr; }
     // Steps run since the last Start.
     int GetStepsRun() const { return m_stepsRun; }
+    // Standing still behind a page flip.
+    bool IsHeld() const { return m_heldSince != 0; }
 
 private:
     bool FingerShown() const { return m_finger.colour.w > 0.0f; }
@@ -112,6 +119,12 @@ private:
     // life of the tutorial's scope.
     void Join();
     void BlockPointer(bool blocked);
+    // Whether a page flip covers the game now.
+    bool FlipRunning() const;
+    // Lets go of the pointer while a flip is up, and takes it back as the
+    // step wants it, with the timers moved on, when the flip is gone; true
+    // while held.
+    bool FollowFlip();
 
     CXmlHandle m_document;
     CXmlNode* m_step = nullptr;
@@ -140,6 +153,14 @@ private:
     std::string m_awaitedCommand;
     CString m_layer = "cursor";
     int m_stepsRun = 0;
+    // What the current step asked of the player's input (modal documents):
+    // taps only (the receiver blocks) or none at all (the pointer blocked).
+    bool m_stepBlocks = false;
+    bool m_stepBlocksPointer = false;
+    // Frame time (| 1) since which a page flip holds the tutorial; 0 when none.
+    int64_t m_heldSince = 0;
+    // The last draw was one behind a flip, which draws nothing.
+    bool m_shownHeld = false;
     // Where the scheduler, the receiver registry and the drawing registry
     // already hold this object.
     bool m_joined = false;

@@ -108,6 +108,9 @@ struct CPuzzleHooks
     std::function<void()> finishFlip;
     std::function<void(int picture, const std::vector<CEmbossPoint>& points)> setFlipVertices;
     std::function<bool()> hasFlipPane;
+    // Whether a flip is turning or shows its pane: the tutorial stands still
+    // behind it.
+    std::function<bool()> flipRunning;
     std::function<void()> resetPane;
     // The emboss points of everything on screen for one picture.
     std::function<void(std::vector<CEmbossPoint>& out)> gatherEmboss;

@@ -2,7 +2,8 @@
 // from its welcome to its end, its finger pressing on the moving foot,
 // dragging it and letting go, the player's pointer blocked while it does and
 // given back at the end; a tutorial started again in the same scope is
-// registered once; a win closes the pane and drops the steps left.
+// registered once; a win closes the pane and drops the steps left; a page
+// turned over it (the in-game menu) holds it still and has the player's taps.
 #include "PuzzleFixture.h"
 #include "WarningLines.h"
 
@@ -50,6 +51,8 @@ protected:
             return CRefPtr<CBase>::Adopt(new CBase);
         };
         hooks.closePane = [this](CBase*) { ++panesClosed; };
+        hooks.drawPane = [this](CBase*) { ++panesDrawn; };
+        hooks.flipRunning = [this] { return flipUp; };
         hooks.createImposter = [this] {
             ++imposters;
             return CRefPtr<CBase>::Adopt(new CBase);
@@ -82,7 +85,9 @@ protected:
     int placements = 0;
     int panesOpened = 0;
     int panesClosed = 0;
+    int panesDrawn = 0;
     int imposters = 0;
+    bool flipUp = false;
     std::vector<std::string> paneTexts;
 };
 
@@ -147,6 +152,79 @@ TEST_F(InstructionsTest, TheFirstPuzzlesTutorialRunsToItsEnd)
     EXPECT_EQ(tutorial->GetPreviousPane(), nullptr);
     EXPECT_EQ(paneTexts, (std::vector<std::string>{"%tut_welcome%", "%tut_drag%", "%tut_more%"}));
     EXPECT_EQ(puzzle->GetHistory(), (std::vector<CPose>{solution[0], solution[1]}));
+}
+
+// The in-game menu turned over the first puzzle's tutorial, once on the
+// greeting and once while the finger drags: behind the page the tutorial
+// draws nothing, takes no tap and runs no step, the pointer is the player's;
+// back from it the tutorial goes on where it stood.
+TEST_F(InstructionsTest, APageOverTheTutorialHoldsItAndLeavesThePlayerTheTaps)
+{
+    // Blocking the pointer forgets the buttons held, as the game's input does.
+    CPuzzle::Hooks().blockPointer = [this](const void*, bool on) {
+        if (on != blocked)
+            buttons = 0;
+        blocked = on;
+    };
+    const auto tap = [this] { return tutorial->OnTap(CControlEvent::Pointer(CControlEvent::kPress, 10, 10, 1, 1)); };
+    CopyPuzzle("puzzle1000");
+    ASSERT_TRUE(puzzle->Load("puzzle1000"));
+    puzzle->Restore(0);
+    puzzle->Begin();
+    Frame();
+    ASSERT_EQ(tutorial->GetStepsRun(), 1);
+    ASSERT_TRUE(tutorial->Blocks());
+
+    flipUp = true;
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_TRUE(tutorial->IsHeld());
+    EXPECT_FALSE(tutorial->Blocks());
+    EXPECT_FALSE(tap()); // the menu's, long after the greeting's delay
+    EXPECT_EQ(tutorial->GetStepsRun(), 1);
+    tutorial->Draw();
+    EXPECT_EQ(panesDrawn, 0);
+
+    flipUp = false;
+    Frame();
+    EXPECT_FALSE(tutorial->IsHeld());
+    EXPECT_TRUE(tutorial->Blocks());
+    tutorial->Draw();
+    EXPECT_EQ(panesDrawn, 1);
+    // The greeting's delay goes on from where the page stopped it.
+    EXPECT_TRUE(tap());
+    EXPECT_EQ(tutorial->GetStepsRun(), 1);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_TRUE(tap());
+    ASSERT_EQ(tutorial->GetStepsRun(), 2);
+
+    // The finger presses on the foot; the page turns over the drag.
+    for (int i = 0; i < 400 && !(buttons & CControlEvent::kLeft); ++i)
+        Frame();
+    ASSERT_TRUE(buttons & CControlEvent::kLeft);
+    flipUp = true;
+    Frame();
+    const int steps = tutorial->GetStepsRun();
+    const int placed = placements;
+    EXPECT_FALSE(blocked);
+    for (int i = 0; i < 400; ++i)
+        Frame();
+    EXPECT_EQ(tutorial->GetStepsRun(), steps);
+    EXPECT_EQ(placements, placed); // the finger posts nothing onto the menu
+    EXPECT_FALSE(tap());
+
+    // Back: the finger's press goes on, and the hop is shown to its end.
+    flipUp = false;
+    Frame();
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(buttons & CControlEvent::kLeft);
+    for (int i = 0; i < 400 && tutorial->GetSkipDue() == 0; ++i)
+        Frame();
+    EXPECT_NE(tutorial->GetSkipDue(), 0);
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(puzzle->GetCurrentPose(), puzzle->GetSolution()[1]);
+    EXPECT_EQ(paneTexts, (std::vector<std::string>{"%tut_welcome%", "%tut_drag%", "%tut_more%"}));
 }
 
 TEST_F(InstructionsTest, StartedAgainInOneScopeItIsRegisteredOnce)
