@@ -89,6 +89,11 @@ void CReplayScreen::Connect()
         const Vector2<int> size = CPlovik::Get()->GetViewSize();
         return Vector2<float>(static_cast<float>(size.x), static_cast<float>(size.y));
     };
+    hooks.pictureRect = [] {
+        const Vector4<int>& viewport = CView::Default().GetViewport();
+        return Vector4<float>(static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                              static_cast<float>(viewport.z), static_cast<float>(viewport.w));
+    };
     hooks.showOverlayLayer = [](bool shown) {
         CPond* pond = CPond::GetCurrent();
         CLayer* overlay = pond ? pond->FindLayer("overlay") : nullptr;

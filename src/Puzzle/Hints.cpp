@@ -356,8 +356,14 @@ void CHints::Draw()
     // The button; the ghost is drawn with the board.
     if (GetCurrentLayer() != overlays || m_buttonAlpha <= 0.0f)
         return;
+    PlaceButton();
     if (CPuzzle::Hooks().drawHintButton)
         CPuzzle::Hooks().drawHintButton(m_buttonPosition, m_buttonAlpha);
+}
+
+void CHints::PlaceButton()
+{
+    m_buttonPosition = CPuzzle::Hooks().ScreenCorner(ReadRule<Vector2<float>>("hints/buttonposition"));
 }
 
 // --- Levels ------------------------------------------------------------------
@@ -367,8 +373,7 @@ void CHints::Tick(float seconds)
     CPuzzle* puzzle = CPuzzle::Exists();
     if (!puzzle)
         return;
-    // Read each tick: the screen's size may change under a corner button.
-    m_buttonPosition = CPuzzle::Hooks().ScreenCorner(ReadRule<Vector2<float>>("hints/buttonposition"));
+    PlaceButton();
     const CPose current = puzzle->GetCurrentPose();
     const CInstructions* tutorial = CInstructions::Exists();
     if (!ReadRule<bool>("hints/enabled") || (tutorial && tutorial->IsRunning()))
@@ -433,6 +438,7 @@ void CHints::Tick(float seconds)
 bool CHints::OnTouch(const CControlEvent& e)
 {
     const float radius = RuleFloat("hints/buttonradius");
+    PlaceButton();
     const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - m_buttonPosition;
     if (m_buttonAlpha <= 0.5f * RuleFloat("hints/buttonmax") || d.Dot(d) >= radius * radius)
         return false;

@@ -84,6 +84,10 @@ private:
     // solution cannot be joined; empty when the goal cannot be reached.
     void SearchToGoal(CPose from, std::vector<CPose>& out) const;
     void Hide();
+    // Takes the button's place on the screen as it is now. Asked at every
+    // use, not only on the tick: after a win the puzzle's clock stands while
+    // the window may still change size or turn.
+    void PlaceButton();
 
     std::vector<CPose> m_path;
     uint32_t m_hintStance = kNone;

@@ -40,17 +40,25 @@ struct CReplayLook;
 
 struct CPuzzleHooks
 {
-    // A button position from the rules in screen pixels: a negative
-    // coordinate counts from the right or bottom edge of the screen (as the
-    // `viewSize` hook gives it), so a button keeps to its corner on any
-    // screen.
+    // A button position from the rules in screen pixels, counted from the
+    // picture's edges (as the `pictureRect` hook gives them, else the whole
+    // screen): a negative coordinate counts from the right or bottom edge.
+    // Letterbox bars are not the picture: a button placed in one would sit
+    // on black, or off a window wider than the picture.
     Vector2<float> ScreenCorner(const Vector2<float>& position) const
     {
-        if ((position.x >= 0.0f && position.y >= 0.0f) || !viewSize)
+        Vector4<float> picture;
+        if (pictureRect)
+            picture = pictureRect();
+        else if (viewSize)
+        {
+            const Vector2<float> size = viewSize();
+            picture = Vector4<float>(0.0f, 0.0f, size.x, size.y);
+        }
+        else
             return position;
-        const Vector2<float> size = viewSize();
-        return Vector2<float>(position.x < 0.0f ? size.x + position.x : position.x,
-                              position.y < 0.0f ? size.y + position.y : position.y);
+        return Vector2<float>(picture.x + (position.x < 0.0f ? picture.z + position.x : position.x),
+                              picture.y + (position.y < 0.0f ? picture.w + position.y : position.y));
     }
 
     // Score card: recompute, take the default score, read the current score.
@@ -163,6 +171,9 @@ struct CPuzzleHooks
     // The size of the screen as the game sees it, and the default view's
     // width in pixels.
     std::function<Vector2<float>()> viewSize;
+    // The part of that screen the scene is drawn in, letterbox bars left
+    // out: left, top, width and height in pixels.
+    std::function<Vector4<float>()> pictureRect;
     // Shows or hides the pond's layer "overlay"; false when there is none.
     std::function<bool(bool shown)> showOverlayLayer;
 };

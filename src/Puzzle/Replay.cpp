@@ -117,9 +117,7 @@ bool CReplay::Begin(const CControlEvent& e)
         return false;
     m_look = CReplayLook();
     m_look.buttonRadius = RuleFloat("replay/buttonradius");
-    CRule<Vector2<float>> position("replay/buttonposition");
-    position.Load();
-    m_look.buttonPosition = CPuzzle::Hooks().ScreenCorner(position.value);
+    m_look.buttonPosition = ButtonPosition();
     m_brightness = 0.0f;
     m_progress = 0.0f;
     Join();
@@ -127,11 +125,18 @@ bool CReplay::Begin(const CControlEvent& e)
     return false;
 }
 
+Vector2<float> CReplay::ButtonPosition()
+{
+    CRule<Vector2<float>> position("replay/buttonposition");
+    position.Load();
+    return CPuzzle::Hooks().ScreenCorner(position.value);
+}
+
 bool CReplay::OnTheButton(const CControlEvent& e) const
 {
     if (m_state != kOffering)
         return false;
-    const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - m_look.buttonPosition;
+    const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - ButtonPosition();
     return d.Dot(d) < m_look.buttonRadius * m_look.buttonRadius;
 }
 
@@ -359,6 +364,7 @@ void CReplay::Draw()
     else if (GetCurrentLayer() == replay && hooks.drawReplay)
     {
         m_look.brightness = m_brightness;
+        m_look.buttonPosition = ButtonPosition();
         hooks.drawReplay(m_look);
     }
 }

@@ -105,6 +105,9 @@ private:
     void Join();
     void Leave();
     bool OnTheButton(const CControlEvent& e) const;
+    // Where the button stands on the screen as it is now: the window may
+    // change size or turn while the button is offered.
+    static Vector2<float> ButtonPosition();
     // The replay is over: the overlay comes back, the pointer is given back.
     void Finish();
     void BlockPointer(bool blocked);

@@ -1,8 +1,8 @@
 // The hints on our generated puzzles: from every stance of each stored
 // solution, and from stances off it, following the hints reaches the goal,
 // each hinted stance a move the puzzle allows; the struggle test that
-// lights the button, the far and the next-step hint, "_reset", and the
-// button fading under a foot.
+// lights the button, the far and the next-step hint, "_reset", the button
+// fading under a foot, and the button keeping to the picture's corner.
 #include "PuzzleFixture.h"
 
 #include "Core/MersenneTwister.h"
@@ -446,5 +446,28 @@ TEST_F(HintsTest, NoHintsWhileTheTutorialRunsOrWhenDisabled)
     ASSERT_TRUE(CRules::Get()->Load());
     EXPECT_FALSE(hints->OnMessage(CControlEvent::Command("hint", "")));
     EXPECT_EQ(hints->GetHintStance(), CHints::kNone);
+}
+
+TEST_F(HintsTest, TheLitButtonFollowsThePictureWhileThePuzzlesClockStands)
+{
+    Play("puzzle1030");
+    CPuzzle::Hooks().renderHint = [](CPose) {};
+    // The scene's picture in the window, letterbox bars left out: left, top,
+    // width, height.
+    Vector4<float> picture(0, 0, 614, 922);
+    CPuzzle::Hooks().pictureRect = [&picture] { return picture; };
+    hints->Tick(0.025f); // the puzzle as loaded is seen
+    hints->SetLevel(1);
+    for (int i = 0; i < 40; ++i)
+        hints->Tick(0.025f);
+    ASSERT_GT(hints->GetButtonAlpha(), 0.5f * CRules::Get()->FindFloat("hints/buttonmax"));
+    const Vector2<float> fromCorner = hints->GetButtonPosition() - Vector2<float>(0, 922);
+
+    // The window goes full screen with no tick between (the clock stands
+    // after a win): a press where the button now shows is the button's.
+    picture = Vector4<float>(256, 0, 768, 1024);
+    const Vector2<float> at = Vector2<float>(256, 1024) + fromCorner;
+    EXPECT_TRUE(hints->OnTouch(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 1, at.y - 1, 0, 1)));
+    EXPECT_EQ(hints->GetButtonPosition(), at);
 }
 } // namespace

@@ -3,7 +3,8 @@
 // wipes, fades and then walks the frog through the solution with one
 // "unstick" and one "stick" per move, ending on the goal with the pointer
 // given back; it also ends, pointer given back, when the frog stops
-// following the solution, and when the puzzle is cleared.
+// following the solution, and when the puzzle is cleared. The offered
+// button keeps to its corner of the picture while the window changes.
 #include "PuzzleFixture.h"
 #include "SkeletonPlayFixture.h"
 
@@ -142,5 +143,43 @@ TEST_F(ReplayTest, LoadingAnotherPuzzleStopsTheReplayAndGivesInputBack)
     EXPECT_EQ(replay->GetState(), CReplay::kIdle);
     EXPECT_FALSE(blocked);
     EXPECT_FALSE(replay->HoldsClock());
+}
+
+TEST_F(ReplayTest, TheOfferedButtonKeepsItsPlaceInThePictureAsTheWindowChanges)
+{
+    // The scene's picture in the window, letterbox bars left out: left, top,
+    // width, height.
+    Vector4<float> picture(0, 0, 320, 480);
+    CPuzzle::Hooks().pictureRect = [&picture] { return picture; };
+    replay->OnCommand(CControlEvent::Command("petalsthrown", ""));
+    ASSERT_EQ(replay->GetState(), CReplay::kOffering);
+    const Vector2<float> first = replay->GetLook().buttonPosition;
+    const Vector2<float> fromCorner = first - Vector2<float>(320, 480);
+    const float radius = replay->GetLook().buttonRadius;
+
+    const Vector4<float> windows[] = {
+        {0, 0, 250, 480},    // narrower
+        {44, 0, 525, 700},   // bars left and right
+        {0, 101, 614, 720},  // bars above and below
+        {256, 0, 768, 1024}, // full screen
+        {0, 0, 320, 480},    // back as it was
+    };
+    for (const Vector4<float>& window : windows)
+    {
+        picture = window;
+        const Vector2<float> at = Vector2<float>(window.x + window.z, window.y + window.w) + fromCorner;
+        EXPECT_TRUE(at.x - radius >= window.x && at.x + radius <= window.x + window.z && at.y - radius >= window.y &&
+                    at.y + radius <= window.y + window.w)
+            << "outside the picture at " << window.z << "x" << window.w;
+        EXPECT_TRUE(replay->HitTest(CControlEvent::Pointer(CControlEvent::kPress, at.x + 2, at.y - 2, 0, 1)))
+            << window.z << "x" << window.w;
+        const Vector2<float> d = at - first;
+        if (d.Dot(d) > 4.0f * radius * radius)
+        {
+            EXPECT_FALSE(replay->HitTest(CControlEvent::Pointer(CControlEvent::kPress, first.x, first.y, 0, 1)))
+                << "still taken where it first stood at " << window.z << "x" << window.w;
+        }
+    }
+    EXPECT_EQ(replay->GetState(), CReplay::kOffering);
 }
 } // namespace
