@@ -349,6 +349,11 @@ void CPetals::FireGun()
     // The scene behind the petals freezes into a picture that softens.
     m_imposter = CImposter::Create("overlays", "_imposter");
     m_imposter->SetEnabled(true);
+    // A turn of the screen under the win shows the live scene while it
+    // runs, and the picture is taken again in the new shape at its end:
+    // the one taken before would be stretched over the turned screen.
+    m_imposter->releaseOnOrientation = true;
+    m_imposter->trackOrientation = true;
     s_blurAmount.Load();
     s_blurDuration.Load();
     if (s_blurAmount.value > 0.0f)

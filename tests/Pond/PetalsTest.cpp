@@ -1,11 +1,15 @@
 // Petals: the gun's records from the "petals" document, the burst and the
 // relaunch along the edges, taps while the gun is on; the petals layer's
 // showers keep to their period and their records; a pond's petals fall
-// without the main game's petals; no step divides by a zero time step.
+// without the main game's petals; no step divides by a zero time step; the
+// win's blurred backdrop is taken again after a turn of the screen.
 #include "LifeFixture.h"
 
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
+#include "Graphics/Display.h"
+#include "Graphics/Imposter.h"
+#include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
 #include "Pond/LayerPetals.h"
 #include "Pond/Petals.h"
@@ -210,5 +214,27 @@ TEST_F(Petals, TheWinsRewardFiresTheGunAndThePuzzleStopsIt)
     ASSERT_TRUE(CPuzzle::Hooks().stopPetalGun);
     CPuzzle::Hooks().stopPetalGun();
     EXPECT_FALSE(petals->IsGunActive());
+}
+
+TEST_F(Petals, TheWinsBackdropIsTakenAgainWhenTheScreenHasTurned)
+{
+    CPetals* petals = CPetals::Get();
+    petals->FireGun();
+    CImposter* backdrop = petals->GetImposter();
+    ASSERT_NE(backdrop, nullptr);
+    // The picture as taken before the turn.
+    backdrop->SetPicture(CTextureSet::Get()->FindOrLoad("_imposter").Get());
+    ASSERT_TRUE(backdrop->CoversBelow());
+
+    // While the screen turns the live scene shows; once it has turned the
+    // old picture, the shape of the screen before, is let go to be taken
+    // again.
+    CDisplay::SetRequestedOrientation(90.0f);
+    EXPECT_FALSE(backdrop->CoversBelow());
+    CResizes::BroadcastOrientation();
+    EXPECT_EQ(backdrop->GetPicture(), nullptr);
+    EXPECT_FALSE(backdrop->IsStale());
+    CDisplay::SetRequestedOrientation(0.0f);
+    CResizes::BroadcastOrientation();
 }
 } // namespace
