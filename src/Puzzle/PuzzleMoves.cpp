@@ -83,9 +83,13 @@ bool CPuzzle::CommitMove(CSkeleton& skeleton)
         joint->PushPosition();
     }
     const CPose read = CPose::FromSkeleton(skeleton);
-    const bool wasGoal = GetCurrentPose() == m_goal;
     Record(read);
-    if (read == m_goal && !wasGoal)
+    // Landing on the goal wins even when the goal is already current: a
+    // replay or a redo puts the stance in the history before the foot lands,
+    // and the landing is what gives the player the win back (the tongue
+    // that holds the frog still, the petals that lead on, the replay button).
+    // The stored result keeps the better of the two.
+    if (read == m_goal)
         Win();
     // The splash where the moving foot lands on its goal cell.
     const int moving = skeleton.GetHeldJoint();
@@ -105,9 +109,8 @@ bool CPuzzle::CommitPose(CPose pose)
         return false;
     if (pose == current && !AllFeetOnKnobs(pose))
         return false;
-    const bool wasGoal = current == m_goal;
     Record(pose);
-    if (pose == m_goal && !wasGoal)
+    if (pose == m_goal)
         Win();
     return true;
 }

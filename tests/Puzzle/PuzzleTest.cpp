@@ -256,7 +256,7 @@ TEST_F(PuzzleMoves, UndoCountsAndResetUndoesEveryStep)
     EXPECT_EQ(CPose::FromSkeleton(*puzzle->GetSkeleton()), s[0]);
 }
 
-TEST_F(PuzzleMoves, TheGoalWinsOnceAndCannotBeUndone)
+TEST_F(PuzzleMoves, TheGoalWinsAndCannotBeUndone)
 {
     for (size_t i = 1; i < s.size(); ++i)
         ASSERT_TRUE(puzzle->CommitPose(s[i]));
@@ -266,10 +266,14 @@ TEST_F(PuzzleMoves, TheGoalWinsOnceAndCannotBeUndone)
     EXPECT_FALSE(back);
     EXPECT_TRUE(puzzle->IsSolved());
 
-    // The goal committed again: no second result, no second reward.
+    // The goal committed again (a foot landing there after a redo or a
+    // replay) wins again: the result is offered once more and the reward
+    // comes again, and the history stands.
     ASSERT_TRUE(puzzle->CommitPose(s.back()));
-    EXPECT_EQ(results.size(), 1u);
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1].moves, results[0].moves);
+    EXPECT_EQ(log, (std::vector<std::string>{"record puzzle1000", "reward", "record puzzle1000", "reward"}));
+    EXPECT_EQ(puzzle->GetHistory().size(), s.size());
 
     back = redo = true;
     EXPECT_EQ(puzzle->Undo(), s.back());

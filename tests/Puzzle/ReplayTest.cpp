@@ -103,6 +103,31 @@ TEST_F(ReplayTest, AWonPuzzleIsReplayedMoveByMoveAndGivesInputBack)
     EXPECT_EQ(log.back(), "unblock");
 }
 
+TEST_F(ReplayTest, AfterTheReplayThePuzzleIsWonAgain)
+{
+    // The landing on the goal gives the win back: the frog's tongue holds it
+    // still, the petals lead on to the win menu and offer the replay again.
+    ASSERT_EQ(results.size(), 1u);
+    const CPuzzleResult first = results[0];
+    Press();
+    for (int frames = 0; frames < 2000 && replay->GetState() != CReplay::kIdle; ++frames)
+        Frame();
+    ASSERT_EQ(replay->GetState(), CReplay::kIdle) << "the replay never ended";
+    ASSERT_EQ(puzzle->GetCurrentPose(), puzzle->GetGoal());
+
+    ASSERT_EQ(results.size(), 2u) << "the replay's landing on the goal did not win";
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("reward")), 2);
+    EXPECT_EQ(results[1].moves, first.moves);
+    EXPECT_EQ(results[1].undos, first.undos);
+    EXPECT_EQ(results[1].hints, first.hints);
+    EXPECT_FLOAT_EQ(results[1].score, first.score);
+    EXPECT_FALSE(back);
+    EXPECT_FALSE(redo);
+    EXPECT_NE(skeleton->GetLungeState(), CSkeleton::kLungeIdle) << "the frog can be dragged off its won goal";
+    replay->OnCommand(CControlEvent::Command("petalsthrown", ""));
+    EXPECT_EQ(replay->GetState(), CReplay::kOffering);
+}
+
 TEST_F(ReplayTest, TheReplayEndsWhenTheFrogStopsFollowingTheSolution)
 {
     bool picture = false;

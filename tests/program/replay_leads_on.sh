@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# A replay ends on a won puzzle that still leads on: the first puzzle is won
+# with the real pointer, the replay started from its button and watched to
+# its end, and then a tap on the board brings up the win menu as it does
+# after any win. The stored result is the first win's, untouched by the
+# replay's landing on the goal.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
+
+without_tutorials
+straight_to_puzzle puzzle1000
+mapfile -t first < <(solution puzzle1000)
+[ "${#first[@]}" -ge 2 ] || fail "cannot read the first puzzle's solution"
+start_playing position=0,0
+wait_for_score_card
+s=$(unit)
+
+read -r rx ry < <(awk -v w="$width" -v h="$height" 'BEGIN { printf "%d %d\n", w - 184, h - 84 }')
+button="$(box_at "$rx" "$ry" 18)"
+changed button $button >/dev/null
+for i in $(seq 1 $((${#first[@]} - 1))); do
+  step "${first[$((i - 1))]}" "${first[$i]}" || fail "move $i of the solution made no move"
+done
+until_look button -gt 400 $button || fail "no replay button showed after the win"
+wait_still $button
+record=$(saved puzzle1000)
+[ -n "$record" ] || fail "the win was not stored"
+
+# The replay starts the count again and ends back on the win's.
+moves_kept
+tap "$rx" "$ry"
+moves_changed || fail "the replay button started no replay"
+until_look moves -lt $((s * s / 60)) $(moves_box) || fail "the replay did not end at the win's count of moves"
+shot replayed
+
+# Below the frog, away from its feet: a tap there opens the win menu once
+# the petals are back; before the fix the board took no tap at all.
+read -r bx by < <(pixel_of 3.5 7.5)
+tap_for_page "$bx" "$by" "a tap on the board after the replay opened no menu"
+shot menu_after_replay
+saved_now
+[ "$(saved puzzle1000)" = "$record" ] || fail "the replay changed the stored result from $record to $(saved puzzle1000)"
+echo "ok: after the replay a tap on the won board opened the win menu"
