@@ -356,14 +356,13 @@ void CHints::Draw()
     // The button; the ghost is drawn with the board.
     if (GetCurrentLayer() != overlays || m_buttonAlpha <= 0.0f)
         return;
-    PlaceButton();
     if (CPuzzle::Hooks().drawHintButton)
-        CPuzzle::Hooks().drawHintButton(m_buttonPosition, m_buttonAlpha);
+        CPuzzle::Hooks().drawHintButton(GetButtonPosition(), m_buttonAlpha);
 }
 
-void CHints::PlaceButton()
+Vector2<float> CHints::GetButtonPosition() const
 {
-    m_buttonPosition = CPuzzle::Hooks().ScreenCorner(ReadRule<Vector2<float>>("hints/buttonposition"));
+    return CPuzzle::Hooks().ScreenCorner(ReadRule<Vector2<float>>("hints/buttonposition"));
 }
 
 // --- Levels ------------------------------------------------------------------
@@ -373,7 +372,6 @@ void CHints::Tick(float seconds)
     CPuzzle* puzzle = CPuzzle::Exists();
     if (!puzzle)
         return;
-    PlaceButton();
     const CPose current = puzzle->GetCurrentPose();
     const CInstructions* tutorial = CInstructions::Exists();
     if (!ReadRule<bool>("hints/enabled") || (tutorial && tutorial->IsRunning()))
@@ -420,12 +418,13 @@ void CHints::Tick(float seconds)
     const float step = fade > 0.0f ? seconds * most / fade : most;
     bool underFoot = false;
     const float radius = RuleFloat("hints/buttonradius");
+    const Vector2<float> button = GetButtonPosition();
     if (m_level != 0 && CPuzzle::Hooks().viewToScreen)
         if (const CSkeleton* skeleton = puzzle->GetSkeleton())
             for (int foot = 0; foot < 4 && foot < skeleton->GetJointCount(); ++foot)
             {
                 const Vector2<float> at = CPuzzle::Hooks().viewToScreen(skeleton->GetJointConst(foot)->position);
-                const Vector2<float> d = at - m_buttonPosition;
+                const Vector2<float> d = at - button;
                 if (d.Dot(d) < 4.0f * radius * radius)
                     underFoot = true;
             }
@@ -438,8 +437,7 @@ void CHints::Tick(float seconds)
 bool CHints::OnTouch(const CControlEvent& e)
 {
     const float radius = RuleFloat("hints/buttonradius");
-    PlaceButton();
-    const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - m_buttonPosition;
+    const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - GetButtonPosition();
     if (m_buttonAlpha <= 0.5f * RuleFloat("hints/buttonmax") || d.Dot(d) >= radius * radius)
         return false;
     if (m_level == 1)

@@ -70,7 +70,10 @@ public:
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     float GetButtonAlpha() const { return m_buttonAlpha; }
-    const Vector2<float>& GetButtonPosition() const { return m_buttonPosition; }
+    // Where the button stands on the screen as it is now: asked at every
+    // use, as after a win the puzzle's clock stands while the window may
+    // still change size or turn.
+    Vector2<float> GetButtonPosition() const;
 
 private:
     // `t` walked toward `target` foot by foot (m moves), the stances passed
@@ -84,10 +87,6 @@ private:
     // solution cannot be joined; empty when the goal cannot be reached.
     void SearchToGoal(CPose from, std::vector<CPose>& out) const;
     void Hide();
-    // Takes the button's place on the screen as it is now. Asked at every
-    // use, not only on the tick: after a win the puzzle's clock stands while
-    // the window may still change size or turn.
-    void PlaceButton();
 
     std::vector<CPose> m_path;
     uint32_t m_hintStance = kNone;
@@ -96,7 +95,6 @@ private:
     uint32_t m_hintFrom = kNone;
     // The stance a spoon-fed hint was last picked for.
     uint32_t m_seen = kNone;
-    Vector2<float> m_buttonPosition;
     float m_buttonAlpha = 0.0f;
     int m_level = 0;
     int64_t m_lastChange = -2;

@@ -188,6 +188,16 @@ step() {
 }
 # The solution stances of a puzzle, home first, one a line.
 solution() { sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/$1.xml"; }
+# Plays the whole solution of puzzle $1, on screen from its home stance,
+# move by move with the real pointer.
+play_solution() {
+  local stances i
+  mapfile -t stances < <(solution "$1")
+  [ "${#stances[@]}" -ge 2 ] || fail "cannot read the solution of $1"
+  for i in $(seq 1 $((${#stances[@]} - 1))); do
+    step "${stances[$((i - 1))]}" "${stances[$i]}" || fail "move $i of the solution of $1 made no move"
+  done
+}
 
 # The window is taken from the player for a moment and given back: the game
 # saves where it is on losing focus (a new file in place of the old), which

@@ -11,8 +11,6 @@ command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup i
 
 without_tutorials
 straight_to_puzzle puzzle1000
-mapfile -t first < <(solution puzzle1000)
-[ "${#first[@]}" -ge 2 ] || fail "cannot read the first puzzle's solution"
 start_playing position=0,0
 wait_for_score_card
 s=$(unit)
@@ -20,9 +18,7 @@ s=$(unit)
 read -r rx ry < <(awk -v w="$width" -v h="$height" 'BEGIN { printf "%d %d\n", w - 184, h - 84 }')
 button="$(box_at "$rx" "$ry" 18)"
 changed button $button >/dev/null
-for i in $(seq 1 $((${#first[@]} - 1))); do
-  step "${first[$((i - 1))]}" "${first[$i]}" || fail "move $i of the solution made no move"
-done
+play_solution puzzle1000
 until_look button -gt 400 $button || fail "no replay button showed after the win"
 wait_still $button
 record=$(saved puzzle1000)

@@ -7,53 +7,17 @@
 # after the window is made shorter and given its size back.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-start_first_puzzle
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
+
+without_tutorials
+straight_to_puzzle puzzle1000
+start_playing position=0,0
 wait_for_score_card
-xdotool windowraise "$window"
-sleep 1.5
-
-# The solution, dragged foot by foot.
-steps=$(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1000.xml")
-previous=""
-for step in $steps; do
-  if [ -n "$previous" ]; then
-    read_move "$previous" "$step"
-    drag_cells "$from_x" "$from_y" "$to_x" "$to_y"
-    sleep 2.5
-  fi
-  previous=$step
-done
-
-# The win card is on the sunlit page. A slow machine may still be settling
-# the last foot when the score card is tapped, which opens the in-game menu
-# instead: that is turned back and the tap tried again.
-sunlit() {
-  local warm=0 x y c k
-  for k in 0 1 2 3 4 5 6; do
-    read -r x y < <(pixel_of "$k" -3.2)
-    c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) || continue
-    [ $((16#${c:0:2})) -gt $((16#${c:4:2} + 4)) ] && warm=$((warm + 1))
-  done
-  [ "$warm" -ge 5 ]
-}
-read -r cx cy < <(pixel_of 6.26 -2.05)
-read -r bx by < <(pixel_of 3.5 1.6)
-won=0
-for _ in $(seq 8); do
-  sleep 2
-  xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  for _ in $(seq 40); do
-    sleep 0.2
-    sunlit && { won=1; break; }
-  done
-  [ "$won" -eq 1 ] && break
-  for _ in $(seq 100); do
-    xdotool mousemove --window "$window" "$bx" "$by" click 1
-    sleep 0.3
-    score_card_up && break
-  done
-done
-[ "$won" -eq 1 ] || fail "no win card: the page is not the sunlit one"
+play_solution puzzle1000
+# After the win a tap on the board, below the frog, turns to the win card.
+read -r bx by < <(pixel_of 3.5 7.5)
+tap_for_page "$bx" "$by" "no win card after the win"
 
 # The card's title and its moves against par, once the turn is over and the
 # next puzzle has loaded behind the card.
