@@ -19,6 +19,8 @@
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/InstallDir.h"
+#include "Core/InstallLock.h"
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
@@ -62,6 +64,9 @@ long long SteadyUs()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// How long a start waits for another copy in the same directory to end.
+constexpr int kInstallLockWaitMs = 3000;
 
 bool s_timing = false;
 bool s_pauseLoading = false;
@@ -164,6 +169,13 @@ int main(int argc, char** argv)
     ReadCommandLine(argc, argv);
     s_timing = EnvironmentFlag("FROGPOND_TIMING");
     s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
+
+    // A second copy on the same directory would write its older picture of
+    // the player's progress over the first one's: it does not start. A copy
+    // that is still quitting (saving as it goes) is given a moment to end.
+    static CInstallLock installLock;
+    if (installLock.Acquire(PlatformInstallDir(), kInstallLockWaitMs) == CInstallLock::kBusy)
+        return Refuse("another copy of the game is running in " + PlatformInstallDir());
 
     // The rules are checked before the window opens: without them the game
     // has nothing to show. The file system loads them (and the preferences)
