@@ -301,14 +301,31 @@ std::string CPreferences::KeepUnreadableFile(const std::string& path)
 bool CPreferences::Load()
 {
     CFileSystem* files = CFileSystem::Get();
-    const std::string found = files->ResolveLoadPath(kDocument, CFileSystem::kLocInstallThenData);
+    std::string found = files->ResolveLoadPath(kDocument, CFileSystem::kLocInstallThenData);
 
     CXmlHandle fresh;
     bool readable = true;
     m_saveRefused = false;
     std::string reason;
-    if (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason) &&
-        !(!found.empty() && ReadWithoutOverlongValues(found, fresh)))
+    // The player's own file that is there but cannot be opened (no read
+    // permission) is not a missing one: taken for missing, the defaults
+    // would be saved over it, results and all, without a word.
+    bool unopenable = false;
+    if (found != SavePath())
+    {
+        errno = 0;
+        if (FILE* file = std::fopen(SavePath().c_str(), "rb"))
+            std::fclose(file);
+        else if (errno != ENOENT && errno != ENOTDIR)
+        {
+            reason = std::strerror(errno);
+            found = SavePath();
+            unopenable = true;
+        }
+    }
+    if (unopenable ||
+        (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason) &&
+         !(!found.empty() && ReadWithoutOverlongValues(found, fresh))))
     {
         if (!found.empty())
         {

@@ -18,10 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -264,6 +270,71 @@ TEST_F(PreferencesTest, KeptCopiesAreNeverOverwritten)
     EXPECT_EQ(warnings.Take(), (std::vector<std::string>{Path("preferences.xml") +
                                                          ": cut off; it could not be set aside, so settings will "
                                                          "not be saved"}));
+}
+
+// A file of the player's that cannot even be opened (its read permission
+// taken away) was taken for a missing one: the defaults were saved over it,
+// results and all, without a word. It is set aside like an unreadable one.
+TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsKeptAside)
+{
+    const std::string bytes = "<preferences puzzle1000=\"3,1.000000,11.345000,0,0\" unlocked=\"1005\"/>";
+    Write("preferences.xml", bytes);
+    ASSERT_EQ(chmod(Path("preferences.xml").c_str(), 0), 0);
+
+    // What the player's own copy of the game does; empty when all went well.
+    auto play = [&]() -> std::string {
+        CWarningLines warnings;
+        CPreferences* preferences = Start();
+        const std::vector<std::string> expected = {Path("preferences.xml") + ": " + std::strerror(EACCES) +
+                                                   "; set aside as " + Path("preferences.xml.bad") +
+                                                   ", starting from the default settings"};
+        if (warnings.Get() != expected)
+            return "said: " + (warnings.Get().empty() ? std::string("nothing") : warnings.Get()[0]);
+        if (std::filesystem::exists(std::filesystem::symlink_status(Path("preferences.xml"))))
+            return "the file was not set aside";
+        preferences->SetText("currentpuzzle", "puzzle1000");
+        if (!preferences->Save() || Saved("currentpuzzle") != "puzzle1000")
+            return "play did not save";
+        return std::string();
+    };
+
+    std::string failure;
+    if (geteuid() != 0)
+    {
+        failure = play();
+    }
+    else
+    {
+        // Root opens any file: the player is an ordinary user, played in a
+        // process of its own that owns the directory.
+        const uid_t player = 65534;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
+            ASSERT_EQ(lchown(entry.path().c_str(), player, player), 0);
+        ASSERT_EQ(chown(m_dir.Path().c_str(), player, player), 0);
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            std::string said = "cannot become an ordinary user";
+            if (setgid(player) == 0 && setuid(player) == 0)
+                said = play();
+            const ssize_t written = ::write(channel[1], said.data(), said.size());
+            _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+        }
+        close(channel[1]);
+        char buffer[512];
+        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+            failure.append(buffer, static_cast<size_t>(got));
+        close(channel[0]);
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(failure, "");
+    ASSERT_EQ(chmod(Path("preferences.xml.bad").c_str(), 0600), 0);
+    EXPECT_EQ(Slurp("preferences.xml.bad"), bytes) << "the player's file was not kept";
 }
 
 // A text the writer cannot carry (a CDATA section holding ">", a double quote

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A player's preferences file that cannot be opened (its read permission taken
+# away) holds results all the same: the game used to take it for a missing
+# file and save its defaults over it without a word. Now it says so in one
+# line, keeps the file aside as "preferences.xml.bad" and plays on from the
+# default settings, which it saves. Root opens any file, so as root the game
+# is run as an ordinary user who owns the home.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+
+kept='<preferences puzzle1000="3,1.000000,11.345000,0,0" unlocked="1005" />'
+echo "$kept" >"$home/preferences.xml"
+chmod 000 "$home/preferences.xml"
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || fail "setpriv is missing: cannot run the game as an ordinary user"
+  chown -R 65534:65534 "$home"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+
+FROGPOND_HOME="$home" "${as_player[@]}" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
+pid=$!
+window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+size=$("$helper" size "$window") || fail "cannot read the window"
+width=${size%x*}
+height=${size#*x}
+# Past the start-up, whose settings are saved a moment later.
+sleep 4
+"$helper" close "$window" || fail "cannot close the window"
+wait_until_ended "the program did not end after its window was closed"
+[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+
+expected="frogpond: $home/preferences.xml: Permission denied; set aside as $home/preferences.xml.bad, starting from the default settings"
+[ "$(cat "$home/err")" = "$expected" ] || fail "expected one line: $expected"
+chmod 600 "$home/preferences.xml.bad" 2>/dev/null || fail "the player's file was not kept aside"
+[ "$(cat "$home/preferences.xml.bad")" = "$kept" ] || fail "the player's file was changed: $(cat "$home/preferences.xml.bad")"
+grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "the new preferences were not saved"
+echo "ok: the unopenable file was kept aside and said"
