@@ -2,6 +2,7 @@
 #include "Audio/Music.h"
 
 #include "Core/FileSystem.h"
+#include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
 CRefPtr<CMusic> CMusic::Create(CXmlNode* element)
@@ -29,7 +30,14 @@ void CMusic::Play(int fadeInMs)
         const std::string path = CFileSystem::Get()->GetDataRoot() + "/sounds/" + m_track + ".wav";
         m_music = Mix_LoadMUS(path.c_str());
         if (!m_music)
+        {
+            // Tried again at every play, said once: the game goes on in silence.
+            WarningOnce("music " + path, "no music: sounds/" + m_track + ".wav: " +
+                                             (CFileSystem::Exists(path)
+                                                  ? std::string("cannot be decoded (") + Mix_GetError() + ")"
+                                                  : std::string("missing")));
             return;
+        }
     }
     const int result = fadeInMs >= 1 ? Mix_FadeInMusic(m_music, -1, fadeInMs) : Mix_PlayMusic(m_music, -1);
     m_playing = result == 0;

@@ -1,6 +1,7 @@
 // The audio object: mixer settings, the disable and volume preferences, music
 // queueing with its fade, shutdown order, and what actually reaches the mix.
 #include "Audio/Audio.h"
+#include "Audio/Music.h"
 
 #include "Core/Broadcasts.h"
 #include "Core/XmlNode.h"
@@ -324,4 +325,34 @@ TEST_F(AudioTest, PlayedSoundReachesTheMix)
         }
         CSingleton<CAudio>::Factory(false);
     }
+}
+
+// A track that does not load leaves the game silent: that is said, once per
+// track however often it is played again, naming the file and the reason.
+TEST_F(AudioTest, MusicThatDoesNotLoadIsSaidOnce)
+{
+    OpenMixer();
+    CTempDir broken("frog-music");
+    ASSERT_FALSE(broken.Path().empty());
+    broken.Write("cut.wav", std::string("RIFF\x24\x10\0\0WAVEfmt ", 16));
+    // Up from the data directory to the root, then down to the cut-off file.
+    std::string up;
+    for (int i = 0; i < 64; ++i)
+        up += "../";
+    const std::string cutTrack = up + broken.File("cut").substr(1);
+
+    CWarningLines said;
+    for (const std::string& track : {std::string("no-such-track"), cutTrack})
+    {
+        CXmlHandle handle;
+        ASSERT_TRUE(CXmlNode::ParseText(handle, "<m track=\"" + track + "\"/>", false));
+        CRefPtr<CMusic> music = CMusic::Create(handle.Root());
+        music->Play(0);
+        music->Play(500);
+        EXPECT_FALSE(music->IsPlaying()) << track;
+    }
+    const std::vector<std::string> lines = said.Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "no music: sounds/no-such-track.wav: missing");
+    EXPECT_EQ(lines[1].rfind("no music: sounds/" + cutTrack + ".wav: cannot be decoded (", 0), 0u) << lines[1];
 }
