@@ -57,10 +57,10 @@ void CStartup::Start()
 
     game->PushMode("maingame");
     CPuzzle* puzzle = CPuzzle::Get();
-    if (!puzzle->Load(current))
+    if (!puzzle->Load(current, "the game opens on the pond instead"))
     {
         // Back to the front end, which stays playable; the puzzle's reason is
-        // on stderr already.
+        // on stderr already, saying where the game opens instead.
         game->PopMode();
         return;
     }

@@ -70,8 +70,10 @@ public:
     // --- Loading -------------------------------------------------------
     // Loads the document "puzzle/" + name. True when it supplied a layout, a
     // start and a goal; otherwise the built-in layout is set up, the reason
-    // goes to stderr in one line and the result is false.
-    bool Load(const std::string& name);
+    // goes to stderr in one line, ended by what the player gets instead
+    // (`instead`: a caller that leaves the puzzle says so), and the result is
+    // false.
+    bool Load(const std::string& name, const std::string& instead = "playing the built-in layout");
     // The built-in layout: 31 knobs, a frog at the bottom, the goal at the top.
     void LoadFallback();
     // Everything a load replaces, emptied.

@@ -43,9 +43,9 @@ int CountChildren(CXmlNode* node)
     return count;
 }
 
-void ReportLoad(const std::string& name, const std::string& reason)
+void ReportLoad(const std::string& name, const std::string& reason, const std::string& instead)
 {
-    Warning("puzzle/" + name + ".xml: " + reason + "; playing the built-in layout");
+    Warning("puzzle/" + name + ".xml: " + reason + "; " + instead);
 }
 } // namespace
 
@@ -76,7 +76,7 @@ void CPuzzle::SetPondOffset(const Vector2<float>& offset)
     Call(Hooks().relayPond, m_pond.Get());
 }
 
-bool CPuzzle::Load(const std::string& name)
+bool CPuzzle::Load(const std::string& name, const std::string& instead)
 {
     Clear();
     m_name = name;
@@ -187,7 +187,7 @@ bool CPuzzle::Load(const std::string& name)
     }
     if (!loaded)
     {
-        ReportLoad(name, reason);
+        ReportLoad(name, reason, instead);
         LoadFallback();
         m_name = name;
     }

@@ -76,7 +76,9 @@ printf '<preferences currentpuzzle="puzzle9999" currenthistory="x" puzzle1000="%
 FROGPOND_TIMING=1 start_game position=0,0
 sleep 2
 close_game
-grep -q "puzzle9999" "$home/err" || fail "the missing puzzle was not named: $(cat "$home/err")"
+# Said in one line, which tells where the game opens, not a puzzle it does not show.
+[ "$(grep -v '^frogpond-timing: ' "$home/err")" = "frogpond: puzzle/puzzle9999.xml: missing; the game opens on the pond instead" ] ||
+  fail "the missing puzzle was not said in one line: $(cat "$home/err")"
 [ "$(saved puzzle1000)" = "$record" ] || fail "the stored result changed: $(saved puzzle1000)"
 [ "$(saved unlocked)" = 1005 ] || fail "the unlocked puzzles changed: $(saved unlocked)"
 [ -z "$(saved currentpuzzle)" ] || fail "the current puzzle was kept from the front end: $(saved currentpuzzle)"
