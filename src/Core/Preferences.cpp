@@ -399,7 +399,12 @@ bool CPreferences::Save()
     if (!saved)
     {
         // Said once per run of failures: the check retries every second.
-        if (!m_saveFailureSaid)
+        // The last save, as the game ends, has no next try: what it could
+        // not write is lost, and the player is told so even after a retry
+        // was promised.
+        if (m_ending)
+            Warning("cannot save " + SavePath() + ": " + reason + " (the changes since the last save are lost)");
+        else if (!m_saveFailureSaid)
             Warning("cannot save " + SavePath() + ": " + reason + " (trying again)");
         m_saveFailureSaid = true;
         return false;
@@ -433,6 +438,7 @@ void CPreferences::Tick(float)
 
 void CPreferences::OnFinalRelease()
 {
+    m_ending = true;
     if (m_dirty)
         Save();
 }

@@ -111,4 +111,5 @@ private:
     bool m_saveRefused = false;
     // A failed save was said; said again only after a save succeeded.
     bool m_saveFailureSaid = false;
+    bool m_ending = false; // the final release's save, which has no retry
 };

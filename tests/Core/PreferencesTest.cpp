@@ -198,6 +198,19 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
                                                              ": No space left on device (trying again)"}));
         EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
     }
+
+    // The save as the game ends has no next try: the loss is said, even
+    // though a retry was promised a moment before.
+    preferences->SetText("currentpuzzle", "puzzle1003");
+    ASSERT_TRUE(preferences->Save());
+    std::filesystem::create_directories(Path("preferences.xml.tmp/inside"));
+    preferences->SetText("currentpuzzle", "puzzle1004");
+    EXPECT_FALSE(preferences->Save());
+    Shutdown();
+    const std::string cannot = "cannot save " + Path("preferences.xml") + ": Is a directory";
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{cannot + " (trying again)",
+                                                         cannot + " (the changes since the last save are lost)"}));
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
