@@ -464,8 +464,10 @@ bool CDiv::OnLeftClick(const CControlEvent& e)
         return OfferToChildren(e, kRouteClick, &CDiv::OnLeftClick);
     // Only a tap on the element itself: a menu's entries stand side by side,
     // and the first of them must not answer a tap meant for another. A hidden
-    // entry answers none.
-    if (!IsVisible() || !Contains(Vector2<float>(e.pointer.x, e.pointer.y)))
+    // entry answers none, and neither does a disabled one: a page turning in
+    // is disabled, and the release of the very tap that opened it (the won
+    // board opens its menu on the press) must not choose one of its entries.
+    if (!IsVisible() || !IsEnabled() || !Contains(Vector2<float>(e.pointer.x, e.pointer.y)))
         return false;
     CGame::Get()->PostCommand(m_onClick.c_str());
     return true;

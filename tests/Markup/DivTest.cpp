@@ -144,6 +144,16 @@ TEST_F(DivTest, ClicksPostTheNearestOnclickAndSkipUnmarkedTrees)
     game->DispatchEvents();
     ASSERT_EQ(catcher.heard.size(), 1u);
     EXPECT_EQ(catcher.heard[0], "outer");
+    // Disabled (a page still turning in), the same tap chooses nothing;
+    // enabled again, it does.
+    root->SetEnabled(false);
+    EXPECT_FALSE(root->OnLeftClick(click));
+    game->DispatchEvents();
+    EXPECT_EQ(catcher.heard.size(), 1u);
+    root->SetEnabled(true);
+    EXPECT_TRUE(root->OnLeftClick(click));
+    game->DispatchEvents();
+    EXPECT_EQ(catcher.heard.size(), 2u);
     CGame::Factory(false);
 }
 
