@@ -1,12 +1,17 @@
 // The skeleton's host in the running game; see SkeletonShell.h.
 #include "Game/SkeletonShell.h"
 
+#include "Audio/Audio.h"
+#include "Core/Dictionary.h"
+#include "Core/Rule.h"
 #include "Game/FrogSketch.h"
+#include "Game/SkeletonControl.h"
+#include "Graphics/View.h"
+#include "Markup/Floater.h"
+#include "Puzzle/Skeleton.h"
+#include "Shell/Cursor.h"
 #include "Shell/Gesture.h"
 #include "Shell/Input.h"
-#include "Game/SkeletonControl.h"
-#include "Audio/Audio.h"
-#include "Puzzle/Skeleton.h"
 
 namespace
 {
@@ -17,6 +22,8 @@ CSkeletonShell& Shell()
 }
 
 const bool s_installed = (CSkeletonHost::Set(&Shell()), true);
+
+CRule<float> s_tipSize("ui/floatersize");
 
 // What a connected skeleton holds: its receiver and the sketch of the cells
 // its held foot may land on (drawn under the frog).
@@ -45,6 +52,31 @@ bool CSkeletonShell::IsButtonDown()
 Vector2<float> CSkeletonShell::GetPointer()
 {
     return CInput::Get()->ToWorld();
+}
+
+Vector2<float> CSkeletonShell::GetHover()
+{
+    // A mouse is seen between presses too: the paw shows over a foot before
+    // it is taken, and not where the last press happened to be.
+    return CInput::Get()->HoverToWorld();
+}
+
+void CSkeletonShell::SetCursorLook(const char* look, int timeoutMs)
+{
+    if (CCursor* cursor = CCursor::Exists())
+        cursor->SetLook(look, timeoutMs);
+}
+
+void CSkeletonShell::ShowTip(const char* textKey)
+{
+    // A third of the way across the view, level with the end of the swipe,
+    // kept on the screen; it fades by itself once let go here.
+    s_tipSize.Load();
+    const Vector4<float>& view = CView::Default().GetView();
+    const float y = CInput::Get()->ToWorld().y - s_tipSize.value / 2.0f;
+    CRefPtr<CFloater> tip =
+        CFloater::Create(CDictionary::Get()->GetText(textKey), view.x + view.z / 3.0f, y, s_tipSize.value);
+    tip->keepOnScreen = true;
 }
 
 void CSkeletonShell::ResetGestureStart()

@@ -1,5 +1,6 @@
 // The shell's side of the frog's skeleton: the pointer state from CInput, the
-// swipe recogniser, sounds through the audio object, and the receiver (and,
+// cursor's look, the swipe recogniser, sounds through the audio object, the
+// floating undo and redo tips, and the receiver (and,
 // until the pond's board lights them, a sketch of the cells a held foot may
 // land on) made for each skeleton. Installed as the skeleton's host before main.
 #pragma once
@@ -11,8 +12,11 @@ class CSkeletonShell : public CSkeletonHost
 public:
     bool IsButtonDown() override;
     Vector2<float> GetPointer() override;
+    Vector2<float> GetHover() override;
+    void SetCursorLook(const char* look, int timeoutMs) override;
     void ResetGestureStart() override;
     void ShowGestureFeedback() override;
     void PlaySound(const char* name) override;
+    void ShowTip(const char* textKey) override;
     CRefPtr<CBase> Connect(CSkeleton& skeleton) override;
 };

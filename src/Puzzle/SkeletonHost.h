@@ -25,6 +25,10 @@ public:
     virtual bool IsFocused() { return true; }
     // The pointer in view units, the units of the joints.
     virtual Vector2<float> GetPointer() { return Vector2<float>(kMaxFloat, kMaxFloat); }
+    // Where the pointer rests, held or not, in the same units: what the
+    // cursor's look answers to. A finger is only seen while it touches, so
+    // by default this is the pointer itself.
+    virtual Vector2<float> GetHover() { return GetPointer(); }
     virtual void SetCursorLook(const char* /*look*/, int /*timeoutMs*/) {}
     // The swipe recogniser's stroke starts again here, so a drag of a foot is
     // not taken for a swipe.

@@ -63,7 +63,7 @@ void CSkeleton::CursorFeedback()
     bool near = m_heldFoot >= 0;
     if (!near)
     {
-        const Vector2<float> pointer = host.GetPointer();
+        const Vector2<float> pointer = host.GetHover();
         const float range = m_rules.dragFeedbackRange.value;
         for (const CJoint& joint : m_joints)
         {

@@ -400,6 +400,17 @@ TEST_F(SkeletonPlayTest, TheCursorShowsGrabNearAFootAndWhileHolding)
     host.pointer = CellOf(CPose(kStart), 3) + Vector2<float>(0.5f, 0.5f);
     Step();
     EXPECT_EQ(host.looks, std::vector<std::string>{"grab"});
+
+    // A mouse is seen between presses: the look follows where it rests, not
+    // where the last press was.
+    host.looks.clear();
+    host.hover = Vector2<float>(30, 30);
+    Step();
+    EXPECT_TRUE(host.looks.empty());
+    host.pointer = Vector2<float>(30, 30);
+    host.hover = CellOf(CPose(kStart), 1);
+    Step();
+    EXPECT_EQ(host.looks, std::vector<std::string>{"grab"});
 }
 
 TEST_F(SkeletonPlayTest, TheFieldPullsPointsTowardReachableCells)

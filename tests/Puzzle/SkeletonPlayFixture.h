@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -160,6 +161,9 @@ public:
     bool IsButtonDown() override { return button; }
     bool IsFocused() override { return focused; }
     Vector2<float> GetPointer() override { return pointer; }
+    // Where a mouse rests between presses; unset, the pointer itself.
+    std::optional<Vector2<float>> hover;
+    Vector2<float> GetHover() override { return hover ? *hover : pointer; }
     void SetCursorLook(const char* look, int) override { looks.push_back(look); }
     void ResetGestureStart() override { ++gestureResets; }
     void ShowGestureFeedback() override { ++feedbacks; }

@@ -2,10 +2,11 @@
 # A swipe made with the real pointer: with one move made on the first puzzle,
 # the mouse is pressed, dragged leftwards across the window above the board
 # and released; the move is undone, and the game draws a glowing trail along
-# the stroke and plays the swipe's sound. The sound goes through SDL's disk
-# driver into a file, silent until the swipe (the music is turned down in
-# the preferences), so the test hears it. The pointer must reach our window
-# and no other, so the test runs on an X server of its own.
+# the stroke, floats a tip that names the undo and plays the swipe's sound.
+# The sound goes through SDL's disk driver into a file, silent until the
+# swipe (the music is turned down in the preferences), so the test hears it.
+# The pointer must reach our window and no other, so the test runs on an X
+# server of its own.
 set -u
 if [ -z "${FROG_OWN_DISPLAY:-}" ]; then
   exec env FROG_OWN_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x1024x24 -nolisten tcp -noreset" bash "$0" "$@"
@@ -73,6 +74,20 @@ done
 [ -n "$lit" ] || fail "no trail along the stroke"
 "$helper" shot "$window" "$home/trail.ppm" || fail "cannot take a picture of the trail"
 
+# The floating tip that names the undo, a third of the way across, level with
+# the end of the stroke, in the tips' pale ink; it holds for a moment after
+# the trail has faded.
+s=$(unit)
+tip_box="$((width / 3)) $((y - s)) $((width * 2 / 3 + s)) $((y + s / 2))"
+tip=0
+for _ in $(seq 60); do
+  tip=$("$helper" count "$window" $tip_box fffbe8 24) || fail "cannot read the tip's box"
+  [ "$tip" -gt $((s * s / 20)) ] && break
+  sleep 0.05
+done
+"$helper" shot "$window" "$home/tip.ppm" || fail "cannot take a picture of the tip"
+[ "$tip" -gt $((s * s / 20)) ] || fail "no tip named the undo ($tip pale pixels in $tip_box)"
+
 for _ in $(seq 100); do [ "$(nonzero)" -gt 0 ] && break; sleep 0.05; done
 [ "$(nonzero)" -gt 0 ] || fail "the swipe made no sound"
 
@@ -80,4 +95,4 @@ for _ in $(seq 100); do [ "$(nonzero)" -gt 0 ] && break; sleep 0.05; done
 wait_until_ended "the program did not end after its window was closed"
 [ "$status" -eq 0 ] || fail "expected status 0, got $status"
 grep -q "currenthistory=\"$home_pose\"" "$home/preferences.xml" || fail "the swipe did not undo the move: $(cat "$home/preferences.xml")"
-echo "ok: the trail lit x =$lit at y = $y and the swipe was heard"
+echo "ok: the trail lit x =$lit at y = $y, the tip showed ($tip pale pixels) and the swipe was heard"
