@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/HashName.h"
 #include "Core/MathsConstants.h"
+#include "Core/Rule.h"
 #include "Core/Scheduler.h"
 #include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
@@ -23,6 +24,8 @@
 namespace
 {
 const uint32_t s_preposter = HashName("preposter");
+// The colour the application clears each frame with (black without a rule).
+CRule<Vector4<float>> s_clearColour("ui/clearcolour");
 
 float SmoothStep(float u)
 {
@@ -188,8 +191,13 @@ CRefPtr<CTexture> CImposter::BeginCapture(const std::string& textureName)
         m_capture.Reset();
         return CRefPtr<CTexture>();
     }
-    // What the scene leaves undrawn must not show an earlier capture.
-    CGraphics::Get()->Clear(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    // What the scene leaves undrawn must not show an earlier capture, and
+    // looks as the frame's own clear colour shows it live (the bars beside a
+    // letterboxed picture).
+    s_clearColour.Load();
+    Vector4<float> clear = s_clearColour.value;
+    clear.w = 1.0f;
+    CGraphics::Get()->Clear(clear, 1.0f);
     return texture;
 }
 

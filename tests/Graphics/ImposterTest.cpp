@@ -11,6 +11,7 @@
 #include "Core/Frame.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
+#include "Core/Rules.h"
 #include "Core/ScopeContext.h"
 #include "Graphics/Display.h"
 #include "Graphics/Imposter.h"
@@ -136,6 +137,20 @@ TEST_F(ImposterTest, CapturesTheSceneOnceAndThenCoversIt)
     Frame();
     EXPECT_EQ(scene.draws, 2);
     EXPECT_EQ(Quarters(), "rbgb");
+}
+
+TEST_F(ImposterTest, WhatTheSceneLeavesUndrawnIsTheFramesClearColour)
+{
+    // A letterboxed picture leaves bars beside the view; live they show the
+    // frame's clear colour, and so must the picture laid over them.
+    install.Write("data/rules.xml", R"(<rules><ui clearcolour="#10202a" /></rules>)");
+    CRules::Get()->Load();
+    scene.UnregisterFrom("global", "scene");
+    imposter = CImposter::Create("popout", "_imposter");
+    Frame();
+    ASSERT_NE(imposter->GetPicture(), nullptr);
+    for (const int at : {kSide / 4, 3 * kSide / 4})
+        EXPECT_EQ(Pixel(at, at) >> 8, 0x10202au) << at;
 }
 
 TEST_F(ImposterTest, WhatItCoversLetsGoFirstAndItsPicturesGoWithIt)
