@@ -21,12 +21,12 @@ CInstallLock::EState CInstallLock::Acquire(const std::string& directory, int wai
     // descriptor is not inherited by programs the game starts.
     m_fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0)
-        return m_state = kUnchecked;
+        return kUnchecked;
     const int stepMs = 50;
     for (int waited = 0;; waited += stepMs)
     {
         if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return m_state = kHeld;
+            return kHeld;
         if (errno != EWOULDBLOCK || waited >= waitMs)
             break;
         const timespec step = {0, stepMs * 1000000L};
@@ -35,7 +35,7 @@ CInstallLock::EState CInstallLock::Acquire(const std::string& directory, int wai
     const bool busy = errno == EWOULDBLOCK;
     close(m_fd);
     m_fd = -1;
-    return m_state = busy ? kBusy : kUnchecked;
+    return busy ? kBusy : kUnchecked;
 }
 
 void CInstallLock::Release()
@@ -43,5 +43,4 @@ void CInstallLock::Release()
     if (m_fd >= 0)
         close(m_fd);
     m_fd = -1;
-    m_state = kUnchecked;
 }

@@ -11,7 +11,7 @@ class CInstallLock
 public:
     enum EState
     {
-        kUnchecked, // not tried yet, or the directory could not be locked at all
+        kUnchecked, // the directory could not be locked at all
         kHeld,      // this copy has the directory
         kBusy       // another copy has it
     };
@@ -26,10 +26,8 @@ public:
     // opened or locked (missing, a file system without locks) is left
     // unchecked: the game runs as it would without the lock.
     EState Acquire(const std::string& directory, int waitMs);
-    EState GetState() const { return m_state; }
     void Release();
 
 private:
     int m_fd = -1;
-    EState m_state = kUnchecked;
 };

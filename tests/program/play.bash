@@ -186,6 +186,14 @@ step() {
   stroke "$x0" "$y0" "$x1" "$y1"
   moves_changed
 }
+# The first puzzle on screen and its score card in, to be won with the real
+# pointer: no tutorials, no start pane.
+start_first_puzzle_playing() {
+  without_tutorials
+  straight_to_puzzle puzzle1000
+  start_playing position=0,0
+  wait_for_score_card
+}
 # The solution stances of a puzzle, home first, one a line.
 solution() { sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/$1.xml"; }
 # Plays the whole solution of puzzle $1, on screen from its home stance,

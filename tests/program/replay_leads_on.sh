@@ -9,10 +9,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
-without_tutorials
-straight_to_puzzle puzzle1000
-start_playing position=0,0
-wait_for_score_card
+start_first_puzzle_playing
 s=$(unit)
 
 read -r rx ry < <(awk -v w="$width" -v h="$height" 'BEGIN { printf "%d %d\n", w - 184, h - 84 }')

@@ -10,10 +10,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
-without_tutorials
-straight_to_puzzle puzzle1000
-start_playing position=0,0
-wait_for_score_card
+start_first_puzzle_playing
 play_solution puzzle1000
 # After the win a tap on the board, below the frog, turns to the win card.
 read -r bx by < <(pixel_of 3.5 7.5)

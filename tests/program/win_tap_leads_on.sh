@@ -13,10 +13,7 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
-without_tutorials
-straight_to_puzzle puzzle1000
-start_playing position=0,0
-wait_for_score_card
+start_first_puzzle_playing
 next_home=$(sed -n 's|.*<home pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1001.xml")
 [ -n "$next_home" ] || fail "cannot read the second puzzle's start"
 
