@@ -16,6 +16,12 @@ if [ "$(id -u)" -eq 0 ]; then
   command -v setpriv >/dev/null || fail "setpriv is missing: cannot run the game as an ordinary user"
   chown -R 65534:65534 "$home"
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # A build inside a folder only root may enter (a clone made in a private
+  # temporary folder) cannot be run by that user: skipped, not failed.
+  "${as_player[@]}" test -r "$(dirname "$exe")/libfrog_game.so" || {
+    echo "skipped: an ordinary user cannot reach the build at $(dirname "$exe")"
+    exit 77
+  }
 fi
 
 FROGPOND_HOME="$home" "${as_player[@]}" "$exe" position=0,40 >"$home/out" 2>"$home/err" &
