@@ -21,8 +21,14 @@ read -r ax ay < <(pixel_of 3.5 9.5)
 r=$(($(unit) / 3))
 beside="$((fx - r)) $((fy - r)) $((fx - 4)) $((fy - 4))"
 xdotool mousemove --window "$window" "$ax" "$ay"
-sleep 0.5
+# The board may still be coming in on a slow machine: the look is kept only
+# once the score card is up and the box has held still for half a second.
+wait_for_score_card
 changed beside $beside >/dev/null
+end=$((SECONDS + 30))
+while sleep 0.5; [ "$(changed beside $beside)" -gt 2 ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "the board beside foot $foot never held still"
+done
 xdotool mousemove --window "$window" "$fx" "$fy"
 until_look beside -gt $((r * r / 8)) $beside ||
   fail "over foot $foot at ($from_x, $from_y) the pointer did not turn into the paw ($(changed_since beside $beside) pixels changed)"
