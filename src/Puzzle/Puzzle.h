@@ -104,6 +104,9 @@ public:
     const KnobMap& GetKnobs() const { return m_knobs; }
     // Raised whenever the knobs, their marks or the board change.
     uint32_t GetChangeCounter() const { return m_changeCounter; }
+    // Raised each time the puzzle is cleared for a load: what was asked of
+    // the puzzle before (a win's late reward) can tell it is another now.
+    uint32_t GetLoadCounter() const { return m_loadCounter; }
 
     // --- Moves ---------------------------------------------------------
     // The last history stance (the start when the history is empty).
@@ -208,6 +211,7 @@ private:
 
     int m_category = 0;
     uint32_t m_changeCounter = 1;
+    uint32_t m_loadCounter = 0;
     KnobMap m_knobs;
     CPose m_start;
     CPose m_goal;

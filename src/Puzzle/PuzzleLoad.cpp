@@ -55,6 +55,7 @@ void CPuzzle::Clear()
     m_solution.clear();
     m_solutionProgress = 0;
     ++m_changeCounter;
+    ++m_loadCounter;
     Call(hooks.stopReplay);
     Call(hooks.stopPetalGun);
     Call(hooks.defaultScore);

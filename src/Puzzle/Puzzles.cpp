@@ -71,9 +71,12 @@ void CPuzzles::ConnectPuzzle()
     hooks.recordResult = [](const std::string& name, const CPuzzleResult& result, int unlocks) {
         CPuzzles::Get()->RecordResult(name, result, unlocks);
     };
-    // The petals are thrown a moment after the tongue catches the fly.
+    // The petals are thrown a moment after the tongue catches the fly, if
+    // the won puzzle is still there to be celebrated.
     hooks.winReward = [] {
-        CDelay::Get()->AddSeconds(CRules::Get()->FindFloat("petals/throwdelay"), new CWinReward);
+        const CPuzzle* puzzle = CPuzzle::Exists();
+        CDelay::Get()->AddSeconds(CRules::Get()->FindFloat("petals/throwdelay"),
+                                  puzzle ? new CWinReward(*puzzle) : new CWinReward);
     };
     hooks.nameAfter = [](const std::string& name) { return CPuzzles::Get()->NameAfter(name); };
     hooks.puzzleCount = [] { return static_cast<int>(CPuzzles::Get()->GetNames().size()); };

@@ -2,6 +2,7 @@
 #include "Puzzle/WinReward.h"
 
 #include "Core/Game.h"
+#include "Puzzle/Puzzle.h"
 
 namespace
 {
@@ -13,8 +14,18 @@ void CWinReward::SetPetalGun(PetalGun gun)
     s_petalGun = gun;
 }
 
+CWinReward::CWinReward(const CPuzzle& won) : m_forPuzzle(true), m_load(won.GetLoadCounter())
+{
+}
+
 void CWinReward::Invoke()
 {
+    if (m_forPuzzle)
+    {
+        const CPuzzle* puzzle = CPuzzle::Exists();
+        if (!puzzle || puzzle->GetLoadCounter() != m_load || puzzle->GetCurrentPose() != puzzle->GetGoal())
+            return;
+    }
     if (s_petalGun)
         s_petalGun();
     else
