@@ -36,6 +36,13 @@ bool CControl::IsDragging()
     return Drag().dragButtons != 0;
 }
 
+CControlEvent CControl::LastPress()
+{
+    const DragState& drag = Drag();
+    return CControlEvent::Pointer(CControlEvent::kPress, drag.pressX, drag.pressY, CControlEvent::kLeft,
+                                  CControlEvent::kLeft);
+}
+
 void CControl::NarrowDrag()
 {
     DragState& drag = Drag();

@@ -53,6 +53,10 @@ public:
     void SetBlocks(bool blocks) { m_blocks = blocks; }
 
     static bool IsDragging();
+    // The last press that a receiver's hit test let through, as the press
+    // record it was: a release is a tap on a receiver only where the press
+    // went down on it too, not where a finger carrying something let go.
+    static CControlEvent LastPress();
     // After every record: a drag lasts only while its button is still held.
     static void NarrowDrag();
 

@@ -619,7 +619,9 @@ bool CDivPane::OnMove(const CControlEvent& e)
 
 bool CDivPane::OnLeftClick(const CControlEvent& e)
 {
-    return Answer(HitTest(e) && CDiv::OnLeftClick(ToPane(e)));
+    // The press must have gone down on the pane too: a foot dragged off the
+    // board and let go over the score card's "Menu" is no tap on the menu.
+    return Answer(HitTest(e) && HitTest(LastPress()) && CDiv::OnLeftClick(ToPane(e)));
 }
 
 bool CDivPane::OnLeftDown(const CControlEvent& e)

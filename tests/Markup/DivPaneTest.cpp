@@ -171,6 +171,51 @@ TEST_F(DivPaneTest, AModalPaneSwallowsTapsOutsideItAndAPlainOneLetsThemThrough)
     }
 }
 
+// A receiver behind the pane that takes every press, as the frog's feet do.
+struct CPressTaker : CControl
+{
+    bool HitTest(const CControlEvent&) override { return true; }
+    bool OnLeftDown(const CControlEvent&) override { return true; }
+};
+
+TEST_F(DivPaneTest, AReleaseOnAnEntryIsItsTapOnlyWhereThePressWentDownOnThePane)
+{
+    REQUIRE_GL();
+    SetDefaultView(Vector4<float>(0.0f, 0.0f, 640.0f, 640.0f));
+    CRefPtr<CDivPane> pane = CDivPane::Load("<pane placement=\"0,0,100,100\"><div onclick=\"x\" style=\"width:100; height:100;\"/></pane>");
+    pane->PlaceOnScreen();
+    pane->Draw(); // laid out
+    // The middle of the entry, from the pane's space to the view's.
+    const Vector4<float> r = pane->GetRect();
+    CDiv* entry = pane->GetChildren()[0].Get();
+    const Vector2<float> middle = entry->GetPosition() + entry->GetResolvedSize() * 0.5f;
+    const float inX = r.x + middle.x, inY = r.y + middle.y;
+    const float outX = r.x + r.z + 50.0f, outY = r.y + r.w + 50.0f;
+    const CControlEvent release = CControlEvent::Pointer(CControlEvent::kRelease, inX, inY, 0, CControlEvent::kLeft);
+    CPressTaker behind;
+    struct Case
+    {
+        const char* what;
+        float x, y;
+        bool tap;
+    } const cases[] = {
+        {"pressed on the entry", inX, inY, true},
+        {"pressed elsewhere and carried over", outX, outY, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CControlEvent press = CControlEvent::Pointer(CControlEvent::kPress, c.x, c.y, CControlEvent::kLeft,
+                                                           CControlEvent::kLeft);
+        // The pane hears the press first; one it does not hold goes on.
+        if (!pane->HandleEvent(press))
+        {
+            EXPECT_TRUE(behind.HandleEvent(press));
+        }
+        EXPECT_EQ(pane->HandleEvent(release), c.tap);
+    }
+}
+
 TEST_F(DivPaneTest, DimplesAreScaledAndCountFromTheFarEdges)
 {
     REQUIRE_GL();

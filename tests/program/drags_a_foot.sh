@@ -2,9 +2,12 @@
 # A player's first move: the game opens on the first puzzle, a real pointer
 # (XTEST, through xdotool) presses on the foot that the puzzle's solution
 # moves first, drags it to that step's cell and lets go; closed, the game has
-# saved the move in "currenthistory".
+# saved the move in "currenthistory". Before that the same foot is carried
+# off the board and let go over the score card's "Menu": that is no tap on
+# the menu, and no move.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 without_tutorials
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
@@ -18,6 +21,17 @@ empty_ponds
 start_game
 
 wait_for_loop_below_board
+
+moves_settled
+read -r mx my < <(pixel_of 6.26 -2.05)
+read -r fx fy < <(pixel_of "$from_x" "$from_y")
+press_and_draw "$fx" "$fy" "$mx" "$my" 20 20 0.03
+sleep 0.2
+xdotool mouseup 1
+! page_comes middle 2 || fail "foot $foot let go over the score card's menu button opened the menu"
+# The pointer off the button, where the checks of the score card look.
+read -r ax ay < <(pixel_of 3.5 9.5)
+xdotool mousemove --window "$window" "$ax" "$ay"
 
 drag_first_foot
 
