@@ -195,6 +195,9 @@ void CPuzzle::Rewind()
     Call(Hooks().cancelTongue);
     Call(Hooks().placeFlyOffscreen);
     Call(Hooks().defaultScore);
+    // The card follows the frog back to its start: while the replay waits
+    // there it shows no moves, not the count the puzzle was won with.
+    UpdateScore();
 }
 
 void CPuzzle::Win()

@@ -159,4 +159,24 @@ TEST_F(PuzzleResult, AWorseSolutionKeepsTheBetterRecord)
     EXPECT_EQ(CPreferences::Get()->GetText("puzzle1001"),
               std::to_string(puzzle->GetPar()) + ",1.000000,10.000000,0,0");
 }
+
+TEST_F(PuzzleResult, AReplayCountsTheMovesAgainFromNone)
+{
+    ASSERT_TRUE(puzzle->Load("puzzle1000"));
+    puzzle->Restore(0);
+    Solve();
+    const int par = puzzle->GetPar();
+    ASSERT_EQ(CDictionary::Get()->GetText("puz_moved"), std::to_string(par));
+
+    // Rewound for the replay, the frog stands at its start: the card says
+    // so, at the default score, before the first move is replayed.
+    puzzle->Rewind();
+    EXPECT_EQ(CDictionary::Get()->GetText("puz_moved"), "0");
+    EXPECT_FLOAT_EQ(CScore::Get()->GetScore(), CRules::Get()->FindFloat("score/default"));
+    puzzle->Redo();
+    EXPECT_EQ(CDictionary::Get()->GetText("puz_moved"), "1");
+    while (!puzzle->GetRedo().empty())
+        puzzle->Redo();
+    EXPECT_EQ(CDictionary::Get()->GetText("puz_moved"), std::to_string(par));
+}
 } // namespace

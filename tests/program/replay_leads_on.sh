@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A replay ends on a won puzzle that still leads on: the first puzzle is won
-# with the real pointer, the replay started from its button and watched to
-# its end, and then a tap on the board brings up the win menu as it does
+# with the real pointer, the replay started from its button and watched from
+# no moves (the card once kept the win's count while the frog stood back at
+# its start) to its end, and then a tap on the board brings up the win menu as it does
 # after any win. The stored result is the first win's, untouched by the
 # replay's landing on the goal.
 set -u
@@ -11,6 +12,9 @@ command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup i
 
 start_first_puzzle_playing
 s=$(unit)
+# The figure before any move: the look the replay starts from.
+moves_settled
+cp "$home/box-moves" "$home/box-nought"
 
 read -r rx ry < <(awk -v w="$width" -v h="$height" 'BEGIN { printf "%d %d\n", w - 184, h - 84 }')
 button="$(box_at "$rx" "$ry" 18)"
@@ -21,10 +25,11 @@ wait_still $button
 record=$(saved puzzle1000)
 [ -n "$record" ] || fail "the win was not stored"
 
-# The replay starts the count again and ends back on the win's.
+# The replay starts the count again from none and ends back on the win's.
 moves_kept
 tap "$rx" "$ry"
-moves_changed || fail "the replay button started no replay"
+until_look nought -lt $((s * s / 60)) $(moves_box) ||
+  fail "the replay button started no replay, or its card never showed no moves at the frog's start"
 until_look moves -lt $((s * s / 60)) $(moves_box) || fail "the replay did not end at the win's count of moves"
 shot replayed
 
