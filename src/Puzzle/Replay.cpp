@@ -105,6 +105,12 @@ bool CReplay::OnCommand(const CControlEvent& e)
         Skip();
         return false;
     }
+    // The win turned the undo and redo buttons off, and the replay walks
+    // the puzzle's own history: the keys for them would take a replayed
+    // move back and end the replay with the won frog halfway through its
+    // solution, neither replayed nor won.
+    if (m_state >= kCapturing && (e.IsCommand("back") || e.IsCommand("redo")))
+        return true;
     return Begin(e);
 }
 

@@ -72,7 +72,8 @@ public:
     CBase* Init() override;
 
     // "petalsthrown" on a won puzzle offers the button; "ingame" while the
-    // replay runs ends it at the goal (Skip). Never consumes.
+    // replay runs ends it at the goal (Skip). Consumes only the undo and
+    // redo commands ("back", "redo"), and only while the replay runs.
     bool OnCommand(const CControlEvent& e) override;
     bool Begin(const CControlEvent& e);
     bool OnLeftClick(const CControlEvent& e) override { return OnButton(e); }

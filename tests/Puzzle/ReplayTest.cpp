@@ -3,8 +3,9 @@
 // wipes, fades and then walks the frog through the solution with one
 // "unstick" and one "stick" per move, ending on the goal with the pointer
 // given back; it also ends, pointer given back, when the frog stops
-// following the solution, and when the puzzle is cleared. The offered
-// button keeps to its corner of the picture while the window changes.
+// following the solution, and when the puzzle is cleared. The undo and redo
+// keys do not break it off. The offered button keeps to its corner of the
+// picture while the window changes.
 #include "PuzzleFixture.h"
 #include "SkeletonPlayFixture.h"
 
@@ -147,6 +148,40 @@ TEST_F(ReplayTest, TheReplayEndsWhenTheFrogStopsFollowingTheSolution)
         Frame();
     EXPECT_EQ(replay->GetState(), CReplay::kIdle);
     EXPECT_FALSE(blocked);
+}
+
+TEST_F(ReplayTest, UndoAndRedoKeysLeaveARunningReplayToReachTheGoal)
+{
+    // The keys' commands as delivered: the replay hears them before the
+    // frog, which takes whatever the replay lets through.
+    const auto keys = [this] {
+        for (const char* command : {"back", "redo", "back"})
+            if (!replay->OnCommand(CControlEvent::Command(command, "")))
+                skeleton->OnCommand(command, "");
+    };
+    bool picture = false;
+    CPuzzle::Hooks().captureReplay = [] { return true; };
+    CPuzzle::Hooks().replayPictureReady = [&picture] { return picture; };
+    Press();
+    keys();
+    Frame();
+    picture = true;
+    for (int i = 0; i < 400 && replay->GetState() != CReplay::kStepping; ++i)
+        Frame();
+    ASSERT_EQ(replay->GetState(), CReplay::kStepping);
+    while (puzzle->GetHistory().size() < 2)
+        Frame();
+    keys();
+    for (int frames = 0; frames < 2000 && replay->GetState() != CReplay::kIdle; ++frames)
+        Frame();
+    ASSERT_EQ(replay->GetState(), CReplay::kIdle) << "the replay never ended";
+    EXPECT_EQ(puzzle->GetCurrentPose(), puzzle->GetGoal()) << "the keys broke the replay off short of the goal";
+    EXPECT_EQ(puzzle->GetHistory(), solution);
+    EXPECT_EQ(puzzle->GetUndoCount(), 0);
+    EXPECT_FALSE(blocked);
+    // Once it is over the keys are the puzzle's again.
+    EXPECT_FALSE(replay->OnCommand(CControlEvent::Command("back", "")));
+    EXPECT_FALSE(replay->OnCommand(CControlEvent::Command("redo", "")));
 }
 
 TEST_F(ReplayTest, LoadingAnotherPuzzleStopsTheReplayAndGivesInputBack)
