@@ -299,6 +299,47 @@ TEST_F(SkeletonPlayTest, SwipesUndoAndRedoByWalkingTheFoot)
     EXPECT_EQ(host.tips.size(), 2u);
 }
 
+TEST_F(SkeletonPlayTest, AnUndoRightAfterLettingGoTakesBackTheMoveJustMade)
+{
+    // The undo comes before the released foot has reached its knob: the
+    // move it makes counts first, and only that move is taken back.
+    struct Case
+    {
+        const char* name;
+        const char* value;
+    };
+    for (const Case& c : {Case{"back", ""}, Case{"_gesture", "swipeleft"}})
+    {
+        SCOPED_TRACE(c.name);
+        const CPose start(kStart);
+        puzzle.history = {start};
+        puzzle.redo.clear();
+        skeleton->SetPose(start);
+        Settle();
+        Press(CellOf(start, 2));
+        DragTo(FarthestMove(LegalMoves(2), CellOf(start, 2)), 12);
+        Release();
+        Settle();
+        const CPose first = puzzle.GetCurrentPose();
+        ASSERT_NE(first, start);
+
+        unsigned foot = 0;
+        while (foot < 4 && (foot == 2 || LegalMoves(foot).empty()))
+            ++foot;
+        ASSERT_LT(foot, 4u);
+        const Vector2<float> from = CellOf(first, foot);
+        Press(from);
+        DragTo(FarthestMove(LegalMoves(foot), from), 4);
+        Release();
+        EXPECT_TRUE(skeleton->OnCommand(c.name, c.value));
+        Settle();
+        EXPECT_EQ(puzzle.history, (std::vector<CPose>{start, first}));
+        ASSERT_EQ(puzzle.redo.size(), 1u);
+        EXPECT_NE(puzzle.redo.back(), first);
+        EXPECT_EQ(CPose::FromSkeleton(*skeleton), first);
+    }
+}
+
 TEST_F(SkeletonPlayTest, ALostFingerLetsGoAndACountThatRanOutNeverHolds)
 {
     const Vector2<float> from = CellOf(CPose(kStart), 1);
