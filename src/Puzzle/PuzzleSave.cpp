@@ -5,9 +5,12 @@
 #include "Core/FrameClock.h"
 #include "Core/Preferences.h"
 #include "Core/StringUtil.h"
+#include "Puzzle/Skeleton.h"
 
 void CPuzzle::SaveState()
 {
+    if (m_skeleton)
+        m_skeleton->LandLetGoFoot();
     CPreferences* preferences = CPreferences::Get();
     if (IsSolved())
     {

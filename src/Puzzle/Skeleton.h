@@ -154,6 +154,11 @@ public:
     // Settles a pending foot at once: on its target when that is a legal
     // stance on knobs, otherwise back into the puzzle's stance.
     void PutDown();
+    // A foot let go of and still on its way to its knob lands at once, its
+    // move made: before an undo, which must take back that move and not the
+    // one before it, and before the game in progress is saved (a quit in
+    // that moment would lose the move). A carried foot stays carried.
+    void LandLetGoFoot();
     void TryPlaceHeld(const Vector2<float>& cell);
     // Takes a stance, walking the one foot that differs (undo, redo, replay).
     void MoveToPose(CPose pose);

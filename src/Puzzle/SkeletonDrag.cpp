@@ -83,14 +83,11 @@ bool CSkeleton::OnCommand(const char* name, const char* value)
     CSkeletonPuzzle* puzzle = CSkeletonPuzzle::Get();
     if (!name || !puzzle)
         return false;
-    // A foot let go of a moment ago may still be on its way to its knob,
-    // its move not yet made: it lands first, so that an undo takes back that
-    // move and not the one before it, which would lose both.
     const bool undoOrRedo = std::strcmp(name, "back") == 0 || std::strcmp(name, "redo") == 0 ||
                             (std::strcmp(name, "_gesture") == 0 && value &&
                              (std::strcmp(value, "swipeleft") == 0 || std::strcmp(value, "swiperight") == 0));
-    if (undoOrRedo && m_heldFoot < 0 && m_pendingFoot >= 0)
-        PutDown();
+    if (undoOrRedo)
+        LandLetGoFoot();
     if (std::strcmp(name, "back") == 0 || std::strcmp(name, "redo") == 0)
     {
         MoveToPose(name[0] == 'b' ? puzzle->Undo() : puzzle->Redo());

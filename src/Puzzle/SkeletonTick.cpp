@@ -253,6 +253,12 @@ void CSkeleton::PutDown()
     SetPose(CurrentPose());
 }
 
+void CSkeleton::LandLetGoFoot()
+{
+    if (m_heldFoot < 0 && m_pendingFoot >= 0)
+        PutDown();
+}
+
 void CSkeleton::TryPlaceHeld(const Vector2<float>& cell)
 {
     const int j = GetHeldJoint();

@@ -5,7 +5,8 @@
 # for one undo. The first puzzle's first move is made, then its second
 # dragged and let go with an undo key in the same breath, once with ctrl+z
 # and once with the left arrow; each time the history the game saves must
-# hold the first move.
+# hold the first move. Last the second move is let go with ctrl+q: the game
+# quits before the foot lands, and the history it saves must hold that move.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
@@ -30,4 +31,13 @@ for key in ctrl+z Left; do
   [ "$(saved currenthistory)" = "${stances[0]},${stances[1]}" ] ||
     { shot "after_$key"; fail "$key at the release left the history \"$(saved currenthistory)\", not the first move"; }
 done
-echo "ok: an undo at the release of a foot took back that move alone"
+# Quit at the release: the game's last save comes before the foot would
+# have landed, and must hold its move all the same.
+press_and_draw "$x0" "$y0" "$x1" "$y1" 15 15 0.03
+sleep 0.2
+xdotool mouseup 1 key ctrl+q
+wait_until_ended "ctrl+q did not end the game"
+[ "$status" -eq 0 ] || fail "ctrl+q: expected status 0, got $status"
+[ "$(saved currenthistory)" = "${stances[0]},${stances[1]},${stances[2]}" ] ||
+  fail "ctrl+q at the release left the history \"$(saved currenthistory)\", without the move just made"
+echo "ok: an undo at the release of a foot took back that move alone, and a quit kept it"
