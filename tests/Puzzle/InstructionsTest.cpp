@@ -167,9 +167,7 @@ TEST_F(InstructionsTest, APageOverTheTutorialHoldsItAndLeavesThePlayerTheTaps)
         blocked = on;
     };
     const auto tap = [this] { return tutorial->OnTap(CControlEvent::Pointer(CControlEvent::kPress, 10, 10, 1, 1)); };
-    CopyPuzzle("puzzle1000");
-    ASSERT_TRUE(puzzle->Load("puzzle1000"));
-    puzzle->Restore(0);
+    ASSERT_NO_FATAL_FAILURE(StartPuzzle("puzzle1000"));
     puzzle->Begin();
     Frame();
     ASSERT_EQ(tutorial->GetStepsRun(), 1);

@@ -75,6 +75,14 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
+    // A puzzle of the built set, copied in, loaded and begun at its start.
+    void StartPuzzle(const std::string& name)
+    {
+        CopyPuzzle(name);
+        ASSERT_TRUE(puzzle->Load(name));
+        puzzle->Restore(0);
+    }
+
     CInstallDir m_dir{"frogpuzzle", [] { ReleasePuzzleSingletons(); }};
     CPuzzle* puzzle = nullptr;
     bool back = false;

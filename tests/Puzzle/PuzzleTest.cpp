@@ -167,9 +167,7 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        CopyPuzzle("puzzle1000");
-        ASSERT_TRUE(puzzle->Load("puzzle1000"));
-        puzzle->Restore(0);
+        ASSERT_NO_FATAL_FAILURE(StartPuzzle("puzzle1000"));
         s = puzzle->GetSolution();
         ASSERT_GE(s.size(), 4u);
         ASSERT_EQ(s.front(), puzzle->GetStart());

@@ -12,6 +12,8 @@
 #include "Core/Rules.h"
 #include "Puzzle/Replay.h"
 
+#include <functional>
+
 namespace
 {
 class ReplayTest : public PuzzleFixture
@@ -31,9 +33,7 @@ protected:
         hooks.playSound = [this](const char* name) { sounds.push_back(name); };
         hooks.viewSize = [] { return Vector2<float>(320, 480); };
         replay = CReplay::Get();
-        CopyPuzzle("puzzle1002");
-        ASSERT_TRUE(puzzle->Load("puzzle1002"));
-        puzzle->Restore(0);
+        ASSERT_NO_FATAL_FAILURE(StartPuzzle("puzzle1002"));
         solution = puzzle->GetSolution();
         for (size_t i = 1; i < solution.size(); ++i)
             ASSERT_TRUE(puzzle->CommitPose(solution[i]));
@@ -64,6 +64,24 @@ protected:
         EXPECT_FALSE(replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 500, at.y, 0, 1)));
         EXPECT_TRUE(replay->OnButton(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 2, at.y - 2, 0, 1)));
     }
+    // Presses the button (then calls `pressed`), lets the picture come and
+    // runs the replay until its first replayed move is in the history.
+    void RunToFirstReplayedMove(const std::function<void()>& pressed = {})
+    {
+        pictureReady = false;
+        CPuzzle::Hooks().captureReplay = [] { return true; };
+        CPuzzle::Hooks().replayPictureReady = [this] { return pictureReady; };
+        Press();
+        if (pressed)
+            pressed();
+        Frame();
+        pictureReady = true;
+        for (int i = 0; i < 400 && replay->GetState() != CReplay::kStepping; ++i)
+            Frame();
+        ASSERT_EQ(replay->GetState(), CReplay::kStepping);
+        while (puzzle->GetHistory().size() < 2)
+            Frame();
+    }
     int Count(const char* sound) const
     {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), std::string(sound)));
@@ -73,6 +91,7 @@ protected:
     CReplay* replay = nullptr;
     CSkeleton* skeleton = nullptr;
     std::vector<CPose> solution;
+    bool pictureReady = false;
     std::vector<std::string> sounds;
     bool blocked = false;
 };
@@ -131,17 +150,7 @@ TEST_F(ReplayTest, AfterTheReplayThePuzzleIsWonAgain)
 
 TEST_F(ReplayTest, TheReplayEndsWhenTheFrogStopsFollowingTheSolution)
 {
-    bool picture = false;
-    CPuzzle::Hooks().captureReplay = [] { return true; };
-    CPuzzle::Hooks().replayPictureReady = [&picture] { return picture; };
-    Press();
-    Frame();
-    picture = true;
-    for (int i = 0; i < 400 && replay->GetState() != CReplay::kStepping; ++i)
-        Frame();
-    ASSERT_EQ(replay->GetState(), CReplay::kStepping);
-    while (puzzle->GetHistory().size() < 2)
-        Frame();
+    ASSERT_NO_FATAL_FAILURE(RunToFirstReplayedMove());
     // Something else moves the frog back: the replay does not fight it.
     puzzle->Undo();
     for (int i = 0; i < 200 && replay->GetState() != CReplay::kIdle; ++i)
@@ -159,18 +168,7 @@ TEST_F(ReplayTest, UndoAndRedoKeysLeaveARunningReplayToReachTheGoal)
             if (!replay->OnCommand(CControlEvent::Command(command, "")))
                 skeleton->OnCommand(command, "");
     };
-    bool picture = false;
-    CPuzzle::Hooks().captureReplay = [] { return true; };
-    CPuzzle::Hooks().replayPictureReady = [&picture] { return picture; };
-    Press();
-    keys();
-    Frame();
-    picture = true;
-    for (int i = 0; i < 400 && replay->GetState() != CReplay::kStepping; ++i)
-        Frame();
-    ASSERT_EQ(replay->GetState(), CReplay::kStepping);
-    while (puzzle->GetHistory().size() < 2)
-        Frame();
+    ASSERT_NO_FATAL_FAILURE(RunToFirstReplayedMove(keys));
     keys();
     for (int frames = 0; frames < 2000 && replay->GetState() != CReplay::kIdle; ++frames)
         Frame();

@@ -16,9 +16,7 @@ protected:
         PuzzleFixture::SetUp();
         CSkeletonPuzzle::HookPuzzle();
         CSkeletonHost::Set(&host);
-        CopyPuzzle("puzzle1000");
-        ASSERT_TRUE(puzzle->Load("puzzle1000"));
-        puzzle->Restore(0);
+        ASSERT_NO_FATAL_FAILURE(StartPuzzle("puzzle1000"));
         skeleton = puzzle->GetSkeleton();
         ASSERT_NE(skeleton, nullptr);
         Settle();

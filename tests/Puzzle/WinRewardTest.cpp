@@ -58,9 +58,7 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        CopyPuzzle("puzzle1000");
-        ASSERT_TRUE(puzzle->Load("puzzle1000"));
-        puzzle->Restore(0);
+        ASSERT_NO_FATAL_FAILURE(StartPuzzle("puzzle1000"));
         for (CPose pose : puzzle->GetSolution())
             puzzle->CommitPose(pose);
         ASSERT_EQ(puzzle->GetCurrentPose(), puzzle->GetGoal());
