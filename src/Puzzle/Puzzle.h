@@ -68,11 +68,11 @@ public:
     CBase* Init() override;
 
     // --- Loading -------------------------------------------------------
-    // Loads the document "puzzle/" + name. True when it supplied a layout, a
-    // start and a goal; otherwise the built-in layout is set up, the reason
-    // goes to stderr in one line, ended by what the player gets instead
-    // (`instead`: a caller that leaves the puzzle says so), and the result is
-    // false.
+    // Loads the document "puzzle/" + name. True when it supplied a layout
+    // with a knob, a start and a goal; otherwise the built-in layout is set
+    // up, the reason goes to stderr in one line, ended by what the player
+    // gets instead (`instead`: a caller that leaves the puzzle says so), and
+    // the result is false.
     bool Load(const std::string& name, const std::string& instead = "playing the built-in layout");
     // The built-in layout: 31 knobs, a frog at the bottom, the goal at the top.
     void LoadFallback();

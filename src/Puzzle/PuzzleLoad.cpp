@@ -122,6 +122,8 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             target = CPose::Parse(goal->GetAttribute("pose"));
         if (!layout)
             reason = "it has no \"layout\"";
+        else if (knobs.empty())
+            reason = "its \"layout\" has no \"knob\"";
         else if (!home)
             reason = "it has no \"home\"";
         else if (!goal)

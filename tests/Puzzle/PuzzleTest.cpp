@@ -119,6 +119,7 @@ TEST_F(PuzzleLoad, WhatIsMissingOrUnreadableGivesTheBuiltInLayout)
         "",                                                     // no document
         Doc(kLayout + kHome),                                   // no goal
         Doc(kHome + kGoal),                                     // no layout
+        Doc("<layout><nob position=\"1,5\"/></layout>" + kHome + kGoal), // no knob in it
         Doc(kLayout + "<home pose=\"2212211\"/>" + kGoal),      // a home that is no stance
         Doc(kLayout + "<home pose=\"221-2111\"/>" + kGoal),     // one off the board
         Doc(kLayout + kHome + "<goal pose=\"\"/>"),             // nor is this goal
