@@ -4,7 +4,6 @@
 #include "Audio/Audio.h"
 #include "Core/Dictionary.h"
 #include "Core/Rule.h"
-#include "Game/FrogSketch.h"
 #include "Game/SkeletonControl.h"
 #include "Graphics/View.h"
 #include "Markup/Floater.h"
@@ -25,22 +24,19 @@ const bool s_installed = (CSkeletonHost::Set(&Shell()), true);
 
 CRule<float> s_tipSize("ui/floatersize");
 
-// What a connected skeleton holds: its receiver and the sketch of the cells
-// its held foot may land on (drawn under the frog).
+// What a connected skeleton holds: its receiver. The cells its held foot may
+// land on are lit by the pond (the entice effect), not drawn here.
 class CSkeletonLink : public CBase
 {
 public:
     explicit CSkeletonLink(CSkeleton& skeleton)
-        : m_control(CRefPtr<CSkeletonControl>::Adopt(new CSkeletonControl(skeleton))),
-          m_sketch(CRefPtr<CFrogSketch>::Adopt(new CFrogSketch(skeleton)))
+        : m_control(CRefPtr<CSkeletonControl>::Adopt(new CSkeletonControl(skeleton)))
     {
         m_control->Register("maingame", "skeleton");
-        m_sketch->RegisterIn("maingame", "knobs");
     }
 
 private:
     CRefPtr<CSkeletonControl> m_control;
-    CRefPtr<CFrogSketch> m_sketch;
 };
 } // namespace
 

@@ -1,8 +1,7 @@
 // The shell's side of the frog's skeleton: the pointer state from CInput, the
 // cursor's look, the swipe recogniser, sounds through the audio object, the
-// floating undo and redo tips, and the receiver (and,
-// until the pond's board lights them, a sketch of the cells a held foot may
-// land on) made for each skeleton. Installed as the skeleton's host before main.
+// floating undo and redo tips, and the receiver made for each skeleton.
+// Installed as the skeleton's host before main.
 #pragma once
 
 #include "Puzzle/SkeletonHost.h"

@@ -2,9 +2,10 @@
 # A player's first move: the game opens on the first puzzle, a real pointer
 # (XTEST, through xdotool) presses on the foot that the puzzle's solution
 # moves first, drags it to that step's cell and lets go; closed, the game has
-# saved the move in "currenthistory". Before that the same foot is carried
-# off the board and let go over the score card's "Menu": that is no tap on
-# the menu, and no move.
+# saved the move in "currenthistory". Before that the same foot is held still
+# (the pond lights the cells it may land on, and with empty ponds nothing
+# shows there), let go where it stands, then carried off the board and let
+# go over the score card's "Menu": that is no tap on the menu, and no move.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
@@ -25,6 +26,19 @@ wait_for_loop_below_board
 moves_settled
 read -r mx my < <(pixel_of 6.26 -2.05)
 read -r fx fy < <(pixel_of "$from_x" "$from_y")
+read -r tx ty < <(pixel_of "$to_x" "$to_y")
+step_box=$(box_at "$tx" "$ty" $(($(unit) / 5)))
+clear_before=$("$helper" count "$window" $step_box 10202a 6) || fail "cannot read the step's cell"
+xdotool mousemove --window "$window" "$fx" "$fy" sleep 0.2 mousedown 1
+for _ in $(seq 8); do
+  sleep 0.25
+  clear_now=$("$helper" count "$window" $step_box 10202a 6) || fail "cannot read the step's cell"
+  [ "$clear_now" -ge "$clear_before" ] || {
+    xdotool mouseup 1
+    fail "foot $foot held: $((clear_before - clear_now)) pixels drawn over the empty pond at its step's cell ($to_x, $to_y)"
+  }
+done
+xdotool mouseup 1
 press_and_draw "$fx" "$fy" "$mx" "$my" 20 20 0.03
 sleep 0.2
 xdotool mouseup 1
