@@ -194,7 +194,13 @@ bool CPlovik::SetVideoMode(bool wantFullscreen, const Vector2<int>& size, bool f
     if (videoReady)
         CResizes::BroadcastResize();
 
+    // Leaving a window for full screen keeps its size, so that the player's
+    // own size comes back with the window.
+    if (videoReady && !fullscreen && wantFullscreen)
+        m_windowedSize = windowSize;
     Vector2<int> wanted = size;
+    if (wanted == Vector2<int>::Max && !wantFullscreen && m_windowedSize != Vector2<int>::Max)
+        wanted = m_windowedSize;
     if (wanted == Vector2<int>::Max)
     {
         CRule<Vector4<float>> critical("ui/criticalview");

@@ -91,7 +91,8 @@ public:
     CBase* Init() override;
 
     // Opens or changes the video mode: windowed at `size` (the unset size,
-    // Vector2<int>::Max, gives the size that fits the desktop) or fullscreen. While a mode is
+    // Vector2<int>::Max, gives the window's size before full screen, or the
+    // size that fits the desktop) or fullscreen. While a mode is
     // set, the same mode at the unset or the current size changes nothing;
     // `force` sets it again anyway. Every CResizes object is told first.
     // On failure the previous mode, size and flag stay.
@@ -147,6 +148,9 @@ private:
 
     CWindow m_window;
     bool m_sdlStarted = false;
+    // The window's size before full screen, which leaving full screen gives
+    // back; unset until the game first goes full screen from a window.
+    Vector2<int> m_windowedSize = Vector2<int>::Max;
     // Gathered while one round of events is read, applied after it.
     Vector2<int> m_pendingResize = Vector2<int>::Max;
     bool m_exposed = false;

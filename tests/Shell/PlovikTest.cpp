@@ -522,3 +522,17 @@ TEST_F(PlovikOnX, FullscreenSwitchesToTheWholeDisplayAndBack)
     EXPECT_TRUE(app->SetVideoMode(startedFullscreen, Vector2<int>::Max));
     EXPECT_EQ(resizes.drops, drops);
 }
+
+TEST_F(PlovikOnX, LeavingFullscreenGivesBackTheWindowsOwnSize)
+{
+    // A window the player made another size than the one the game opens at.
+    const Vector2<int> own(500, 600);
+    ASSERT_TRUE(app->SetVideoMode(false, own, true));
+    ASSERT_EQ(app->windowSize, own);
+
+    ASSERT_TRUE(app->SetVideoMode(true, Vector2<int>::Max));
+    EXPECT_EQ(app->windowSize, CWindow::DesktopSize());
+    ASSERT_TRUE(app->SetVideoMode(false, Vector2<int>::Max));
+    EXPECT_EQ(app->windowSize, own);
+    EXPECT_FALSE(app->fullscreen);
+}
