@@ -72,6 +72,10 @@ bool CTutorialGenerator::Make(int index, const CPuzzleDocument& puzzle, CTutoria
     if (index < 0 || index >= kTaught || puzzle.steps.size() < 2)
         return false;
     out = CTutorialDocument();
+    // Its own layer, drawn over the border and inside what a screen turn
+    // turns: in the cursor's layer its pages stood upright while the rest of
+    // the picture turned under them.
+    out.layer = "tutorial";
     CTutorialStep welcome = Pane(index == 0 ? "%tut_welcome%" : index == 1 ? "%tut_undo%" : "%tut_hint%", 0.6f);
     welcome.pause = true;
     welcome.imposter = true;

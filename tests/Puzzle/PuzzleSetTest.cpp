@@ -251,5 +251,5 @@ TEST(PuzzleSet, TheSetIsPinned)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::string(FROG_TEST_DATA_DIR) + "/tutorial"),
                             std::filesystem::directory_iterator()),
               3);
-    EXPECT_EQ(tutorials, 7987817397705509328ull);
+    EXPECT_EQ(tutorials, 14674295233774306620ull);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The screen turned while the first puzzle's tutorial holds the pond frozen
-# and blurred behind its page: sideways, the pond and the page still show
-# across the middle of the window (not a black picture), and so they do once
-# the screen is turned upright again.
+# and blurred behind its page: the page turns with the pond, and sideways the
+# pond and the page still show across the middle of the window (not a black
+# picture), and so they do once the screen is turned upright again.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
@@ -19,15 +19,23 @@ middle_area=$(((width / 2) * (height / 5)))
 top() { "$helper" pixel "$window" $((width / 2)) $((height / 10)) 2>/dev/null; }
 # Waits (30 s at most) for the turn asked for by ctrl+$1 to be over (the top
 # pixel $2: "clear" or "drawn"), then for the middle to show the picture.
+# Turning sideways, the top clears while the picture turns; by then the page
+# has turned with the pond, away from the bottom of the window where it stood
+# upright.
 turn() {
-  local c="" black=0
+  local c="" black=0 bottom left
   xdotool key "ctrl+$1"
-  for _ in $(seq 150); do
+  for _ in $(seq 300); do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     c=$(top)
     if [ "$2" = clear ]; then [ "$c" = 10202a ] && break; else [ "$c" != 10202a ] && [ "$c" != 000000 ] && break; fi
-    sleep 0.2
+    sleep 0.1
   done
+  if [ "$2" = clear ]; then
+    bottom="0 $((height * 4 / 5)) $width $((height * 19 / 20))"
+    left=$(pale $bottom)
+    [ "$left" -lt $(($(area $bottom) / 10)) ] || { shot tutorial_page_upright; fail "the tutorial's page stood upright at the bottom while the screen turned ($left pale pixels)"; }
+  fi
   for _ in $(seq 150); do
     black=$(black_in_middle)
     [ "$black" -lt $((middle_area / 10)) ] && { shot "tutorial_turned_$1"; return 0; }
