@@ -458,16 +458,31 @@ bool CDiv::OnMove(const CControlEvent& e)
 
 bool CDiv::OnLeftClick(const CControlEvent& e)
 {
+    return OnTap(e, Vector2<float>(e.pointer.x, e.pointer.y));
+}
+
+bool CDiv::OnTap(const CControlEvent& e, const Vector2<float>& press)
+{
     if (!(m_routeFlags & kRouteClick))
         return false;
     if (m_onClick.empty())
-        return OfferToChildren(e, kRouteClick, &CDiv::OnLeftClick);
+    {
+        for (size_t i = 0; i < m_children.size(); ++i)
+        {
+            CRefPtr<CDiv> child = m_children[i];
+            if (child->OnTap(e, press))
+                return true;
+        }
+        return false;
+    }
     // Only a tap on the element itself: a menu's entries stand side by side,
-    // and the first of them must not answer a tap meant for another. A hidden
-    // entry answers none, and neither does a disabled one: a page turning in
-    // is disabled, and the release of the very tap that opened it (the won
-    // board opens its menu on the press) must not choose one of its entries.
-    if (!IsVisible() || !IsEnabled() || !Contains(Vector2<float>(e.pointer.x, e.pointer.y)))
+    // and the first of them must not answer a tap meant for another, nor one
+    // whose finger went down elsewhere and slid onto it (a swipe across the
+    // score card that ends on "Menu"). A hidden entry answers none, and
+    // neither does a disabled one: a page turning in is disabled, and the
+    // release of the very tap that opened it (the won board opens its menu
+    // on the press) must not choose one of its entries.
+    if (!IsVisible() || !IsEnabled() || !Contains(Vector2<float>(e.pointer.x, e.pointer.y)) || !Contains(press))
         return false;
     CGame::Get()->PostCommand(m_onClick.c_str());
     return true;

@@ -196,6 +196,10 @@ public:
     virtual bool OnCommand(const CControlEvent& e);
     virtual bool OnMove(const CControlEvent& e);
     virtual bool OnLeftClick(const CControlEvent& e);
+    // A left click whose press went down at `press` (pane space): an entry
+    // answers it only where both lie on the entry, so a finger that slides
+    // from one entry or from the pane's card onto another entry taps none.
+    bool OnTap(const CControlEvent& e, const Vector2<float>& press);
     virtual bool OnLeftDown(const CControlEvent& e);
     virtual bool OnLeftUp(const CControlEvent& e);
     virtual bool OnDragBegin(const CControlEvent& e);

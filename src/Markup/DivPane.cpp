@@ -619,9 +619,15 @@ bool CDivPane::OnMove(const CControlEvent& e)
 
 bool CDivPane::OnLeftClick(const CControlEvent& e)
 {
-    // The press must have gone down on the pane too: a foot dragged off the
-    // board and let go over the score card's "Menu" is no tap on the menu.
-    return Answer(HitTest(e) && HitTest(LastPress()) && CDiv::OnLeftClick(ToPane(e)));
+    // The press must have gone down on the pane too, and on the entry that
+    // answers: a foot dragged off the board and let go over the score card's
+    // "Menu" is no tap on the menu, nor is a swipe across the card that ends
+    // there.
+    const CControlEvent press = LastPress();
+    if (!HitTest(e) || !HitTest(press))
+        return Answer(false);
+    const CControlEvent pressInPane = ToPane(press);
+    return Answer(OnTap(ToPane(e), Vector2<float>(pressInPane.pointer.x, pressInPane.pointer.y)));
 }
 
 bool CDivPane::OnLeftDown(const CControlEvent& e)

@@ -178,17 +178,24 @@ struct CPressTaker : CControl
     bool OnLeftDown(const CControlEvent&) override { return true; }
 };
 
-TEST_F(DivPaneTest, AReleaseOnAnEntryIsItsTapOnlyWhereThePressWentDownOnThePane)
+TEST_F(DivPaneTest, AReleaseOnAnEntryIsItsTapOnlyWhereThePressWentDownOnTheEntry)
 {
     REQUIRE_GL();
     SetDefaultView(Vector4<float>(0.0f, 0.0f, 640.0f, 640.0f));
-    CRefPtr<CDivPane> pane = CDivPane::Load("<pane placement=\"0,0,100,100\"><div onclick=\"x\" style=\"width:100; height:100;\"/></pane>");
+    // An entry above a plain part of the card.
+    CRefPtr<CDivPane> pane =
+        CDivPane::Load("<pane placement=\"0,0,100,100\"><div onclick=\"x\" style=\"width:100; height:50;\"/>"
+                       "<div style=\"width:100; height:50;\"/></pane>");
     pane->PlaceOnScreen();
     pane->Draw(); // laid out
-    // The middle of the entry, from the pane's space to the view's.
+    // The middles of the entry and of the plain part, from the pane's space
+    // to the view's.
     const Vector4<float> r = pane->GetRect();
     CDiv* entry = pane->GetChildren()[0].Get();
+    CDiv* plain = pane->GetChildren()[1].Get();
     const Vector2<float> middle = entry->GetPosition() + entry->GetResolvedSize() * 0.5f;
+    const Vector2<float> beside = plain->GetPosition() + plain->GetResolvedSize() * 0.5f;
+    ASSERT_FALSE(entry->Contains(beside));
     const float inX = r.x + middle.x, inY = r.y + middle.y;
     const float outX = r.x + r.z + 50.0f, outY = r.y + r.w + 50.0f;
     const CControlEvent release = CControlEvent::Pointer(CControlEvent::kRelease, inX, inY, 0, CControlEvent::kLeft);
@@ -201,6 +208,7 @@ TEST_F(DivPaneTest, AReleaseOnAnEntryIsItsTapOnlyWhereThePressWentDownOnThePane)
     } const cases[] = {
         {"pressed on the entry", inX, inY, true},
         {"pressed elsewhere and carried over", outX, outY, false},
+        {"pressed on the card beside the entry and slid onto it", r.x + beside.x, r.y + beside.y, false},
     };
     for (const Case& c : cases)
     {

@@ -5,7 +5,8 @@
 # saved the move in "currenthistory". Before that the same foot is held still
 # (the pond lights the cells it may land on, and with empty ponds nothing
 # shows there), let go where it stands, then carried off the board and let
-# go over the score card's "Menu": that is no tap on the menu, and no move.
+# go over the score card's "Menu": that is no tap on the menu, and no move;
+# nor is a swipe across the card that ends on "Menu".
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
@@ -43,6 +44,11 @@ press_and_draw "$fx" "$fy" "$mx" "$my" 20 20 0.03
 sleep 0.2
 xdotool mouseup 1
 ! page_comes middle 2 || fail "foot $foot let go over the score card's menu button opened the menu"
+# Nor is a swipe that goes down on the card's moves figure and ends on "Menu".
+read -r sx sy < <(pixel_of 0.6 -2.05)
+press_and_draw "$sx" "$sy" "$mx" "$my" 12 12 0.01
+xdotool mouseup 1
+! page_comes middle 2 || fail "a swipe across the score card that ended on its menu button opened the menu"
 # The pointer off the button, where the checks of the score card look.
 read -r ax ay < <(pixel_of 3.5 9.5)
 xdotool mousemove --window "$window" "$ax" "$ay"
