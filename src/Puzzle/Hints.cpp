@@ -437,8 +437,14 @@ void CHints::Tick(float seconds)
 bool CHints::OnTouch(const CControlEvent& e)
 {
     const float radius = RuleFloat("hints/buttonradius");
-    const Vector2<float> d = Vector2<float>(e.pointer.x, e.pointer.y) - GetButtonPosition();
-    if (m_buttonAlpha <= 0.5f * RuleFloat("hints/buttonmax") || d.Dot(d) >= radius * radius)
+    const Vector2<float> button = GetButtonPosition();
+    const auto onButton = [&](const CControlEvent& at) {
+        const Vector2<float> d = Vector2<float>(at.pointer.x, at.pointer.y) - button;
+        return d.Dot(d) < radius * radius;
+    };
+    // The press must have gone down on the button too: a stroke across the
+    // board, a swipe or a missed foot let go over the button is no tap on it.
+    if (m_buttonAlpha <= 0.5f * RuleFloat("hints/buttonmax") || !onButton(e) || !onButton(LastPress()))
         return false;
     if (m_level == 1)
     {

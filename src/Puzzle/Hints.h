@@ -40,7 +40,8 @@ public:
     // "hint" asks for a hint; "_reset" hides it (and is left to the puzzle).
     bool OnCommand(const CControlEvent& e) override { return OnMessage(e); }
     bool OnMessage(const CControlEvent& e);
-    // A left click on the button (screen pixels).
+    // A left click on the button (screen pixels) whose press went down on
+    // the button too.
     bool OnLeftClick(const CControlEvent& e) override { return OnTouch(e); }
     bool OnTouch(const CControlEvent& e);
     // The button, in the layer "overlays".

@@ -1,8 +1,9 @@
 // The hints on our generated puzzles: from every stance of each stored
 // solution, and from stances off it, following the hints reaches the goal,
 // each hinted stance a move the puzzle allows; the struggle test that
-// lights the button, the far and the next-step hint, "_reset", the button
-// fading under a foot, and the button keeping to the picture's corner.
+// lights the button, the far and the next-step hint, a tap on the button
+// only where the finger went down there, "_reset", the button fading under a
+// foot, and the button keeping to the picture's corner.
 #include "PuzzleFixture.h"
 
 #include "Core/MersenneTwister.h"
@@ -53,6 +54,22 @@ protected:
         ASSERT_TRUE(puzzle->Load(name));
         puzzle->Restore(0);
     }
+
+    // A finger that goes down at `from` and comes up at `to` (screen
+    // pixels): the press reaches the receiver that takes every press (the
+    // swipe watcher in the game), the release reaches the hints. Whether the
+    // hints took it as a tap on their button.
+    bool Tap(const Vector2<float>& from, const Vector2<float>& to)
+    {
+        struct CPressTaker : CControl
+        {
+            bool HitTest(const CControlEvent&) override { return true; }
+        } taker;
+        const uint8_t left = CControlEvent::kLeft;
+        taker.HandleEvent(CControlEvent::Pointer(CControlEvent::kPress, from.x, from.y, left, left));
+        return hints->HandleEvent(CControlEvent::Pointer(CControlEvent::kRelease, to.x, to.y, 0, left));
+    }
+    bool Tap(const Vector2<float>& at) { return Tap(at, at); }
 
     // Puts the puzzle on a stance as if the player had walked there: the
     // history is the start and that stance's way from it.
@@ -333,19 +350,24 @@ TEST_F(HintsTest, TheButtonCyclesTheFarAndTheNextHintAndResetHidesIt)
     for (int i = 0; i < 40; ++i)
         hints->Tick(0.025f);
     const Vector2<float> at = hints->GetButtonPosition();
-    const CControlEvent click = CControlEvent::Pointer(CControlEvent::kRelease, at.x + 1, at.y + 1, 0, 1);
-    const CControlEvent away = CControlEvent::Pointer(CControlEvent::kRelease, at.x + 200, at.y, 0, 1);
-    EXPECT_FALSE(hints->OnTouch(away));
-    EXPECT_TRUE(hints->OnTouch(click));
+    const Vector2<float> click = at + Vector2<float>(1, 1);
+    const Vector2<float> away = at + Vector2<float>(200, 0);
+    EXPECT_FALSE(Tap(away));
+    // A stroke from the board let go over the button, or one from the
+    // button let go elsewhere, is no tap on it.
+    EXPECT_FALSE(Tap(away, click));
+    EXPECT_FALSE(Tap(click, away));
+    EXPECT_EQ(hints->GetLevel(), 1);
+    EXPECT_TRUE(Tap(click));
     EXPECT_EQ(hints->GetLevel(), 2);
     EXPECT_EQ(hints->GetHintStance(), hints->GetPath().front().Value());
     // Again: hidden, back to the far level.
-    EXPECT_TRUE(hints->OnTouch(click));
+    EXPECT_TRUE(Tap(click));
     EXPECT_EQ(hints->GetHintStance(), CHints::kNone);
     EXPECT_EQ(hints->GetLevel(), 1);
 
     // "_reset" hides the ghost and is left for the puzzle.
-    EXPECT_TRUE(hints->OnTouch(click));
+    EXPECT_TRUE(Tap(click));
     ASSERT_NE(hints->GetHintStance(), CHints::kNone);
     EXPECT_FALSE(hints->OnMessage(CControlEvent::Command("_reset", "")));
     EXPECT_EQ(hints->GetHintStance(), CHints::kNone);
@@ -467,7 +489,7 @@ TEST_F(HintsTest, TheLitButtonFollowsThePictureWhileThePuzzlesClockStands)
     // after a win): a press where the button now shows is the button's.
     picture = Vector4<float>(256, 0, 768, 1024);
     const Vector2<float> at = Vector2<float>(256, 1024) + fromCorner;
-    EXPECT_TRUE(hints->OnTouch(CControlEvent::Pointer(CControlEvent::kRelease, at.x + 1, at.y - 1, 0, 1)));
+    EXPECT_TRUE(Tap(at + Vector2<float>(1, -1)));
     EXPECT_EQ(hints->GetButtonPosition(), at);
 }
 } // namespace
