@@ -336,8 +336,13 @@ bool CLayerSmallFront::OnLeftDown(const CControlEvent& e)
     return false;
 }
 
-bool CLayerSmallFront::OnDragBegin(const CControlEvent&)
+bool CLayerSmallFront::OnDragBegin(const CControlEvent& e)
 {
+    // The finger is the left button: the press point the scroll is measured
+    // from is kept by a left press alone, and a right-button drag measured
+    // from the last left press threw the grid by the distance between them.
+    if (e.pointer.held != CControlEvent::kLeft)
+        return false;
     for (CButtonRecord& button : m_buttons)
         button.SetHover(Vector2<float>(-100.0f, -100.0f), false);
     m_tap = false;

@@ -1,6 +1,7 @@
 // The front end's puzzle grid: where the pads go for each grid shape, how a
 // table of stored results tints them and limits their flowers, the scroll
-// that follows a dragged finger by half past the edge and springs back on a
+// that follows a dragged finger (the left button; a right-button drag leaves
+// it still) by half past the edge and springs back on a
 // stepped clock without running away, and catalogues of one puzzle or none.
 #include "PondFixture.h"
 
@@ -215,6 +216,33 @@ TEST_F(SmallFronts, DraggingPastTheEdgeFollowsByHalfAndSpringsBackWithinBounds)
     }
     EXPECT_NEAR(grid->GetScrollOffset().y, range.high, 0.05f);
     EXPECT_EQ(grid->GetVelocity(), Vector2<float>(0.0f, 0.0f)) << "the scroll comes to rest";
+}
+
+TEST_F(SmallFronts, ARightButtonDragLeavesTheGridWhereItIs)
+{
+    AddPuzzles(40);
+    CLayerSmallFront* grid = MakeGrid("bounds=\"4,1\" grid=\"1,1\" origin=\"2.5,1\" damping=\"0.5\"");
+    // A tap low on the screen, then the right button pressed high up and
+    // drawn 12 pixels down: the finger is the left button, and the grid
+    // must not jump by the way between the tap and the right press.
+    grid->HandleEvent(CControlEvent::Pointer(CControlEvent::kPress, 8.0f, 60.0f, 1, 1));
+    grid->HandleEvent(CControlEvent::Pointer(CControlEvent::kRelease, 8.0f, 60.0f, 0, 1));
+    CControl::NarrowDrag();
+    const float before = grid->GetScrollOffset().y;
+    const uint8_t right = CControlEvent::kRight;
+    grid->HandleEvent(CControlEvent::Pointer(CControlEvent::kPress, 8.0f, 4.0f, right, right));
+    for (int step = 1; step <= 6; ++step)
+    {
+        grid->HandleEvent(CControlEvent::Pointer(CControlEvent::kMove, 8.0f, 4.0f + 2.0f * step, right, 0));
+        grid->Update(0.025f);
+    }
+    EXPECT_FALSE(grid->IsDraggingContent());
+    EXPECT_EQ(grid->GetScrollOffset().y, before);
+    grid->HandleEvent(CControlEvent::Pointer(CControlEvent::kRelease, 8.0f, 16.0f, 0, right));
+    CControl::NarrowDrag();
+    for (int step = 0; step < 40; ++step)
+        grid->Update(0.025f);
+    EXPECT_EQ(grid->GetScrollOffset().y, before);
 }
 
 TEST_F(SmallFronts, AFlungGridStopsInsideItsRange)

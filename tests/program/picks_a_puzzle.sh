@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A puzzle picked from the front end's grid, as a player would: the game opens
 # on its current puzzle, Escape turns to the in-game menu and its "Back to the
-# pond" leads to the grid, a tap on the tenth pad turns the page to that puzzle's card and
+# pond" leads to the grid (where a drag of the right button leaves it
+# still), a tap on the tenth pad turns the page to that puzzle's card and
 # its play button enters the puzzle; the menu leads back to the grid again,
 # and the fourth pad is played the same way. When the window closes the game keeps the puzzle
 # being played as the current one: the fourth, no longer the first.
@@ -43,6 +44,14 @@ play_pad() {
 wait_for_score_card
 xdotool windowraise "$window"
 leave
+# The right button drawn a little way down above the pads: the finger is the
+# left button, and the grid stays where it is. (Measured from the last left
+# press, the tap on "Back to the pond", it would throw the pads up by four and
+# a half rows, and the tap on the tenth pad below would fall between two.)
+read -r rx ry < <(pixel_of 3.5 -2.72)
+xdotool mousemove --window "$window" "$rx" "$ry" sleep 0.2 mousedown 3
+for i in $(seq 1 6); do xdotool mousemove --window "$window" "$rx" $((ry + 3 * i)) sleep 0.05; done
+xdotool mouseup 3
 play_pad "$px" "$py"
 # The menu leads back again; then the fourth pad of the first row.
 leave
