@@ -171,7 +171,6 @@ public:
     int GetPendingFoot() const { return m_pendingFoot; }
     int GetMovingJoint() const { return m_movingJoint; }
     Vector2<float> GetTarget() const { return m_target; }
-    const std::vector<Vector2<float>>& GetCandidateCells() const { return m_candidates; }
     const std::vector<Vector2<float>>& GetReachableCells() const { return m_reachable; }
     int GetLungeState() const { return m_lungeState; }
     float GetLungeTime() const { return m_lungeTime; }
