@@ -43,16 +43,23 @@ menu "on the greeting" 01_menu_on_greeting
 back_to_puzzle "on the greeting" 02_greeting_again
 
 # The greeting goes with a tap, and the finger starts to show a hop: the
-# menu turned over it stays as it is, with the finger held behind it.
-read_page "the greeting" 03_greeting_read
-moves_kept
+# menu turned over it at once stays as it is, with the finger held behind
+# it. (Escape follows the tap straight away: the hop takes the finger under
+# five seconds, which waiting for the greeting to go can use up on a loaded
+# machine.)
+wait_still $(lower_box)
+shot 03_greeting_read
+tap $((width / 2)) $((height - 2 * $(unit)))
 menu "during the hop" 04_menu_during_hop
 # Longer than the finger takes to show the whole hop.
 sleep 6
 [ "$(pale $(middle_box))" -gt $(($(area $(middle_box)) / 3)) ] || { shot 05_menu_left; fail "the menu went by itself during the hop"; }
 [ "$(pale $(lower_box))" -lt $(($(area $(lower_box)) / 8)) ] || fail "during the hop: a page of the tutorial came over the menu"
 back_to_puzzle "during the hop" 06_hop_shown
-moves_changed || fail "the finger's hop made no move once the menu was gone"
+# The figure still reads no move when the card has come in: the hop goes on
+# from where the menu held it.
+moves_settled
+moves_changed || { shot 06_no_hop; fail "the finger's hop made no move once the menu was gone"; }
 
 # Once the hop is made, the menu over the tutorial and back to it.
 wait_still $(lower_box)
