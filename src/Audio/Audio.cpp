@@ -23,8 +23,12 @@ CPreference<float> s_musicVolume("musicvolume", CAudio::kDefaultVolume);
 
 // A volume of 0..1 as the mixer's 0..128, truncated. Out-of-range values are
 // clamped: the mixer would read a negative volume as a query and keep the old one.
+// A volume that is no number (a hand-edited "nan") is silence, as its slider
+// shows it; clamped, it would stay no number and its conversion undefined.
 int MixerVolume(float volume)
 {
+    if (std::isnan(volume))
+        return 0;
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
 
@@ -236,7 +240,7 @@ void CAudio::OnShutdown()
 
 void CAudio::PlaySound(const std::string& name)
 {
-    if (!m_soundOn || s_soundVolume.value <= 0.0f)
+    if (!m_soundOn || !(s_soundVolume.value > 0.0f))
         return;
     if (CSound* sound = m_sounds[name].Get())
         sound->Play();

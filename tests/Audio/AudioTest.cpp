@@ -216,6 +216,36 @@ TEST_F(AudioTest, VolumesFollowThePreferences)
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
+// Volumes written into preferences.xml by hand: beyond the track they are
+// its ends, and one that is no number is silence (as its slider shows it)
+// instead of a conversion the sanitizer build stops on.
+TEST_F(AudioTest, VolumesWrittenByHandStayOnTheTrack)
+{
+    CAudio* audio = CAudio::Get();
+    CSound* stick = audio->FindSound("stick");
+    ASSERT_NE(stick, nullptr);
+    const struct
+    {
+        const char* text;
+        int mixer;
+        int playing;
+    } cases[] = {{"nan", 0, 0}, {"-nan", 0, 0}, {"5", MIX_MAX_VOLUME, 1}, {"-1", 0, 0},
+                 {"1e999", MIX_MAX_VOLUME, 1}, {"-inf", 0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Mix_HaltChannel(-1);
+        CFrameClock::SetTicks(CFrameClock::GetTicks() + 10000);
+        Preferences()->SetText("soundvolume", c.text);
+        Preferences()->SetText("musicvolume", c.text);
+        audio->Tick(0.1f);
+        EXPECT_EQ(Mix_Volume(-1, -1), c.mixer);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
+        audio->PlaySound("stick");
+        EXPECT_EQ(Mix_Playing(-1), c.playing);
+    }
+}
+
 TEST_F(AudioTest, NewTrackWaitsForTheOldOneToFadeOut)
 {
     CAudio* audio = CAudio::Get();
