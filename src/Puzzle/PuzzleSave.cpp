@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Preferences.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Puzzle/Skeleton.h"
 
 void CPuzzle::SaveState()
@@ -68,6 +69,12 @@ void CPuzzle::Restore(int resume)
     if (resume == 1)
     {
         good = ReadSavedHistory(restored);
+        // Moves that do not fit the puzzle (a hand-edited or damaged file, a
+        // changed puzzle) cannot be played on: the game in progress is lost,
+        // and the player is told rather than left to wonder where it went.
+        if (!good)
+            Warning("preferences.xml: the moves saved in \"currenthistory\" do not fit " + m_name +
+                    "; it starts afresh");
         Call(Hooks().resetFly);
     }
     if (!good)

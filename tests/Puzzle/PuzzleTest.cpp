@@ -9,6 +9,7 @@
 #include "Core/Rule.h"
 #include "Puzzle/PuzzleLoader.h"
 #include "PuzzleGenerator.h"
+#include "WarningLines.h"
 
 #include <algorithm>
 
@@ -356,13 +357,16 @@ TEST_F(PuzzleMoves, SavedHistoryComesBackWhenEveryStanceChecksOut)
     EXPECT_EQ(preferences->GetText("currentpuzzle"), "puzzle1000");
     EXPECT_EQ(preferences->GetText("currenthistory"), s[0].Format() + "," + s[1].Format() + "," + s[2].Format());
 
+    CWarningLines lines;
     ASSERT_TRUE(puzzle->Load("puzzle1000"));
     puzzle->Restore(1);
     EXPECT_EQ(puzzle->GetHistory(), (std::vector<CPose>{s[0], s[1], s[2]}));
     EXPECT_EQ(CPose::FromSkeleton(*puzzle->GetSkeleton()), s[2]);
     EXPECT_TRUE(back);
+    EXPECT_TRUE(lines.Take().empty());
 
-    // Histories that must not be played: each is dropped whole.
+    // Histories that must not be played: each is dropped whole, and the
+    // player is told that the game in progress is gone.
     CPose offKnob = s[1];
     for (int cell = 0; cell < 64 && offKnob == s[1]; ++cell)
         if (!puzzle->FindKnob({cell % 8, cell / 8}))
@@ -382,11 +386,14 @@ TEST_F(PuzzleMoves, SavedHistoryComesBackWhenEveryStanceChecksOut)
         ASSERT_TRUE(puzzle->Load("puzzle1000"));
         puzzle->Restore(1);
         EXPECT_EQ(puzzle->GetHistory(), std::vector<CPose>{s[0]});
+        EXPECT_EQ(lines.Take(), std::vector<std::string>{"preferences.xml: the moves saved in \"currenthistory\" do "
+                                                         "not fit puzzle1000; it starts afresh"});
     }
-    // A fresh start ignores what was saved.
-    preferences->SetText("currenthistory", s[0].Format() + "," + s[1].Format());
+    // A fresh start ignores what was saved, and so says nothing of it.
+    preferences->SetText("currenthistory", s[0].Format() + "," + s[1].Format() + "," + s[1].Format());
     puzzle->Restore(0);
     EXPECT_EQ(puzzle->GetHistory(), std::vector<CPose>{s[0]});
+    EXPECT_TRUE(lines.Take().empty());
 }
 
 TEST_F(PuzzleMoves, AStanceOutsideTheMoveTableIsNotRestored)
@@ -398,8 +405,10 @@ TEST_F(PuzzleMoves, AStanceOutsideTheMoveTableIsNotRestored)
     crossed.SetCell(0, start.GetCell(1) + Vector2<int>(1, 0));
     ASSERT_FALSE(CMoveMap::Get()->HasPose(crossed));
     CPreferences::Get()->SetText("currenthistory", start.Format() + "," + crossed.Format());
+    CWarningLines lines;
     puzzle->Restore(1);
     EXPECT_EQ(puzzle->GetHistory(), std::vector<CPose>{start});
+    EXPECT_EQ(lines.Take().size(), 1u);
 }
 
 TEST_F(PuzzleMoves, ASolvedPuzzleSavesTheNextOne)
