@@ -213,6 +213,34 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
     EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
 }
 
+// A player who keeps the file elsewhere behind a link (a backed-up folder)
+// keeps the link: saves go to the file it leads to, which used to be left
+// behind with the progress of the day the link was cut.
+TEST_F(PreferencesTest, APreferencesLinkStaysALink)
+{
+    std::filesystem::create_directories(Path("kept"));
+    Write("kept/mine.xml", "<preferences puzzle1000=\"3,1.000000,11.345000,0,0\" />");
+    std::filesystem::create_symlink(Path("kept/mine.xml"), Path("preferences.xml"));
+    CPreferences* preferences = Start();
+    EXPECT_EQ(preferences->GetText("puzzle1000"), "3,1.000000,11.345000,0,0");
+    preferences->SetText("currentpuzzle", "puzzle1001");
+    ASSERT_TRUE(preferences->Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("preferences.xml")));
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
+    EXPECT_EQ(Saved("puzzle1000"), "3,1.000000,11.345000,0,0");
+    EXPECT_FALSE(Exists("preferences.xml.tmp"));
+    EXPECT_FALSE(Exists("kept/mine.xml.tmp"));
+
+    // A link that leads nowhere is no file of the player's: it is replaced.
+    std::filesystem::remove(Path("preferences.xml"));
+    std::filesystem::create_symlink(Path("kept/gone.xml"), Path("preferences.xml"));
+    preferences->SetText("currentpuzzle", "puzzle1002");
+    ASSERT_TRUE(preferences->Save());
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("preferences.xml")));
+    EXPECT_EQ(Saved("currentpuzzle"), "puzzle1002");
+    EXPECT_FALSE(Exists("kept/gone.xml"));
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
 {
     const char* const broken[] = {
