@@ -28,12 +28,14 @@ void CMusic::Play(int fadeInMs)
     if (!m_music)
     {
         const std::string path = CFileSystem::Get()->GetDataRoot() + "/sounds/" + m_track + ".wav";
-        m_music = Mix_LoadMUS(path.c_str());
+        // A named pipe would hold the game in its opening for ever.
+        m_music = CFileSystem::IsSpecialFile(path) ? nullptr : Mix_LoadMUS(path.c_str());
         if (!m_music)
         {
             // Tried again at every play, said once: the game goes on in silence.
             WarningOnce("music " + path, "no music: sounds/" + m_track + ".wav: " +
-                                             (CFileSystem::Exists(path)
+                                             (CFileSystem::IsSpecialFile(path) ? std::string("not a file")
+                                              : CFileSystem::Exists(path)
                                                   ? std::string("cannot be decoded (") + Mix_GetError() + ")"
                                                   : std::string("missing")));
             return;

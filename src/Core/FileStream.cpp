@@ -2,6 +2,7 @@
 #include "Core/FileStream.h"
 
 #include "Core/FileArchive.h"
+#include "Core/FileSystem.h"
 
 #include <algorithm>
 
@@ -25,6 +26,10 @@ bool CFileStream::Open(const std::string& path, int mode)
                     Seek(0, kSeekEnd);
                 return true;
             }
+        // A named pipe or a device would hold the game in fopen or in its
+        // reads until some writer came: none is read.
+        if (CFileSystem::IsSpecialFile(path))
+            return false;
         stdioMode = "rb";
     }
     else if (mode & kOpenWrite)
@@ -60,6 +65,8 @@ bool CFileStream::OpenWindow(const std::string& path, uint32_t offset, uint32_t 
     Close();
     m_windowStart = 0;
     m_windowLength = kNoWindow;
+    if (CFileSystem::IsSpecialFile(path))
+        return false;
     m_file = std::fopen(path.c_str(), "rb");
     if (!m_file)
         return false;

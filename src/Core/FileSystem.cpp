@@ -100,11 +100,22 @@ bool CFileSystem::Exists(const std::string& path)
 {
     if (path.empty())
         return false;
+    // A named pipe (or a device) where a document should be is there, but
+    // opening it would wait for a writer that never comes: it counts as
+    // existing, unopened, and its loader then calls it no file.
+    if (IsSpecialFile(path))
+        return true;
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f)
         return false;
     std::fclose(f);
     return true;
+}
+
+bool CFileSystem::IsSpecialFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
 const char* CFileSystem::UnreadableKind(const std::string& path)

@@ -33,8 +33,13 @@ public:
     // The one file a save of `name` writes, or empty when the code refuses.
     std::string ResolveSavePath(const std::string& name, int code) const;
 
-    // True when the path can be opened for reading.
+    // True when the path can be opened for reading, or is a special file
+    // (see IsSpecialFile), which is there but never opened.
     static bool Exists(const std::string& path);
+    // Whether something other than a plain file or a directory stands at the
+    // path: a named pipe, a socket or a device, whose opening or reading can
+    // wait for ever.
+    static bool IsSpecialFile(const std::string& path);
     // What stands at the path when it is no document at all: "not a file" (a
     // directory, a device) or "empty"; null when it may be one. An archive
     // member has no plain file behind it and is judged by its bytes alone.

@@ -111,6 +111,8 @@ static_assert(kMaxValueLength * 3 < CStream::kMaxToken, "the root tag holds ever
 bool ReadWithoutOverlongValues(const std::string& path, CXmlHandle& out)
 {
     constexpr size_t kMaxFileBytes = size_t{16} << 20;
+    if (CFileSystem::IsSpecialFile(path))
+        return false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;

@@ -432,7 +432,11 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, s
     std::string why;
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, code);
     CFileStream stream;
-    if (path.empty() || !stream.Open(path, CFileStream::kOpenRead))
+    if (!path.empty() && CFileSystem::IsSpecialFile(path))
+    {
+        why = "not a file";
+    }
+    else if (path.empty() || !stream.Open(path, CFileStream::kOpenRead))
     {
         // Readers then find an empty root named after the document and use
         // their defaults; the preferences start from there.

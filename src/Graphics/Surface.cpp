@@ -66,14 +66,17 @@ bool CSurface::ReadFile(const std::string& name, const char* extension, std::str
         path += ".";
         path += extension;
     }
-    CFileStream stream(path, CFileStream::kOpenRead | CFileStream::kOpenSeekEnd);
-    if (!stream.IsOpen())
-        return false;
     auto refuse = [why](const char* reason) {
         if (why)
             *why = reason;
         return false;
     };
+    // A named pipe is never opened (see CFileStream::Open), but it is there.
+    if (CFileSystem::IsSpecialFile(path))
+        return refuse("not a file");
+    CFileStream stream(path, CFileStream::kOpenRead | CFileStream::kOpenSeekEnd);
+    if (!stream.IsOpen())
+        return false;
     if (const char* kind = CFileSystem::UnreadableKind(path))
         return refuse(kind);
     const int32_t length = stream.Tell();

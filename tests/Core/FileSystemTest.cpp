@@ -1,14 +1,21 @@
 // File locations, path helpers, the name-ordered directory walk and the
 // start-up copy of the device's preferences.
+#include "Core/FileStream.h"
 #include "Core/FileSystem.h"
 #include "Core/InstallDir.h"
+#include "Core/XmlNode.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -140,6 +147,65 @@ TEST_F(FileSystemTest, LocationCodesPickFilesInOrder)
     EXPECT_EQ(fs->ResolveSavePath("prefs", CFileSystem::kLocInstallThenData), "");
     EXPECT_EQ(fs->ResolveSavePath("/x/y", CFileSystem::kLocAsIs), "/x/y");
     EXPECT_EQ(fs->ResolveSavePath("prefs", 4), "");
+}
+
+// A named pipe where a document should be (left by a tool, or made by
+// mistake) held the game for ever in its first open, before any window, with
+// nothing said. It is there, it is no file, and nothing waits on it.
+TEST_F(FileSystemTest, ANamedPipeIsNoDocumentAndNothingWaitsOnIt)
+{
+    PlatformSetInstallDir(m_dir.Path());
+    CFileSystem* fs = Restart();
+    std::filesystem::create_directories(m_dir.File("data"));
+    const std::string pipe = m_dir.File("data/doc.xml");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    // Should a reader wait on the pipe, a writer comes after a few seconds
+    // and goes at once: the reader sees the pipe's end, and the test ends
+    // (failing on its clock) instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread rescuer([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+                continue;
+            const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        }
+    });
+    const auto within = [](const char* what, auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << what << " waited on the pipe";
+    };
+
+    within("Exists", [&] { EXPECT_TRUE(CFileSystem::Exists(pipe)); });
+    within("IsSpecialFile", [&] { EXPECT_TRUE(CFileSystem::IsSpecialFile(pipe)); });
+    within("ResolveLoadPath", [&] { EXPECT_EQ(fs->ResolveLoadPath("doc", CFileSystem::kLocData), pipe); });
+    within("CFileStream::Open", [&] {
+        CFileStream stream;
+        EXPECT_FALSE(stream.Open(pipe, CFileStream::kOpenRead));
+    });
+    within("CFileStream::OpenWindow", [&] {
+        CFileStream stream;
+        EXPECT_FALSE(stream.OpenWindow(pipe, 0, CFileStream::kNoWindow));
+    });
+    within("CXmlNode::LoadFile", [&] {
+        CXmlHandle handle;
+        std::string reason;
+        EXPECT_FALSE(CXmlNode::LoadFile(handle, "doc", CFileSystem::kLocData, &reason));
+        EXPECT_EQ(reason, "not a file");
+    });
+    done = true;
+    rescuer.join();
+
+    // Plain files and folders are no special files.
+    EXPECT_FALSE(CFileSystem::IsSpecialFile(Touch("data/plain.xml")));
+    EXPECT_FALSE(CFileSystem::IsSpecialFile(m_dir.File("data")));
+    EXPECT_FALSE(CFileSystem::IsSpecialFile(m_dir.File("data/none.xml")));
 }
 
 TEST_F(FileSystemTest, StartUpCopiesTheDevicePreferencesWhole)
