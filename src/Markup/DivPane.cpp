@@ -129,8 +129,10 @@ CRefPtr<CDivPane> CDivPane::Load(const std::string& text)
     else
     {
         loaded = CXmlNode::LoadFile(handle, "ui/" + text, CFileSystem::kLocData, &reason);
+        // A pane is loaded again at every showing: its broken document is
+        // said the first time, not each time the player opens the menu.
         if (!loaded)
-            Warning("ui/" + text + ".xml: " + reason);
+            WarningOnce("ui/" + text + ".xml", "ui/" + text + ".xml: " + reason);
     }
     if (loaded && handle.Root())
     {

@@ -272,6 +272,18 @@ TEST_F(ScreenFlipTest, APageWhoseDocumentCannotBeReadTurnsBackByItself)
     Frame();
     EXPECT_EQ(flip->GetState(), CScreenFlip::kIdle);
     EXPECT_EQ(warnings.Take(), std::vector<std::string>{"ui/broken.xml: not a file"});
+
+    // Turned to again (the player opens the menu once more), it is not said
+    // again: one line for the file, not one for every opening.
+    ASSERT_TRUE(flip->Start("broken", CScreenFlip::kIn));
+    for (int turn = 0; turn < 2; ++turn)
+    {
+        RunTo(flip, 1.0f);
+        Frame();
+        Frame();
+    }
+    EXPECT_EQ(flip->GetState(), CScreenFlip::kIdle);
+    EXPECT_TRUE(warnings.Take().empty());
 }
 
 TEST_F(ScreenFlipTest, TheSceneWaitsAndTheRotationIsHeldWhileThePagesTurn)
