@@ -279,7 +279,11 @@ void CInstructions::NextStep()
             if (skeleton && !wanted.IsNone() && wanted != CPose::FromSkeleton(*skeleton))
             {
                 skeleton->SetPose(wanted);
-                puzzle->CommitMove(*skeleton);
+                // A game resumed past the shown hop stands where that hop is
+                // no move: the puzzle refuses it, and the frog goes back to
+                // the puzzle's stance rather than show one it never took.
+                if (!puzzle->CommitMove(*skeleton))
+                    skeleton->SetPose(puzzle->GetCurrentPose());
             }
         }
 

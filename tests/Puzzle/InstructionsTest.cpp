@@ -8,6 +8,7 @@
 #include "WarningLines.h"
 
 #include "Core/Drawings.h"
+#include "Core/Preferences.h"
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
 #include "Core/XmlNode.h"
@@ -152,6 +153,48 @@ TEST_F(InstructionsTest, TheFirstPuzzlesTutorialRunsToItsEnd)
     EXPECT_EQ(tutorial->GetPreviousPane(), nullptr);
     EXPECT_EQ(paneTexts, (std::vector<std::string>{"%tut_welcome%", "%tut_drag%", "%tut_more%"}));
     EXPECT_EQ(puzzle->GetHistory(), (std::vector<CPose>{solution[0], solution[1]}));
+}
+
+// The first puzzle comes back with the moves its player made after the
+// finger's hop, and its tutorial runs again: the scripted hop is then no move
+// from where the frog stands. The puzzle keeps its moves, and the frog stands
+// where the puzzle says, not on the scripted stance (on which the next drag
+// pulled the other feet back to the puzzle's cells).
+TEST_F(InstructionsTest, AResumedFirstPuzzleKeepsItsFrogOnItsOwnStance)
+{
+    CopyPuzzle("puzzle1000");
+    ASSERT_TRUE(puzzle->Load("puzzle1000"));
+    const std::vector<CPose> solution = puzzle->GetSolution();
+    ASSERT_GE(solution.size(), 2u);
+    // The finger's hop, then two moves of the player's own; the last is no
+    // step back to the hop's stance.
+    const std::vector<CPose> played = {solution[0], solution[1], CPose::Parse("46441523"), CPose::Parse("46441423")};
+    ASSERT_EQ(played[1], CPose::Parse("46441513"));
+    std::string text;
+    for (CPose pose : played)
+        text += (text.empty() ? "" : ",") + pose.Format();
+    CPreferences::Get()->SetText("currenthistory", text);
+    puzzle->Restore(1);
+    ASSERT_EQ(puzzle->GetHistory(), played);
+    puzzle->Begin();
+    ASSERT_TRUE(tutorial->IsRunning());
+
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    Tap();
+    for (int i = 0; i < 400 && tutorial->GetSkipDue() == 0; ++i)
+        Frame();
+    ASSERT_NE(tutorial->GetSkipDue(), 0);
+    EXPECT_EQ(puzzle->GetHistory(), played);
+    EXPECT_EQ(CPose::FromSkeleton(*puzzle->GetSkeleton()), played.back());
+
+    // And so it stays to the tutorial's end.
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    Tap();
+    Frame();
+    EXPECT_FALSE(tutorial->IsRunning());
+    EXPECT_EQ(CPose::FromSkeleton(*puzzle->GetSkeleton()), puzzle->GetCurrentPose());
 }
 
 // The in-game menu turned over the first puzzle's tutorial, once on the
