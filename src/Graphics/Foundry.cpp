@@ -1,6 +1,7 @@
 // The font cache; see Foundry.h.
 #include "Graphics/Foundry.h"
 
+#include "Core/FileSystem.h"
 #include "Core/Warning.h"
 
 REGISTER_SINGLETON(CFoundry, "global", 50)
@@ -31,7 +32,15 @@ CRefPtr<CFont> CFoundry::GetFont(const std::string& name, int variant)
     {
         CRefPtr<CFont> font = CFont::Create(name, variant);
         if (!font->IsLoaded())
-            Warning("font " + font->GetPath() + ": " + font->GetLoadError());
+        {
+            // Named from the data folder, as every other file the game says
+            // it cannot read.
+            std::string shown = font->GetPath();
+            const std::string root = CFileSystem::Get()->GetDataRoot() + "/";
+            if (shown.compare(0, root.size(), root) == 0)
+                shown.erase(0, root.size());
+            Warning("font " + shown + ": " + font->GetLoadError());
+        }
         found = m_fonts.emplace(key, font).first;
     }
     if (!found->second->IsLoaded())

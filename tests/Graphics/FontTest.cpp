@@ -212,6 +212,8 @@ TEST_F(FontTest, BrokenDescriptionsGiveNoFontAndDrawNothing)
         EXPECT_FALSE(CFoundry::Get()->GetFont(c.name, CFont::kRegular));
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said.find(std::string(c.name) + ".fnt"), said.rfind(std::string(c.name) + ".fnt")) << said;
+        // Named as the player finds it in the data folder.
+        EXPECT_NE(said.find("font fonts/" + std::string(c.name) + ".fnt: "), std::string::npos) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
