@@ -29,12 +29,13 @@ void CMusic::Play(int fadeInMs)
     {
         const std::string path = CFileSystem::Get()->GetDataRoot() + "/sounds/" + m_track + ".wav";
         // A named pipe would hold the game in its opening for ever.
-        m_music = CFileSystem::IsSpecialFile(path) ? nullptr : Mix_LoadMUS(path.c_str());
+        const bool special = CFileSystem::IsSpecialFile(path);
+        m_music = special ? nullptr : Mix_LoadMUS(path.c_str());
         if (!m_music)
         {
             // Tried again at every play, said once: the game goes on in silence.
             WarningOnce("music " + path, "no music: sounds/" + m_track + ".wav: " +
-                                             (CFileSystem::IsSpecialFile(path) ? std::string("not a file")
+                                             (special ? std::string("not a file")
                                               : CFileSystem::Exists(path)
                                                   ? std::string("cannot be decoded (") + Mix_GetError() + ")"
                                                   : std::string("missing")));

@@ -94,7 +94,8 @@ bool CSound::Load()
         Variant& variant = m_variants[i];
         const std::string path = directory + variant.sample + ".wav";
         // A named pipe would hold the game in its opening for ever.
-        SDL_RWops* file = CFileSystem::IsSpecialFile(path) ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
+        const bool special = CFileSystem::IsSpecialFile(path);
+        SDL_RWops* file = special ? nullptr : SDL_RWFromFile(path.c_str(), "rb");
         // The loader frees the stream whatever happens.
         Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
         if (!chunk)
@@ -103,7 +104,7 @@ bool CSound::Load()
             // sound plays whatever variants remain.
             WarningOnce("sample " + path, "no sound sample: sounds/" + variant.sample + ".wav: " +
                                               (file ? std::string("cannot be decoded (") + Mix_GetError() + ")"
-                                               : CFileSystem::IsSpecialFile(path) ? std::string("not a file")
+                                               : special ? std::string("not a file")
                                                                                   : std::string("missing")));
             m_variants.erase(m_variants.begin() + static_cast<std::ptrdiff_t>(i));
             continue;

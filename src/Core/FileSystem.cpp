@@ -25,15 +25,15 @@ bool IsSeparator(char c)
 {
     return c == '/' || c == '\\';
 }
+} // namespace
 
-std::string RealPath(const std::string& path)
+std::string CFileSystem::RealPath(const std::string& path)
 {
     char buffer[PATH_MAX];
     if (!realpath(path.c_str(), buffer))
         return std::string();
     return buffer;
 }
-} // namespace
 
 CBase* CFileSystem::Init()
 {

@@ -46,6 +46,9 @@ public:
     static const char* UnreadableKind(const std::string& path);
     // The part behind the last "/" or "\", or the whole path.
     static std::string FileName(const std::string& path);
+    // The absolute path with every link and "." or ".." resolved; empty when
+    // the path leads nowhere.
+    static std::string RealPath(const std::string& path);
     // The absolute directory of the path with its trailing separator; the last
     // component need not exist. Empty when nothing could be resolved.
     static std::string DirectoryOf(const std::string& path);

@@ -14,7 +14,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -75,21 +74,6 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         std::remove(path.c_str());
     }
     return !error;
-}
-
-// The file a link of that name leads to, or the name itself when it is no
-// link or leads nowhere. A player who keeps the preferences elsewhere (a
-// backed-up or shared folder) behind a link keeps the link: the renamed
-// temporary file would otherwise replace the link itself, and every later
-// save would miss the file the player keeps.
-std::string FileBehindLinks(const std::string& path)
-{
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
 }
 
 // The writer escapes nothing: a value holding a double quote or ">" (text
@@ -402,7 +386,12 @@ bool CPreferences::Save()
 
         // The old file is replaced only by a complete new one: a full disk or
         // a crash mid-write leaves it as it was.
-        const std::string path = FileBehindLinks(SavePath());
+        // Through a link, the file it leads to is replaced: a player who
+        // keeps the preferences elsewhere (a backed-up or shared folder)
+        // keeps the link, which the renamed file would otherwise replace.
+        const std::string named = SavePath();
+        const std::string resolved = CFileSystem::RealPath(named);
+        const std::string path = resolved.empty() ? named : resolved;
         const std::string temporary = path + ".tmp";
         if (!WriteWholeFile(temporary, text, reason))
             return false;

@@ -432,9 +432,11 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, s
     std::string why;
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, code);
     CFileStream stream;
-    if (!path.empty() && CFileSystem::IsSpecialFile(path))
+    // What stands there is judged before it is opened: a named pipe would
+    // hold the opening until some writer came.
+    if (const char* kind = path.empty() ? nullptr : CFileSystem::UnreadableKind(path))
     {
-        why = "not a file";
+        why = kind;
     }
     else if (path.empty() || !stream.Open(path, CFileStream::kOpenRead))
     {
@@ -442,10 +444,6 @@ bool CXmlNode::LoadFile(CXmlHandle& handle, const std::string& name, int code, s
         // their defaults; the preferences start from there.
         handle.Reset(new CXmlNode(name), name);
         why = "missing";
-    }
-    else if (const char* kind = CFileSystem::UnreadableKind(path))
-    {
-        why = kind;
     }
     else
     {

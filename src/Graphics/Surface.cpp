@@ -71,14 +71,12 @@ bool CSurface::ReadFile(const std::string& name, const char* extension, std::str
             *why = reason;
         return false;
     };
-    // A named pipe is never opened (see CFileStream::Open), but it is there.
-    if (CFileSystem::IsSpecialFile(path))
-        return refuse("not a file");
+    // Judged before it is opened: a named pipe would hold the opening.
+    if (const char* kind = CFileSystem::UnreadableKind(path))
+        return refuse(kind);
     CFileStream stream(path, CFileStream::kOpenRead | CFileStream::kOpenSeekEnd);
     if (!stream.IsOpen())
         return false;
-    if (const char* kind = CFileSystem::UnreadableKind(path))
-        return refuse(kind);
     const int32_t length = stream.Tell();
     // No texture file of ours comes near this; a larger one is not read.
     constexpr int32_t kMaxFileBytes = 64 << 20;
