@@ -9,6 +9,8 @@
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 
+#include <typeinfo>
+
 namespace
 {
 // Made on first use, so a registry built before main finds it ready.
@@ -162,8 +164,16 @@ void CDrawings::Draw(CFrame& frame)
     if (cover && frame.KeepsLastPicture() && IsStillFrame(cover, coverLayer, registries))
         return;
     m_shownFromCover.clear();
+    if (s_partTimer)
+        s_partTimer(nullptr);
     if (!frame.BeginFrame())
+    {
+        if (s_partTimer)
+            s_partTimer("frame: clear");
         return;
+    }
+    if (s_partTimer)
+        s_partTimer("frame: clear");
     const uint32_t frameNumber = CFrameClock::GetFrame();
     const CDrawing* coverDrawing = cover;
 
@@ -188,7 +198,11 @@ void CDrawings::Draw(CFrame& frame)
                     drawing->Skipped();
                     continue;
                 }
+                if (s_partTimer)
+                    s_partTimer(nullptr);
                 drawing->Draw();
+                if (s_partTimer)
+                    s_partTimer(typeid(*drawing).name());
                 drawing->m_lastDrawnFrame = frameNumber;
                 // With a cover, everything drawn lies from the cover on.
                 if (coverDrawing)
@@ -201,7 +215,11 @@ void CDrawings::Draw(CFrame& frame)
             haveCoverLayer = false;
     }
 
+    if (s_partTimer)
+        s_partTimer(nullptr);
     frame.SwapBuffers();
+    if (s_partTimer)
+        s_partTimer("frame: swap");
 }
 
 void CDrawings::SkipLayer(uint32_t layer)

@@ -56,6 +56,15 @@ public:
     using FrameSource = CFrame* (*)();
     static void SetFrameSource(FrameSource source) { s_frameSource = source; }
 
+    // What a frame's processor time goes to, part by part, for the
+    // benchmarks: when set, the timer is called with `part` null as a part
+    // starts and with its name as it ends. Parts nest: a drawing that times
+    // its own pieces (the pond) does so inside its own part. The frame's
+    // clear and swap, and every drawing by its class, are parts.
+    using PartTimer = void (*)(const char* part);
+    static void SetPartTimer(PartTimer timer) { s_partTimer = timer; }
+    static PartTimer GetPartTimer() { return s_partTimer; }
+
 private:
     using Queue = std::deque<CWeakPtr<CDrawing>>;
 
@@ -72,4 +81,5 @@ private:
     std::vector<const CDrawing*> m_shownFromCover;
 
     static inline FrameSource s_frameSource = nullptr;
+    static inline PartTimer s_partTimer = nullptr;
 };

@@ -9,7 +9,11 @@
 // (milliseconds of the wall clock since the epoch), when the start pane was
 // first on screen, when the puzzle was first seen on the page turning in and
 // when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
-// and processor microseconds). With
+// and processor microseconds). FROGPOND_TIMING=parts reports all of that and,
+// every 200 frames, what a frame's processor time went to, part by part
+// (see CDrawings::SetPartTimer): each part is finished by the GL before the
+// next starts, so run it with the rasteriser on one thread
+// (LP_NUM_THREADS=0) for costs that add up to the frame's. With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
 #include "Shell/CommandLine.h"
@@ -17,6 +21,7 @@
 #include "Shell/Plovik.h"
 #include "Game/ScreenFlip.h"
 #include "Core/Broadcasts.h"
+#include "Core/Drawings.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
 #include "Core/InstallDir.h"
@@ -24,6 +29,7 @@
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Graphics/OpenGL.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
 
@@ -34,7 +40,9 @@
 #include <cstring>
 #include <ctime>
 #include <malloc.h>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -63,6 +71,40 @@ long long SteadyUs()
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The parts' processor time (microseconds) since the last report, and the
+// starts of the parts under way, innermost last.
+std::map<std::string, long long> s_partCosts;
+std::vector<long long> s_partStarts;
+constexpr int kPartReportFrames = 200;
+
+void TimePart(const char* part)
+{
+    // What was asked of the GL before is drawn first, and charged to the part
+    // that asked it.
+    glFinish();
+    const long long now = CpuUs();
+    if (!part)
+    {
+        s_partStarts.push_back(now);
+        return;
+    }
+    if (s_partStarts.empty())
+        return;
+    const long long spent = now - s_partStarts.back();
+    s_partStarts.pop_back();
+    s_partCosts[part] += spent;
+    // Charged once: the part around this one starts that much later.
+    if (!s_partStarts.empty())
+        s_partStarts.back() += spent;
+}
+
+void ReportParts()
+{
+    for (const auto& [part, spent] : s_partCosts)
+        std::fprintf(stderr, "frogpond-timing: part %.3f %s\n", spent / 1000.0 / kPartReportFrames, part.c_str());
+    s_partCosts.clear();
 }
 
 // How long a start waits for another copy in the same directory to end.
@@ -167,7 +209,11 @@ std::string MoveTableError()
 int main(int argc, char** argv)
 {
     ReadCommandLine(argc, argv);
-    s_timing = EnvironmentFlag("FROGPOND_TIMING");
+    const char* timing = std::getenv("FROGPOND_TIMING");
+    const bool parts = timing && std::strcmp(timing, "parts") == 0;
+    s_timing = parts || EnvironmentFlag("FROGPOND_TIMING");
+    if (parts)
+        CDrawings::SetPartTimer(&TimePart);
     s_pauseLoading = EnvironmentFlag("FROGPOND_PAUSE_LOADING");
 
     // A second copy on the same directory would write its older picture of
@@ -210,6 +256,7 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CGame* game = CGame::Get();
     bool firstFrame = true;
+    int frames = 0;
     while (app->PumpEvents())
     {
         if (!app->IsActive())
@@ -232,6 +279,8 @@ int main(int argc, char** argv)
             }
             ReportStartMilestones(app);
             std::fprintf(stderr, "frogpond-timing: frame %lld %lld\n", SteadyUs() - wallStart, CpuUs() - cpuStart);
+            if (parts && ++frames % kPartReportFrames == 0)
+                ReportParts();
         }
         firstFrame = false;
     }

@@ -1,6 +1,7 @@
 // Ponds, the current-pond reference, the light vector and the layer draw time.
 #include "Pond/Pond.h"
 
+#include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Rule.h"
@@ -15,6 +16,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <typeinfo>
 
 namespace
 {
@@ -211,7 +214,15 @@ void CPond::Draw()
         layer->BuildWobblers();
     }
     // The still layers at the back come from the kept backdrop when they can.
+    const CDrawings::PartTimer timer = CDrawings::GetPartTimer();
+    const int renders = m_backdrop.GetRenders();
+    if (timer)
+        timer(nullptr);
     const size_t kept = m_backdrop.Draw(m_layers);
+    if (timer)
+        timer(kept == 0                              ? "pond: no kept picture"
+              : m_backdrop.GetRenders() != renders ? "pond: kept picture drawn afresh and shown"
+                                                   : "pond: kept picture shown");
     for (size_t i = 0; i < m_layers.size() && m_layers[i]; ++i)
     {
         m_layers[i]->SetPictureKept(i < kept);
@@ -221,8 +232,13 @@ void CPond::Draw()
     {
         if (!layer)
             break;
-        if (!layer->IsRegistered())
-            layer->Draw();
+        if (layer->IsRegistered())
+            continue;
+        if (timer)
+            timer(nullptr);
+        layer->Draw();
+        if (timer)
+            timer(("pond: layer " + std::string(typeid(*layer).name()) + " " + layer->GetName()).c_str());
     }
     for (const CRefPtr<CLayer>& layer : m_layers)
     {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -398,4 +399,37 @@ TEST_F(Drawings, TheGameDocumentNamesTheLayersTheTransitionsNeedInOrder)
     EXPECT_LT(at("predraw1"), at("predraw"));
     EXPECT_LT(at("post"), at("post1"));
     EXPECT_LT(at("post1"), at("cursor"));
+}
+
+namespace
+{
+Log* s_parts = nullptr;
+void LogPart(const char* part)
+{
+    s_parts->push_back(part ? part : "(");
+}
+} // namespace
+
+TEST_F(Drawings, APartTimerHearsTheClearEachDrawingByItsClassAndTheSwap)
+{
+    LogDrawing& back = Make("back");
+    LogDrawing& front = Make("front");
+    LogDrawing& covered = Make("covered");
+    back.covers = true;
+    covered.Register("back");
+    back.Register("back");
+    front.RegisterIn("global", "front");
+
+    Log parts;
+    s_parts = &parts;
+    CDrawings::SetPartTimer(&LogPart);
+    mode->Draw(frame);
+    CDrawings::SetPartTimer(nullptr);
+    mode->Draw(frame);
+    s_parts = nullptr;
+
+    // Each part opens before it ends; the drawing the cover hides is none.
+    const std::string drawing = typeid(LogDrawing).name();
+    EXPECT_EQ(parts, (Log{"(", "frame: clear", "(", drawing, "(", drawing, "(", "frame: swap"}));
+    EXPECT_EQ(frame.swaps, 2);
 }

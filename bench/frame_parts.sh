@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Where a frame's processor time goes with the first puzzle on screen (no
+# tutorial), part by part: the frame's clear and swap, every drawing by its
+# class, and inside the pond its kept picture and each layer drawn live.
+# The rasteriser runs on the game's own thread (LP_NUM_THREADS=0) and the GL
+# finishes each part before the next, so the parts add up to the frame; with
+# the rasteriser's threads the same drawing costs about half as much again,
+# spread over them (bench/scene_cost.sh measures that).
+#
+#   bench/frame_parts.sh [BUILD_DIR] [SECONDS]     (default: build/release, 20)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build/release}"
+seconds="${2:-20}"
+
+if [ -z "${FROG_PARTS_INSIDE:-}" ]; then
+  export FROG_PARTS_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build" "$seconds"
+fi
+
+home="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+cp -r "$build/data" "$home/data"
+rm -rf "$home/data/tutorial"
+sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
+echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
+
+SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 FROGPOND_HOME="$home" FROGPOND_TIMING=parts \
+  "$build/frogpond" position=0,0 >/dev/null 2>"$home/err" &
+pid=$!
+for _ in $(seq 1000); do
+  grep -q "puzzle-frame" "$home/err" && break
+  kill -0 "$pid" 2>/dev/null || { echo "the game ended:"; cat "$home/err"; exit 1; }
+  sleep 0.02
+done
+sleep 2
+mark=$(wc -l <"$home/err")
+sleep "$seconds"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+
+# The reports (200 frames each) that lie wholly in the measured stretch,
+# averaged, beside the same frames' processor time as the loop times it.
+# Class names are printed as the compiler keeps them ("5CPond"), shown
+# without the length.
+tail -n +"$((mark + 1))" "$home/err" | awk '
+  /^frogpond-timing: frame / { inreport = 0; pending++; pendingcpu += $4 / 1000; next }
+  /^frogpond-timing: part / {
+    if (!inreport) {
+      # A report follows the last of its frames: the first one began before
+      # the measured stretch and is left out.
+      inreport = 1
+      if (++reports > 1) { frames += pending; cpu += pendingcpu }
+      pending = 0; pendingcpu = 0
+    }
+    if (reports == 1) next
+    name = $4; for (i = 5; i <= NF; i++) name = name " " $i
+    gsub(/(^| )[0-9]+C/, " C", name); sub(/^ /, "", name)
+    if (!(name in sum)) order[++n] = name
+    sum[name] += $3
+  }
+  END {
+    if (reports < 2) { print "no whole report measured: give it more seconds"; exit 1 }
+    total = 0
+    for (i = 1; i <= n; i++) { avg[order[i]] = sum[order[i]] / (reports - 1); total += avg[order[i]] }
+    printf "Frame parts, first puzzle, rasteriser on one thread (%d frames)\n", frames
+    printf "  %-58s %9s\n", "part", "ms/frame"
+    cmd = "sort -t\"\t\" -k2,2nr"
+    for (i = 1; i <= n; i++) printf "%s\t%.3f\n", order[i], avg[order[i]] | cmd
+    close(cmd)
+    printf "  %-58s %9.2f\n", "all parts", total
+    printf "  %-58s %9.2f\n", "the frame as timed by the loop (processor, mean)", cpu / frames
+  }' | awk -F'\t' -v OFS='' 'NF == 2 { printf "  %-58s %9s\n", $1, $2; next } { print }'
