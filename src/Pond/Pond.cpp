@@ -6,6 +6,7 @@
 #include "Core/Game.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/WeakPtr.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
@@ -112,7 +113,10 @@ void CPond::ReleaseLayers()
 
 void CPond::Complain(const std::string& reason) const
 {
-    std::fprintf(stderr, "frogpond: pond \"%s\" (pond/%s.xml): %s\n", m_name.c_str(), m_name.c_str(), reason.c_str());
+    // Every puzzle of a chapter loads its pond again: one line for the
+    // document, not one for each puzzle.
+    const std::string line = "pond \"" + m_name + "\" (pond/" + m_name + ".xml): " + reason;
+    WarningOnce(line, line);
 }
 
 bool CPond::Load(const std::string& name)

@@ -2,6 +2,7 @@
 // placement, fit, treatments, light), how layers are placed against the
 // view, the wobble, the scroll and the spring on a stepped clock.
 #include "PondFixture.h"
+#include "WarningLines.h"
 
 #include "Core/FrameClock.h"
 #include "Core/XmlHandle.h"
@@ -85,6 +86,20 @@ TEST_F(Ponds, MissingOrUnusableDocumentsGiveAnEmptyPond)
         pond->Update(0.1f);
         pond->Draw();
     }
+}
+
+TEST_F(Ponds, ABrokenPondIsSaidOnceHoweverManyPuzzlesLoadIt)
+{
+    WritePond("broken", "<pond><treatment><layer type=\"Plane\"");
+    WritePond("odd", "<pond><treatment><layer type=\"Teapot\" /></treatment></pond>");
+    CWarningLines lines;
+    for (int puzzle = 0; puzzle < 3; ++puzzle)
+        for (const char* name : {"broken", "odd"})
+            CPond::Create(name);
+    const std::vector<std::string> said = lines.Take();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].rfind("pond \"broken\" (pond/broken.xml): ", 0), 0u) << said[0];
+    EXPECT_EQ(said[1], "pond \"odd\" (pond/odd.xml): a layer of type \"Teapot\" is not a kind of layer; skipped");
 }
 
 TEST_F(Ponds, LightVectorDefaultsAndZero)
