@@ -9,35 +9,16 @@
 #
 #   bench/frame_parts.sh [BUILD_DIR] [SECONDS]     (default: build/release, 20)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build/release}"
+build="${1:-$(cd "$(dirname "$0")/.." && pwd)/build/release}"
 seconds="${2:-20}"
+. "$(dirname "$0")/common.bash" "$build" "$seconds"
 
-if [ -z "${FROG_PARTS_INSIDE:-}" ]; then
-  export FROG_PARTS_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build" "$seconds"
-fi
-
-home="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
-cp -r "$build/data" "$home/data"
-rm -rf "$home/data/tutorial"
-sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
-
+home="$work/home"
+puzzle_home "$home"
 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 FROGPOND_HOME="$home" FROGPOND_TIMING=parts \
   "$build/frogpond" position=0,0 >/dev/null 2>"$home/err" &
 pid=$!
-for _ in $(seq 1000); do
-  grep -q "puzzle-frame" "$home/err" && break
-  kill -0 "$pid" 2>/dev/null || { echo "the game ended:"; cat "$home/err"; exit 1; }
-  sleep 0.02
-done
+wait_for_puzzle "$home/err"
 sleep 2
 mark=$(wc -l <"$home/err")
 sleep "$seconds"

@@ -13,27 +13,12 @@
 # 1 s, 99th percentile frame
 # within 25 ms, under 1% of a core while unmapped.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build/release}"
+build="${1:-$(cd "$(dirname "$0")/.." && pwd)/build/release}"
 starts=5
 shown_s=10
 hidden_s=10
+. "$(dirname "$0")/common.bash" "$build"
 
-if [ -z "${FROG_TIMING_INSIDE:-}" ]; then
-  export FROG_TIMING_INSIDE=1
-  # -noreset: a desktop's X server is already up when the game starts; a
-  # fresh Xvfb regenerates itself whenever its last client leaves, and the
-  # next start would wait some 60 ms for that instead of for the game.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 cc -O2 -o "$work/x11_helper" "$top/tests/program/x11_helper.c" -lX11
 helper="$work/x11_helper"
 exe="$build/frogpond"
@@ -59,10 +44,7 @@ start_game() {
   t0=$(now_ms)
   FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" >/dev/null 2>"$home/err" &
   pid=$!
-  for _ in $(seq 500); do
-    grep -q "puzzle-frame" "$home/err" && break
-    sleep 0.02
-  done
+  wait_for_puzzle "$home/err"
   local loading loop pane seen puzzle
   loading=$(awk '/loading-frame/ {print $3; exit}' "$home/err")
   loop=$(awk '/loop-frame/ {print $3; exit}' "$home/err")

@@ -13,24 +13,12 @@
 # Targets: the puzzle at most 1.0x the bare window, a frozen scene under a
 # picture at most 0.3x, peak memory at most the bare window's + 30 MB.
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$top/build/release}"
+build="${1:-$(cd "$(dirname "$0")/.." && pwd)/build/release}"
 rounds="${2:-3}"
 settle_s=3
 measure_s=8
+. "$(dirname "$0")/common.bash" "$build" "$rounds"
 
-if [ -z "${FROG_SCENE_INSIDE:-}" ]; then
-  export FROG_SCENE_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" bash "$0" "$build" "$rounds"
-fi
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 cc -O2 -o "$work/x11_helper" "$top/tests/program/x11_helper.c" -lX11
 helper="$work/x11_helper"
 exe="$build/frogpond"
@@ -58,21 +46,16 @@ measure() {
 # current puzzle, no tutorials). Waits until the puzzle stands alone.
 start_game() {
   home="$work/$1"
-  rm -rf "$home"
-  mkdir -p "$home"
-  cp -r "$build/data" "$home/data"
   if [ "$2" = puzzle ]; then
-    rm -rf "$home/data/tutorial"
-    sed -i 's/startpane="[^"]*"/startpane=""/' "$home/data/rules.xml"
-    echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
+    puzzle_home "$home"
+  else
+    rm -rf "$home"
+    mkdir -p "$home"
+    cp -r "$build/data" "$home/data"
   fi
   FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" position=0,0 >/dev/null 2>"$home/err" &
   pid=$!
-  for _ in $(seq 1000); do
-    grep -q "puzzle-frame" "$home/err" && break
-    kill -0 "$pid" 2>/dev/null || { echo "the game ended:"; cat "$home/err"; exit 1; }
-    sleep 0.02
-  done
+  wait_for_puzzle "$home/err"
   window=$("$helper" find "Frog Pond" 10000)
   size=$("$helper" size "$window")
   width=${size%x*}
