@@ -16,6 +16,21 @@
 #include <filesystem>
 #include <string>
 
+namespace
+{
+// Plays the sound and tells how many channels play then, with the mixer's
+// thread held meanwhile: on a loaded machine it could play a short sample to
+// its end before the question was asked.
+int PlayingAfterPlaying(CAudio* audio, const char* sound)
+{
+    SDL_LockAudio();
+    audio->PlaySound(sound);
+    const int playing = Mix_Playing(-1);
+    SDL_UnlockAudio();
+    return playing;
+}
+} // namespace
+
 TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingOnes)
 {
     struct Case
@@ -117,8 +132,7 @@ TEST_F(AudioTest, OpensTheMixerWithTheDataDocument)
     audio->PlaySound("Stick");
     audio->PlaySound("no-such-sound");
     EXPECT_EQ(Mix_Playing(-1), 0);
-    audio->PlaySound("stick");
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(PlayingAfterPlaying(audio, "stick"), 1);
 }
 
 TEST_F(AudioTest, DisableAudioTurnsEverythingOff)
@@ -195,8 +209,7 @@ TEST_F(AudioTest, VolumesFollowThePreferences)
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_EQ(stick->GetNextAllowed(), 0);
     Preferences()->SetFloat("soundvolume", 0.8f);
-    audio->PlaySound("stick");
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(PlayingAfterPlaying(audio, "stick"), 1);
 
     // Music volume 0 halts the track; raising it starts the same one again.
     audio->PlayMusic("music-menu");
@@ -241,8 +254,7 @@ TEST_F(AudioTest, VolumesWrittenByHandStayOnTheTrack)
         audio->Tick(0.1f);
         EXPECT_EQ(Mix_Volume(-1, -1), c.mixer);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
-        audio->PlaySound("stick");
-        EXPECT_EQ(Mix_Playing(-1), c.playing);
+        EXPECT_EQ(PlayingAfterPlaying(audio, "stick"), c.playing);
     }
 }
 
