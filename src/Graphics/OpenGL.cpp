@@ -30,6 +30,7 @@ CBase* COpenGL::Init()
     }
     m_software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     m_clampMode = GL_CLAMP_TO_EDGE;
+    m_anyTextureSize = HasExtension("GL_OES_texture_npot");
     s_hasS3tc = HasExtension("GL_EXT_texture_compression_s3tc");
     s_hasPvrtc = HasExtension("GL_IMG_texture_compression_pvrtc");
     return this;

@@ -55,6 +55,9 @@ public:
     int GetMajorVersion() const { return m_majorVersion; }
     int GetMinorVersion() const { return m_minorVersion; }
     bool CanRenderToTexture() const { return m_renderToTexture; }
+    // Whether the GL takes textures of any size (GL_OES_texture_npot), not
+    // only sides that are powers of two.
+    bool TakesAnyTextureSize() const { return m_anyTextureSize; }
 
     // Compressed formats the texture loader may upload as they are.
     static bool HasS3tc() { return s_hasS3tc; }
@@ -67,6 +70,7 @@ private:
     int m_minorVersion = 0;
     bool m_renderToTexture = true;
     bool m_software = false;
+    bool m_anyTextureSize = false;
 
     static inline float s_lodBias = 0.0f;
     static inline bool s_hasS3tc = false;

@@ -78,24 +78,37 @@ bool CTexture::CreateRenderTarget()
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
 
-    const int storage = StorageSide(image.x, image.y);
-    SetImageMatrix(image, storage);
-    m_size = Vector2<int>(storage, storage);
+    if (m_ownSizeStorage && COpenGL::Get()->TakesAnyTextureSize())
+    {
+        m_size = image;
+        m_matrix.SetIdentity();
+    }
+    else
+    {
+        const int side = StorageSide(image.x, image.y);
+        SetImageMatrix(image, side);
+        m_size = Vector2<int>(side, side);
+    }
     if (m_internalFormat == 0)
         m_internalFormat = GL_RGBA;
     const GLenum format = Uncompressed(m_internalFormat);
 
     const CGlEntryPoints& gl = CGlEntryPoints::Get();
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), storage, storage, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), m_size.x, m_size.y, 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
     if (m_autoMipmap && gl.generateMipmap)
     {
         gl.generateMipmap(GL_TEXTURE_2D);
     }
     else
     {
-        for (int level = 1, side = storage / 2; m_mipMode == 1 && side >= 1; ++level, side /= 2)
-            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(format), side, side, 0, format, GL_UNSIGNED_BYTE,
+        Vector2<int> level = m_size;
+        for (int i = 1; m_mipMode == 1 && (level.x > 1 || level.y > 1); ++i)
+        {
+            level = Vector2<int>(std::max(level.x / 2, 1), std::max(level.y / 2, 1));
+            glTexImage2D(GL_TEXTURE_2D, i, static_cast<GLint>(format), level.x, level.y, 0, format, GL_UNSIGNED_BYTE,
                          nullptr);
+        }
     }
     if (COpenGL::CheckError())
     {
@@ -181,6 +194,7 @@ CRefPtr<CTexture> CTexture::CreatePicture(const std::string& name, const Vector2
 {
     CRefPtr<CTexture> texture = Create(name);
     texture->SetKind(kProgram);
+    texture->m_ownSizeStorage = true;
     texture->SetCompressMode(kCompressNever);
     texture->SetFormat(GL_RGBA, depth);
     texture->SetAutoMipmaps(false);

@@ -102,7 +102,10 @@ public:
     // A picture the program keeps and shows texel for pixel: a render target
     // of `size`, four bytes a texel (a software rasteriser reads three-byte
     // texels on a slower path), never compressed, one level, with a depth
-    // buffer when asked for; realised.
+    // buffer when asked for; realised. Stored at its own size where the GL
+    // takes textures of any size: in the square power-of-two storage of
+    // every other texture a window-sized picture and its depth buffer held
+    // twice the memory they use.
     static CRefPtr<CTexture> CreatePicture(const std::string& name, const Vector2<int>& size, bool depth);
     // Shown at its own size a picture is magnified by a factor of one, and
     // the magnification filter samples it: the nearest texel is the pixel
@@ -164,6 +167,8 @@ private:
     // The size a render target was asked for (SetSize); m_size becomes the
     // storage size once it is made.
     Vector2<int> m_imageSize{512, 512};
+    // Stored at the image's own size where the GL allows (CreatePicture).
+    bool m_ownSizeStorage = false;
     GLenum m_internalFormat = GL_RGBA;
     int m_compressMode = kCompressByPreference;
     int m_mipMode = 2; // 0 one level, 1 full chain, 2 undecided

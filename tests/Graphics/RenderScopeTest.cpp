@@ -2,6 +2,7 @@
 // back, sizes relative to the screen, nesting, double buffering, and a
 // framebuffer the GL cannot draw into.
 #include "GlTestContext.h"
+#include "Graphics/OpenGL.h"
 #include "Graphics/RenderScope.h"
 #include "TextureTestSupport.h"
 
@@ -189,6 +190,40 @@ TEST_F(RenderTargetTest, APictureDrawnOnceKeepsItsPixelsAndDrawsAgainWithDepth)
         DrawTexture(target.Get(), 8, 8);
         EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(4, 4)), 0xFF0000u);
     }
+}
+
+// A picture the program keeps is stored at its own size, depth buffer and
+// all, where the GL takes textures of any size (Mesa does), and comes back at
+// that size when made again; other targets keep the square storage.
+TEST_F(RenderTargetTest, AKeptPictureIsStoredAtItsOwnSize)
+{
+    ASSERT_TRUE(COpenGL::Get()->TakesAnyTextureSize());
+    CRefPtr<CTexture> picture = CTexture::CreatePicture("_own", Vector2<int>(60, 40), true);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        picture->ReleaseGL();
+        {
+            CRenderScope scope(picture.Get(), Vector4<float>(0, 0, 60, 40));
+            ASSERT_TRUE(scope.IsBound());
+            glClearDepthf(1.0f);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawHalves(60, 40);
+            EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(29, 20)), 0xFF0000u);
+            EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(30, 20)), 0x00FF00u);
+        }
+        EXPECT_EQ(picture->GetSize(), Vector2<int>(60, 40));
+        EXPECT_FLOAT_EQ(picture->GetTextureMatrix().m[0], 1.0f);
+        EXPECT_FLOAT_EQ(picture->GetTextureMatrix().m[5], 1.0f);
+        EXPECT_EQ(CRenderScope::TargetViewport(picture.Get()), Vector4<int>(0, 0, 60, 40));
+        // Shown whole: the edge between the halves stays where it was drawn.
+        DrawTexture(picture.Get(), 60, 40);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(29, 20)), 0xFF0000u);
+        EXPECT_EQ(Rgb(CGlTestContext::ReadPixel(30, 20)), 0x00FF00u);
+    }
+    CRefPtr<CTexture> target = MakeTarget("_square", 60, 40);
+    ASSERT_TRUE(target->CreateRenderTarget());
+    EXPECT_EQ(target->GetSize(), Vector2<int>(64, 64));
 }
 
 // A luminance texture is no colour attachment this GL can draw into: the
