@@ -393,6 +393,10 @@ bool CParticles::Emit(const Vector2<float>& position, float delaySeconds)
 
 void CParticles::Draw()
 {
+    // Most effects rest most of the time: with nothing alive the pool's
+    // empty quads would still cost the GL a draw each frame.
+    if (std::none_of(m_pool.begin(), m_pool.end(), [](const CParticle& p) { return p.alive; }))
+        return;
     if (m_screenSpace)
     {
         CView screen = CView::PushScreen();

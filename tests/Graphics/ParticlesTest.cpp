@@ -9,6 +9,7 @@
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
 #include "Core/XmlNode.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Particles.h"
 
 #include <algorithm>
@@ -312,9 +313,18 @@ TEST_F(ParticlesTest, AParticleIsDrawnWhereItIs)
     EXPECT_EQ(Pixel(24, 36), 0xff000000u);
     EXPECT_EQ(Pixel(28, 40), 0x00000000u);
     EXPECT_EQ(Pixel(40, 20), 0x00000000u);
-    // Once it has died nothing is left on screen.
+    {
+        CDrawRecording recording;
+        p->Draw();
+        EXPECT_FALSE(recording.GetValues().empty());
+    }
+    // Once it has died nothing is left on screen, and the GL is asked to draw
+    // nothing at all.
     RunTo(Now() + 1000);
     ClearScreen(0x000000);
     p->Draw();
     EXPECT_EQ(Pixel(20, 40), 0x00000000u);
+    CDrawRecording recording;
+    p->Draw();
+    EXPECT_TRUE(recording.GetValues().empty());
 }
