@@ -152,7 +152,7 @@ std::string CFileSystem::DirectoryOf(const std::string& path)
     return slash == std::string::npos ? resolved : resolved.substr(0, slash + 1);
 }
 
-std::vector<std::string> CFileSystem::ListFiles(const std::string& directory)
+std::vector<std::string> CFileSystem::ListFiles(const std::string& directory, std::vector<std::string>* others)
 {
     std::vector<std::string> entries;
     DIR* dir = opendir(directory.empty() ? "./" : directory.c_str());
@@ -174,12 +174,16 @@ std::vector<std::string> CFileSystem::ListFiles(const std::string& directory)
         }
         if (type == DT_REG || type == DT_LNK)
             entries.emplace_back(entry->d_name);
+        else if (others)
+            others->emplace_back(entry->d_name);
     }
     closedir(dir);
 
     // Directory order differs between file systems; the puzzle catalogue
     // needs the same order everywhere.
     std::sort(entries.begin(), entries.end());
+    if (others)
+        std::sort(others->begin(), others->end());
     return entries;
 }
 

@@ -54,8 +54,10 @@ public:
     static std::string DirectoryOf(const std::string& path);
     // The names of the regular files and symbolic links of a directory whose
     // names do not begin with ".", in byte-wise order; empty when the
-    // directory cannot be read.
-    static std::vector<std::string> ListFiles(const std::string& directory);
+    // directory cannot be read. `others`, when given, receives the names of
+    // the other entries (folders, pipes, devices), in the same order.
+    static std::vector<std::string> ListFiles(const std::string& directory,
+                                              std::vector<std::string>* others = nullptr);
     // The file after the path's file in its directory, in byte-wise name order
     // (regular files and symbolic links whose names do not begin with ".").
     // A path naming no entry gives the first one; after the last entry the

@@ -7,6 +7,7 @@
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/WinReward.h"
 
@@ -108,18 +109,27 @@ void CPuzzles::Scan()
 {
     m_names.clear();
     const std::string directory = CFileSystem::Get()->GetDataRoot() + kFolder;
-    const std::vector<std::string> files = CFileSystem::ListFiles(directory);
+    std::vector<std::string> others;
+    const std::vector<std::string> files = CFileSystem::ListFiles(directory, &others);
     const size_t extension = std::char_traits<char>::length(kExtension);
+    // Anything else in the folder (notes, backups, a fifth digit) is not a
+    // puzzle and must not hide the puzzles listed after it.
+    const auto puzzleName = [extension](const std::string& file) {
+        if (file.size() <= extension || !StringEqualNoCase(file.substr(file.size() - extension), kExtension))
+            return std::string();
+        const std::string name = file.substr(0, file.size() - extension);
+        return IsPuzzleName(name) ? name : std::string();
+    };
     for (const std::string& file : files)
     {
-        // Anything else in the folder (notes, backups, a fifth digit) is not
-        // a puzzle and must not hide the puzzles listed after it.
-        if (file.size() <= extension || !StringEqualNoCase(file.substr(file.size() - extension), kExtension))
-            continue;
-        const std::string name = file.substr(0, file.size() - extension);
-        if (IsPuzzleName(name))
+        const std::string name = puzzleName(file);
+        if (!name.empty())
             m_names.emplace_back(name);
     }
+    // A folder (or a pipe) named as a puzzle is left out, but not unsaid.
+    for (const std::string& other : others)
+        if (!puzzleName(other).empty())
+            WarningOnce("puzzle/" + other, "puzzle/" + other + ": not a file; it is left out of the puzzles");
     // Two names can share a number only by letter case; the first one listed
     // is kept, as a case-blind lookup would find it first.
     std::stable_sort(m_names.begin(), m_names.end(),

@@ -8,6 +8,7 @@
 
 #include "CommaLocale.h"
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,16 @@ TEST_F(PuzzlesTest, TheCatalogueListsPuzzleFilesInNumberOrderAndNothingElse)
         EXPECT_EQ(Names(Start()), c.names);
     }
 
-    // Hidden files and folders are no puzzles either.
+    // Hidden files and folders are no puzzles either; a folder named as a
+    // puzzle is said, once, and a folder of another name is not.
     std::filesystem::create_directories(m_dir.File("data/puzzle/puzzle1005.xml"));
+    std::filesystem::create_directories(m_dir.File("data/puzzle/drafts"));
     AddFiles({".puzzle1006.xml"});
+    CWarningLines lines;
+    CPuzzles::Get()->Scan();
     CPuzzles::Get()->Scan();
     EXPECT_TRUE(Names(CPuzzles::Get()).empty());
+    EXPECT_EQ(lines.Take(), std::vector<std::string>{"puzzle/puzzle1005.xml: not a file; it is left out of the puzzles"});
 
     // No folder at all: an empty catalogue that names no next puzzle.
     std::filesystem::remove_all(m_dir.File("data/puzzle"));
