@@ -4,7 +4,8 @@
 # Runs the sourcing script again under an X server of its own (Xvfb, the
 # 1280x1024 screen the figures are given for), then sets top, work (a
 # temporary folder, removed on exit together with a game left running in
-# $pid) and puzzle_home.
+# $pid), and defines the homes the game is started on (new_player_home,
+# puzzle_home) and wait_for_puzzle.
 
 top="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -z "${FROG_BENCH_INSIDE:-}" ]; then
@@ -23,12 +24,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Makes $1 a home for the game built in $build that goes straight to the
-# first puzzle, with no start pane and no tutorials.
-puzzle_home() {
+# Makes $1 a home for the game built in $build, as a new player finds it.
+new_player_home() {
   rm -rf "$1"
   mkdir -p "$1"
   cp -r "$build/data" "$1/data"
+}
+
+# Makes $1 a home for the game built in $build that goes straight to the
+# first puzzle, with no start pane and no tutorials.
+puzzle_home() {
+  new_player_home "$1"
   rm -rf "$1/data/tutorial"
   sed -i 's/startpane="[^"]*"/startpane=""/' "$1/data/rules.xml"
   echo '<preferences currentpuzzle="puzzle1000" />' >"$1/preferences.xml"

@@ -38,8 +38,7 @@ percentiles() {
 # Starts the game; sets pid and home, waits for the first loop frame.
 start_game() {
   home="$work/home$1"
-  mkdir -p "$home"
-  cp -r "$build/data" "$home/data"
+  new_player_home "$home"
   local t0
   t0=$(now_ms)
   FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" >/dev/null 2>"$home/err" &

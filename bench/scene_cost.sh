@@ -49,9 +49,7 @@ start_game() {
   if [ "$2" = puzzle ]; then
     puzzle_home "$home"
   else
-    rm -rf "$home"
-    mkdir -p "$home"
-    cp -r "$build/data" "$home/data"
+    new_player_home "$home"
   fi
   FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" position=0,0 >/dev/null 2>"$home/err" &
   pid=$!

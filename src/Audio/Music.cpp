@@ -34,11 +34,11 @@ void CMusic::Play(int fadeInMs)
         if (!m_music)
         {
             // Tried again at every play, said once: the game goes on in silence.
-            WarningOnce("music " + path, "no music: sounds/" + m_track + ".wav: " +
-                                             (special ? std::string("not a file")
-                                              : CFileSystem::Exists(path)
-                                                  ? std::string("cannot be decoded (") + Mix_GetError() + ")"
-                                                  : std::string("missing")));
+            const std::string why = special ? "not a file"
+                                    : CFileSystem::Exists(path)
+                                        ? std::string("cannot be decoded (") + Mix_GetError() + ")"
+                                        : "missing";
+            WarningOnce("music " + path, "no music: sounds/" + m_track + ".wav: " + why);
             return;
         }
     }

@@ -102,10 +102,10 @@ bool CSound::Load()
         {
             // A missing or unreadable sample is dropped, said once; the
             // sound plays whatever variants remain.
-            WarningOnce("sample " + path, "no sound sample: sounds/" + variant.sample + ".wav: " +
-                                              (file ? std::string("cannot be decoded (") + Mix_GetError() + ")"
-                                               : special ? std::string("not a file")
-                                                                                  : std::string("missing")));
+            const std::string why = file      ? std::string("cannot be decoded (") + Mix_GetError() + ")"
+                                    : special ? "not a file"
+                                              : "missing";
+            WarningOnce("sample " + path, "no sound sample: sounds/" + variant.sample + ".wav: " + why);
             m_variants.erase(m_variants.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }

@@ -166,14 +166,11 @@ void CDrawings::Draw(CFrame& frame)
     m_shownFromCover.clear();
     if (s_partTimer)
         s_partTimer(nullptr);
-    if (!frame.BeginFrame())
-    {
-        if (s_partTimer)
-            s_partTimer("frame: clear");
-        return;
-    }
+    const bool begun = frame.BeginFrame();
     if (s_partTimer)
         s_partTimer("frame: clear");
+    if (!begun)
+        return;
     const uint32_t frameNumber = CFrameClock::GetFrame();
     const CDrawing* coverDrawing = cover;
 

@@ -34,12 +34,8 @@ CRefPtr<CFont> CFoundry::GetFont(const std::string& name, int variant)
         if (!font->IsLoaded())
         {
             // Named from the data folder, as every other file the game says
-            // it cannot read.
-            std::string shown = font->GetPath();
-            const std::string root = CFileSystem::Get()->GetDataRoot() + "/";
-            if (shown.compare(0, root.size(), root) == 0)
-                shown.erase(0, root.size());
-            Warning("font " + shown + ": " + font->GetLoadError());
+            // it cannot read: fonts are read from its "fonts" folder.
+            Warning("font fonts/" + CFileSystem::FileName(font->GetPath()) + ": " + font->GetLoadError());
         }
         found = m_fonts.emplace(key, font).first;
     }

@@ -395,7 +395,7 @@ void CParticles::Draw()
 {
     // Most effects rest most of the time: with nothing alive the pool's
     // empty quads would still cost the GL a draw each frame.
-    if (std::none_of(m_pool.begin(), m_pool.end(), [](const CParticle& p) { return p.alive; }))
+    if (CountAlive() == 0)
         return;
     if (m_screenSpace)
     {

@@ -24,9 +24,7 @@ width=${size%x*}
 height=${size#*x}
 wait_for_clear_at $((height / 2))
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 
 expected=(
   "frogpond: $home/preferences.xml: cut off; set aside as $home/preferences.xml.bad2, starting from the default settings"
@@ -35,10 +33,7 @@ expected=(
   "frogpond: no texture \"droplet\": textures/droplet.png: cut off or corrupt"
   "frogpond: no drawing or input receiver order: game.xml: cut off"
 )
-for line in "${expected[@]}"; do
-  grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
-done
-[ "$(wc -l <"$home/err")" -eq "${#expected[@]}" ] || fail "expected ${#expected[@]} lines on stderr"
+said_exactly "${expected[@]}"
 [ "$(cat "$home/preferences.xml.bad")" = "an earlier player's copy" ] || fail "the earlier copy was overwritten"
 [ "$(cat "$home/preferences.xml.bad2")" = "<preferences soundvolume=\"0.5\"" ] || fail "the unreadable file was not kept"
 grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "the new preferences were not saved"

@@ -106,6 +106,23 @@ wait_until_ended() {
   pid=""
 }
 
+# Closes the game's window and waits for the game to end by itself, with
+# status 0.
+close_and_end() {
+  "$helper" close "$window" || fail "cannot close the window"
+  wait_until_ended "the program did not end after its window was closed"
+  [ "$status" -eq 0 ] || fail "expected status 0, got $status"
+}
+
+# Stderr holds each of the given lines, whole, and nothing else.
+said_exactly() {
+  local line
+  for line in "$@"; do
+    grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
+  done
+  [ "$(wc -l <"$home/err")" -eq "$#" ] || fail "expected $# lines on stderr"
+}
+
 # The first move of the first puzzle's solution: sets home_pose, first_step,
 # foot (the foot it moves) and the cells from_x, from_y, to_x, to_y.
 read_first_move() {

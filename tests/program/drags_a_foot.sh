@@ -55,9 +55,7 @@ xdotool mousemove --window "$window" "$ax" "$ay"
 
 drag_first_foot
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 saved=$(sed -n 's|.*currenthistory="\([^"]*\)".*|\1|p' "$home/preferences.xml")
 [ "$saved" = "$home_pose,$first_step" ] ||
   fail "foot $foot dragged from ($from_x, $from_y) to ($to_x, $to_y): saved history is \"$saved\", expected \"$home_pose,$first_step\""

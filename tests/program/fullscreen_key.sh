@@ -55,8 +55,6 @@ wait_size "$screen"
 xdotool key F11
 wait_size "$windowed"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 [ -s "$home/err" ] && fail "the program said something on stderr"
 echo "ok: F11 made the window as large as the screen ($screen) and gave it back ($windowed)"

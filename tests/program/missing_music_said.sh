@@ -17,8 +17,6 @@ for _ in $(seq 100); do
   grep -q "music-pond" "$home/err" && break
   sleep 0.1
 done
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 [ "$(cat "$home/err")" = "frogpond: no music: sounds/music-pond.wav: missing" ] || fail "expected one line naming the missing track"
 echo "ok: $(cat "$home/err")"

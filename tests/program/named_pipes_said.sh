@@ -24,9 +24,7 @@ width=${size%x*}
 height=${size#*x}
 wait_for_loop_below_board
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 
 expected=(
   "frogpond: $home/preferences.xml: not a file; set aside as $home/preferences.xml.bad, starting from the default settings"
@@ -34,10 +32,7 @@ expected=(
   "frogpond: no texture \"droplet\": textures/droplet.png: not a file"
   "frogpond: no sound sample: sounds/ribbit.wav: not a file"
 )
-for line in "${expected[@]}"; do
-  grep -qxF "$line" "$home/err" || fail "stderr lacks: $line"
-done
-[ "$(wc -l <"$home/err")" -eq "${#expected[@]}" ] || fail "expected ${#expected[@]} lines on stderr"
+said_exactly "${expected[@]}"
 [ -p "$home/preferences.xml.bad" ] || fail "the pipe was not set aside"
 grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "the new preferences were not saved"
 echo "ok: ${#expected[@]} lines said, status 0"

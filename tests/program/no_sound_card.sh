@@ -13,9 +13,7 @@ for _ in $(seq 100); do
   grep -q "no sound" "$home/err" && break
   sleep 0.1
 done
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 lines=$(wc -l <"$home/err")
 [ "$lines" -eq 1 ] && grep -q "^frogpond: no sound" "$home/err" ||
   fail "expected the game's one line about sound on stderr, got $lines lines"

@@ -37,7 +37,5 @@ xdotool mousemove --window "$window" "$ax" "$ay"
 until_look beside -lt $((r * r / 40)) $beside ||
   fail "the paw stayed once the mouse had left the foot ($(changed_since beside $beside) pixels)"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 echo "ok: the paw over foot $foot ($over pixels changed up and left of the point), gone once the mouse left"

@@ -80,8 +80,6 @@ wait_box 0 0 200 60 "k > $dark_before + 40 && p > $pale_before + 40" "the typed 
 xdotool key grave
 wait_box 0 0 200 60 "k == $dark_before && p == $pale_before" "the console did not close"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 [ -s "$home/err" ] && fail "the program said something on stderr"
 echo "ok: the pointer followed the mouse and the console echoed what was typed"

@@ -41,8 +41,6 @@ done
 [ "$leaf" = green ] || fail "no leaf under the board: $leaf at ($lx, $ly)"
 [ "$water" = teal ] || fail "no water below the leaf: $water at ($wx, $wy)"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 grep -q "pond" "$home/err" && fail "a pond did not load: $(cat "$home/err")"
 echo "ok: the leaf is green under the board and the water teal below it"

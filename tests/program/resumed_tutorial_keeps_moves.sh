@@ -51,7 +51,5 @@ saved_now
 [ "$(saved currenthistory)" = "$played,46541423" ] ||
   fail "the saved game is \"$(saved currenthistory)\", expected \"$played,46541423\""
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 echo "ok: the resumed puzzle kept its moves through the tutorial and took one more"

@@ -57,9 +57,7 @@ kill -CONT "$pid"
 # covers the one above the board).
 wait_for_loop_below_board
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 [ -s "$home/preferences.xml" ] || fail "no preferences.xml written"
 grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "preferences.xml lacks the fullscreen setting"
 echo "ok: ${size} window, loading screen and loop seen, status 0"

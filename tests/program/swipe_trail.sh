@@ -91,8 +91,6 @@ done
 for _ in $(seq 100); do [ "$(nonzero)" -gt 0 ] && break; sleep 0.05; done
 [ "$(nonzero)" -gt 0 ] || fail "the swipe made no sound"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 grep -q "currenthistory=\"$home_pose\"" "$home/preferences.xml" || fail "the swipe did not undo the move: $(cat "$home/preferences.xml")"
 echo "ok: the trail lit x =$lit at y = $y, the tip showed ($tip pale pixels) and the swipe was heard"

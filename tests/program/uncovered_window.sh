@@ -40,7 +40,5 @@ seen=$("$helper" pixel "$window" "$x" "$y") || fail "cannot read a pixel"
 kill -CONT "$pid"
 wait_for_clear || fail "the picture did not come back after the window was uncovered (shows $seen)"
 
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 echo "ok: uncovered, the window showed $seen until the game drew again"

@@ -32,9 +32,7 @@ width=${size%x*}
 height=${size#*x}
 # Past the start-up, whose settings are saved a moment later.
 sleep 4
-"$helper" close "$window" || fail "cannot close the window"
-wait_until_ended "the program did not end after its window was closed"
-[ "$status" -eq 0 ] || fail "expected status 0, got $status"
+close_and_end
 
 expected="frogpond: $home/preferences.xml: Permission denied; set aside as $home/preferences.xml.bad, starting from the default settings"
 [ "$(cat "$home/err")" = "$expected" ] || fail "expected one line: $expected"
