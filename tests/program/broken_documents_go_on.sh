@@ -14,14 +14,11 @@ head -c 300 "$home/data/textures/droplet.png" >"$home/droplet.png" && mv "$home/
 echo "<preferences soundvolume=\"0.5\"" >"$home/preferences.xml"
 echo "an earlier player's copy" >"$home/preferences.xml.bad"
 
-FROGPOND_HOME="$home" "$exe" position=660,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "app_name" 60000) || fail "no window titled app_name"
+# Without its texts the window's caption is the text's key.
+title=app_name
+start_game position=660,0
 
 # The loop runs: the window turns to the clear colour.
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
 wait_for_clear_at $((height / 2))
 
 close_and_end

@@ -11,7 +11,6 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 without_tutorials
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 read_first_move
 

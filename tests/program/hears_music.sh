@@ -7,7 +7,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 without_tutorials
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 mixed="$home/mixed.raw"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mixed"

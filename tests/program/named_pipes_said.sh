@@ -16,12 +16,9 @@ for file in data/text.xml data/textures/droplet.png data/sounds/ribbit.wav prefe
   mkfifo "$home/$file" || fail "cannot make a named pipe at $file"
 done
 
-FROGPOND_HOME="$home" "$exe" position=660,0 >"$home/out" 2>"$home/err" &
-pid=$!
-window=$("$helper" find "app_name" 60000) || fail "no window titled app_name: the game waits on a pipe"
-size=$("$helper" size "$window") || fail "cannot read the window"
-width=${size%x*}
-height=${size#*x}
+# A game that waits on a pipe never opens its window.
+title=app_name
+start_game position=660,0
 wait_for_loop_below_board
 
 close_and_end

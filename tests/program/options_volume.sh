@@ -7,7 +7,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 without_tutorials
-command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 
 # With empty ponds the frame loop's clear colour shows below the board once
 # the game is past its loading screen.

@@ -7,6 +7,8 @@
 # page over the middle of the screen, the frame's clear colour where the pond
 # should be.
 
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
+
 # Screenshots of each step, as PPM, kept where FROG_SHOTS says (for a person
 # to look at) or with the run's other files.
 shots="${FROG_SHOTS:-$home/shots}"

@@ -11,7 +11,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 close_game() {
   "$helper" close "$window" || fail "cannot close the window"

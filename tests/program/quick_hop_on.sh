@@ -8,7 +8,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 sed -i 's|<petals throwdelay="[^"]*"|<petals throwdelay="5"|' "$home/data/rules.xml"
 grep -q '<petals throwdelay="5"' "$home/data/rules.xml" || fail "cannot put the petals off"

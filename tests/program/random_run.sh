@@ -11,7 +11,6 @@ set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 without_tutorials
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 start_playing position=0,0
 wait_for_score_card

@@ -12,7 +12,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 sed -i 's|continuedelay="[^"]*"|continuedelay="2"|' "$home/data/rules.xml"
 grep -q 'continuedelay="2"' "$home/data/rules.xml" || fail "cannot slow the replay down"

@@ -7,7 +7,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 mapfile -t first < <(solution puzzle1000)
 [ "${#first[@]}" -ge 2 ] || fail "cannot read the first puzzle's solution"

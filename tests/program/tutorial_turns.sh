@@ -5,7 +5,6 @@
 # picture), and so they do once the screen is turned upright again.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
 start_game
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 

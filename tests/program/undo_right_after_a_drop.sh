@@ -10,7 +10,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 mapfile -t stances < <(solution puzzle1000)
 [ "${#stances[@]}" -ge 3 ] || fail "cannot read the first puzzle's solution"

@@ -11,7 +11,6 @@
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup installs it)"
 
 start_first_puzzle_playing
 next_home=$(sed -n 's|.*<home pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1001.xml")
