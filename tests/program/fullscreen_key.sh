@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Full screen from the keyboard: F11 turns the window into one as large as the
 # screen, drawn all over, and F11 again gives the window back at its own size;
-# the game then ends normally when its window is closed.
+# the game then ends normally when its window is closed. The game's pointer
+# stays where the mouse is, though the picture moves under the mouse and the
+# mouse sends no motion.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 without_tutorials
@@ -49,11 +51,30 @@ for _ in $(seq 100); do
 done
 [ -n "$drawn" ] || fail "the frame loop never drew a clear frame"
 
-xdotool mousemove 50 50
+# The game's arrow has its tip at the mouse: the small box right of and below
+# the tip ($1, $2) is drawn by it, over the clear colour of the empty pond.
+wait_for_pointer() {
+  local near=""
+  for _ in $(seq 50); do
+    near=$("$helper" count "$window" $(($1 + 3)) $(($2 + 3)) $(($1 + 19)) $(($2 + 19)) 10202a 12) ||
+      fail "cannot read the window"
+    [ "$near" -lt 200 ] && return 0
+    sleep 0.2
+  done
+  fail "$3: the game's pointer is not at the mouse ($1, $2): $near of 256 pixels right of and below it are clear"
+}
+xdotool mousemove --window "$window" 200 "$probe_y"
+wait_for_pointer 200 "$probe_y" "in the window"
 xdotool key F11
 wait_size "$screen"
+# SDL puts the mouse in the middle of the screen, over the frog; it is moved
+# to a clear place of the full-screen picture, which is a clear place of the
+# window too, where the window gives the pointer another place in the pond.
+xdotool mousemove --window "$window" 400 "$probe_y"
+wait_for_pointer 400 "$probe_y" "in full screen"
 xdotool key F11
 wait_size "$windowed"
+wait_for_pointer 400 "$probe_y" "back in the window, the mouse not moved"
 
 close_and_end
 [ -s "$home/err" ] && fail "the program said something on stderr"
