@@ -7,6 +7,7 @@
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -96,6 +97,13 @@ bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
     }
     const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
 
+    // Mesa's software rasteriser hands every frame to a thread of its own for
+    // each core. For the game's pictures those threads cost the processor
+    // more, waking and waiting, than the drawing they take over, and the
+    // game's own thread holds the frame rate alone, full screen too. Read when
+    // EGL starts; a count the player set is kept, and other GL drivers never
+    // read it.
+    setenv("LP_NUM_THREADS", "0", 0);
     EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
     {
