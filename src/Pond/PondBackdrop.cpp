@@ -134,6 +134,7 @@ void CPondBackdrop::Release()
     m_valid = false;
     m_lastFrame = kLive;
     m_overlayKept = false;
+    m_pending.clear();
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -267,16 +268,47 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             m_overlayKept = false;
             return 0;
         }
-        const bool part = m_valid && m_texture && m_texture->IsValid() && key.exact == m_drawn.exact &&
-                          CDrawRecording::Same(key.overlay, m_drawn.overlay) &&
-                          MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas);
-        if (!Render(layers, count, part ? &m_areas : nullptr))
+        // Only layers moved: drawn again where they moved, or, when that is
+        // most of the picture (the leaf, whose overlay reaches anywhere), half
+        // the picture now and the other half in the next frame. A whole
+        // picture in one frame would make that frame take as long as two;
+        // half of it a frame behind by a pixel is not seen.
+        const bool onlyMoved = m_valid && m_texture && m_texture->IsValid() && key.exact == m_drawn.exact &&
+                               CDrawRecording::Same(key.overlay, m_drawn.overlay);
+        const std::vector<Vector4<int>>* areas = nullptr;
+        std::vector<Vector4<int>> next;
+        if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
+        {
+            m_areas.insert(m_areas.end(), m_pending.begin(), m_pending.end());
+            areas = &m_areas;
+        }
+        else if (onlyMoved)
+        {
+            const int lower = m_size.y / 2;
+            m_areas.assign(1, Vector4<int>(0, lower, m_size.x, m_size.y - lower));
+            next.assign(1, Vector4<int>(0, 0, m_size.x, lower));
+            areas = &m_areas;
+        }
+        // A half left from the last frame is drawn now or by the next one.
+        m_pending.swap(next);
+        if (!Render(layers, count, areas))
         {
             Release();
             return 0;
         }
         m_drawn = key;
         m_valid = true;
+        m_lastFrame = kRendered;
+    }
+    else if (!m_pending.empty())
+    {
+        m_areas.swap(m_pending);
+        m_pending.clear();
+        if (!Render(layers, count, &m_areas))
+        {
+            Release();
+            return 0;
+        }
         m_lastFrame = kRendered;
     }
     else

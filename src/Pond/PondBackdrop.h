@@ -3,6 +3,8 @@
 // quad, drawn afresh only when one of them moves by a pixel or more, or
 // the view changes. On a software rasteriser every layer costs the processor
 // its area in pixels each frame; the kept picture costs one layer's worth.
+// A move is drawn again where the layer moved, or, when that is most of the
+// picture, over two frames, half the picture in each.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
@@ -102,6 +104,8 @@ private:
     LastFrame m_lastFrame = kLive;
     int m_renders = 0;
     std::vector<Vector4<int>> m_areas;
+    // The half of the picture still to be drawn again, in the next frame.
+    std::vector<Vector4<int>> m_pending;
     // The overlay recorded last frame, for how many frames in a row it has
     // been the same, and whether this frame's picture keeps it.
     std::vector<float> m_overlay;

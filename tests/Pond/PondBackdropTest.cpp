@@ -78,10 +78,32 @@ TEST_F(PondBackdrop, LooksAsDrawnAfreshAndIsDrawnAgainWhenALayerMoves)
     pond->SetOffset(Vector2<float>(0.05f, 0.0f));
     Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 1);
+    // The spots moved over most of the picture: half of it is drawn again
+    // at once, every row there as afresh, the other half as it was, and
+    // that half follows in the next frame.
     pond->SetOffset(Vector2<float>(0.75f, -0.5f));
-    const std::vector<uint32_t> moved = Kept(*pond);
+    const std::vector<uint32_t> half = Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 2);
-    EXPECT_EQ(moved, Afresh(*pond));
+    const std::vector<uint32_t> afresh = Afresh(*pond);
+    const size_t width = CGlTestContext::kWidth;
+    const size_t rows = half.size() / width;
+    std::vector<size_t> behind;
+    for (size_t row = 0; row < rows; ++row)
+    {
+        const auto at = [&](const std::vector<uint32_t>& picture) {
+            return std::vector<uint32_t>(picture.begin() + row * width, picture.begin() + (row + 1) * width);
+        };
+        if (at(half) == at(afresh))
+            continue;
+        EXPECT_EQ(at(half), at(first)) << "row " << row;
+        behind.push_back(row);
+    }
+    ASSERT_FALSE(behind.empty());
+    EXPECT_TRUE(behind.back() < rows / 2 || behind.front() >= rows / 2)
+        << "rows " << behind.front() << " to " << behind.back() << " of " << rows << " are behind";
+    const std::vector<uint32_t> moved = Kept(*pond);
+    EXPECT_EQ(backdrop.GetRenders(), 3);
+    EXPECT_EQ(moved, afresh);
     EXPECT_NE(moved, first);
 
     // Moving a pixel or more on every frame, the layers are drawn as they
@@ -91,11 +113,11 @@ TEST_F(PondBackdrop, LooksAsDrawnAfreshAndIsDrawnAgainWhenALayerMoves)
         pond->SetOffset(Vector2<float>(0.75f + 0.25f * static_cast<float>(frame), -0.5f));
         EXPECT_EQ(Kept(*pond), Afresh(*pond));
     }
-    EXPECT_EQ(backdrop.GetRenders(), 2);
+    EXPECT_EQ(backdrop.GetRenders(), 3);
     // Held still, the picture is drawn once and kept again.
     Kept(*pond);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    EXPECT_EQ(backdrop.GetRenders(), 3);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
 }
 
 TEST_F(PondBackdrop, KeepsNothingItCannotStandFor)
