@@ -232,15 +232,26 @@ void CPond::Draw()
         m_layers[i]->SetPictureKept(i < kept);
         m_layers[i]->SetOverlayKept(i + 1 == kept && m_backdrop.KeepsOverlay());
     }
-    for (const CRefPtr<CLayer>& layer : m_layers)
+    Vector4<int> overlayClip;
+    const bool clipsOverlay = kept > 0 && m_backdrop.GetOverlayClip(overlayClip);
+    for (size_t i = 0; i < m_layers.size() && m_layers[i]; ++i)
     {
-        if (!layer)
-            break;
+        CLayer* layer = m_layers[i].Get();
         if (layer->IsRegistered())
             continue;
         if (timer)
             timer(nullptr);
-        layer->Draw();
+        if (clipsOverlay && i + 1 == kept)
+        {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(overlayClip.x, overlayClip.y, overlayClip.z, overlayClip.w);
+            layer->Draw();
+            glDisable(GL_SCISSOR_TEST);
+        }
+        else
+        {
+            layer->Draw();
+        }
         if (timer)
             timer(("pond: layer " + std::string(typeid(*layer).name()) + " " + layer->GetName()).c_str());
     }

@@ -228,6 +228,7 @@ bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
 
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
 {
+    m_overlayClip = Vector4<int>(0, 0, 0, 0);
     const size_t count = CountKept(layers);
     if (count == 0 || !DrawsToScreen())
     {
@@ -273,8 +274,17 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // the picture now and the other half in the next frame. A whole
         // picture in one frame would make that frame take as long as two;
         // half of it a frame behind by a pixel is not seen.
-        const bool onlyMoved = m_valid && m_texture && m_texture->IsValid() && key.exact == m_drawn.exact &&
-                               CDrawRecording::Same(key.overlay, m_drawn.overlay);
+        const bool intact = m_valid && m_texture && m_texture->IsValid();
+        const bool onlyMoved = intact && key.exact == m_drawn.exact && CDrawRecording::Same(key.overlay, m_drawn.overlay);
+        // The overlay has held still long enough to be kept, and nothing else
+        // changed: the half of the picture drawn later shows it live until then.
+        const bool overlaySettles = intact && m_pending.empty() && m_overlayKept && !m_drawn.exact.empty() &&
+                                    m_drawn.exact.back() == 0.0f &&
+                                    std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
+                                               m_drawn.exact.end() - 1) &&
+                                    !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
+        const Vector4<int> upper(0, m_size.y / 2, m_size.x, m_size.y - m_size.y / 2);
+        const Vector4<int> lower(0, 0, m_size.x, m_size.y / 2);
         const std::vector<Vector4<int>>* areas = nullptr;
         std::vector<Vector4<int>> next;
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
@@ -282,11 +292,10 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             m_areas.insert(m_areas.end(), m_pending.begin(), m_pending.end());
             areas = &m_areas;
         }
-        else if (onlyMoved)
+        else if ((onlyMoved || overlaySettles) && m_pending.empty())
         {
-            const int lower = m_size.y / 2;
-            m_areas.assign(1, Vector4<int>(0, lower, m_size.x, m_size.y - lower));
-            next.assign(1, Vector4<int>(0, 0, m_size.x, lower));
+            m_areas.assign(1, upper);
+            next.assign(1, lower);
             areas = &m_areas;
         }
         // A half left from the last frame is drawn now or by the next one.
@@ -295,6 +304,13 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         {
             Release();
             return 0;
+        }
+        if (overlaySettles && areas)
+        {
+            // Kept in the upper half only: the layer lays it live below.
+            const Vector4<int>& port = view.GetViewport();
+            m_overlayClip = Vector4<int>(port.x + lower.x, port.y + lower.y, lower.z, lower.w);
+            m_overlayKept = false;
         }
         m_drawn = key;
         m_valid = true;

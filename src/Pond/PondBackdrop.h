@@ -4,7 +4,8 @@
 // the view changes. On a software rasteriser every layer costs the processor
 // its area in pixels each frame; the kept picture costs one layer's worth.
 // A move is drawn again where the layer moved, or, when that is most of the
-// picture, over two frames, half the picture in each.
+// picture, over two frames, half the picture in each; so is the overlay of
+// the last kept layer when the picture first keeps it.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
@@ -46,6 +47,15 @@ public:
     // Whether this frame's picture holds the overlay of the last layer it
     // keeps (see CLayer::DrawOverlay): that layer then leaves it out.
     bool KeepsOverlay() const { return m_overlayKept; }
+    // In the frame an overlay that held still is first kept, the picture
+    // keeps it in its upper half only: the layer then lays it live within
+    // this part of the window alone (x, y from the bottom, width, height).
+    // False in every other frame.
+    bool GetOverlayClip(Vector4<int>& scissor) const
+    {
+        scissor = m_overlayClip;
+        return m_overlayClip.z > 0 && m_overlayClip.w > 0;
+    }
 
 private:
     // What the kept picture depends on beside the layers' places: compared
@@ -106,6 +116,8 @@ private:
     std::vector<Vector4<int>> m_areas;
     // The half of the picture still to be drawn again, in the next frame.
     std::vector<Vector4<int>> m_pending;
+    // See GetOverlayClip; empty but in the frame that sets it.
+    Vector4<int> m_overlayClip{0, 0, 0, 0};
     // The overlay recorded last frame, for how many frames in a row it has
     // been the same, and whether this frame's picture keeps it.
     std::vector<float> m_overlay;

@@ -188,8 +188,9 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     CRefPtr<CPond> pond = CPond::Create("board");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
 
-    // Drawn over the leaf at first; kept with it once it held still a while.
-    // Every frame shows what drawing it all afresh shows.
+    // Drawn over the leaf at first; kept with it once it held still a while,
+    // half the picture in one frame (the rest laid live) and half in the
+    // next. Every frame shows what drawing it all afresh shows.
     int frame = 0;
     const auto settle = [&] {
         for (int i = 0; i < 12; ++i, ++frame)
@@ -200,23 +201,23 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     };
     settle();
     EXPECT_TRUE(backdrop.KeepsOverlay());
-    EXPECT_EQ(backdrop.GetRenders(), 2);
+    EXPECT_EQ(backdrop.GetRenders(), 3);
 
     // A mark more: drawn over the kept leaf at once, and kept again later.
     board.changeCount = 2;
     board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
-    EXPECT_EQ(backdrop.GetRenders(), 3);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
     settle();
     EXPECT_TRUE(backdrop.KeepsOverlay());
-    EXPECT_EQ(backdrop.GetRenders(), 4);
+    EXPECT_EQ(backdrop.GetRenders(), 6);
 
     // The leaf drifting less than a pixel moves nothing kept; more draws
     // the picture again, overlay and all, where the leaf is now.
     pond->SetOffset(Vector2<float>(0.05f, 0.0f));
     Kept(*pond);
-    EXPECT_EQ(backdrop.GetRenders(), 4);
+    EXPECT_EQ(backdrop.GetRenders(), 6);
     pond->SetOffset(Vector2<float>(0.3f, 0.0f));
     Kept(*pond);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
