@@ -2,10 +2,10 @@
 # Where a frame's processor time goes with the first puzzle on screen (no
 # tutorial), part by part: the frame's clear and swap, every drawing by its
 # class, and inside the pond its kept picture and each layer drawn live.
-# The rasteriser runs on the game's own thread (LP_NUM_THREADS=0) and the GL
-# finishes each part before the next, so the parts add up to the frame; with
-# the rasteriser's threads the same drawing costs about half as much again,
-# spread over them (bench/scene_cost.sh measures that).
+# The rasteriser runs on the game's own thread, as the game has it unless
+# LP_NUM_THREADS says otherwise (set here too, so a count in the caller's
+# environment does not spread the parts over threads), and the GL finishes
+# each part before the next, so the parts add up to the frame.
 #
 #   bench/frame_parts.sh [BUILD_DIR] [SECONDS]     (default: build/release, 20)
 set -euo pipefail
