@@ -98,12 +98,15 @@ bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
     const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
 
     // Mesa's software rasteriser hands every frame to a thread of its own for
-    // each core. For the game's pictures those threads cost the processor
-    // more, waking and waiting, than the drawing they take over, and the
-    // game's own thread holds the frame rate alone, full screen too. Read when
-    // EGL starts; a count the player set is kept, and other GL drivers never
-    // read it.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // each core. For a window those threads cost the processor more, waking
+    // and waiting, than the drawing they take over. A picture as large as a
+    // desktop takes the game's own thread so long that frames would miss the
+    // frame rate now and then: there the threads earn their cost. Read when
+    // EGL starts, so the size the game opens with decides; a count the player
+    // set is kept, and other GL drivers never read it.
+    constexpr long kOwnThreadPixels = 1000000;
+    if (static_cast<long>(windowAttributes.width) * windowAttributes.height <= kOwnThreadPixels)
+        setenv("LP_NUM_THREADS", "0", 0);
     EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
     {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Mesa's software rasteriser draws the game on the game's own thread, without
-# the thread a core it would start by itself; a count the player set
-# (LP_NUM_THREADS) is kept. Either way the pond is drawn.
+# Mesa's software rasteriser draws the game's window on the game's own
+# thread, without the thread for each core it would start by itself, and a
+# game that opens full screen with them; a count the player set
+# (LP_NUM_THREADS) is kept. Each way the pond is drawn.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
@@ -16,12 +17,22 @@ n=$(rasteriser_threads)
 close_and_end
 [ -s "$home/err" ] && fail "the program said something on stderr"
 
-# The player's own count. The leak checker stops every thread at exit, and
-# the rasteriser's, torn down at that moment, can crash its tracer: it is not
-# what this run checks.
-LP_NUM_THREADS=2 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_game position=0,0
+# Full screen from the start (1280 x 1024, over the window's million pixels).
+# The leak checker stops every thread at exit, and the rasteriser's, torn down
+# at that moment, can crash its tracer: it is not what these runs check.
+no_leak_check="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+echo '<preferences currentpuzzle="puzzle1000" fullscreen="true" />' >"$home/preferences.xml"
+ASAN_OPTIONS="$no_leak_check" start_game
+wait_for_pond
+n=$(rasteriser_threads)
+[ "$n" -gt 0 ] || fail "full screen, the rasteriser has no threads of its own"
+close_and_end
+
+# The player's own count, in the window again.
+echo '<preferences currentpuzzle="puzzle1000" />' >"$home/preferences.xml"
+LP_NUM_THREADS=2 ASAN_OPTIONS="$no_leak_check" start_game position=0,0
 wait_for_pond
 n=$(rasteriser_threads)
 [ "$n" -eq 2 ] || fail "the player's LP_NUM_THREADS=2 gave $n threads"
 close_and_end
-echo "ok: no rasteriser threads of its own by default, the player's two kept"
+echo "ok: no rasteriser threads of its own in the window, $n with the player's count; threads full screen"
