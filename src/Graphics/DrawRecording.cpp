@@ -1,6 +1,7 @@
 // Draw recordings; see DrawRecording.h.
 #include "Graphics/DrawRecording.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -35,6 +36,24 @@ void CDrawRecording::AddIdentity(const void* pointer)
     Add(static_cast<float>(bits & 0xffffffu));
     Add(static_cast<float>((bits >> 24) & 0xffffffu));
     Add(static_cast<float>(static_cast<uint64_t>(bits) >> 48));
+}
+
+void CDrawRecording::AddExtent(const Vector4<float>& box)
+{
+    if (!m_hasExtent)
+    {
+        m_extent = box;
+        m_hasExtent = true;
+        return;
+    }
+    m_extent = Vector4<float>(std::min(m_extent.x, box.x), std::min(m_extent.y, box.y), std::max(m_extent.z, box.z),
+                              std::max(m_extent.w, box.w));
+}
+
+bool CDrawRecording::GetExtent(Vector4<float>& box) const
+{
+    box = m_extent;
+    return m_hasExtent;
 }
 
 bool CDrawRecording::Same(const std::vector<float>& a, const std::vector<float>& b)

@@ -11,6 +11,8 @@
 // that picture may look different next time with the same numbers.
 #pragma once
 
+#include "Core/Vector.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -35,6 +37,12 @@ public:
     // A pointer's identity, in pieces a float holds exactly.
     void AddIdentity(const void* pointer);
     void SetUnrepeatable() { m_unrepeatable = true; }
+    // Widens the part of the picture the recorded drawing may touch by a
+    // box (left, bottom, right, top) in the units the drawing's matrices
+    // lead to: the view's, for drawing in a plain view.
+    void AddExtent(const Vector4<float>& box);
+    // That part, when anything that draws pixels was recorded.
+    bool GetExtent(Vector4<float>& box) const;
 
     bool IsUnrepeatable() const { return m_unrepeatable; }
     const std::vector<float>& GetValues() const { return m_values; }
@@ -49,5 +57,7 @@ private:
     static inline CDrawRecording* s_current = nullptr;
     CDrawRecording* m_outer = nullptr;
     std::vector<float> m_values;
+    Vector4<float> m_extent{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_hasExtent = false;
     bool m_unrepeatable = false;
 };

@@ -9,6 +9,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -292,6 +293,30 @@ void CQuadList::Record(CDrawRecording& recording) const
     add(m_colours);
     for (const auto& uvs : m_uvs)
         add(uvs);
+
+    // Where the quads land: each corner through the placement, then the
+    // matrix the draw starts from (column-major, as the GL keeps it).
+    const float turn = rotation * (6.28318530717958647692f / 360.0f);
+    const float c = std::cos(turn), s = std::sin(turn);
+    bool any = false;
+    Vector4<float> box;
+    for (const Vector3<float>& p : m_positions)
+    {
+        const float px = p.x * scale.x, py = p.y * scale.y;
+        const float x = c * px - s * py + translation.x;
+        const float y = s * px + c * py + translation.y;
+        const float z = p.z + translation.z;
+        const float w = modelView[3] * x + modelView[7] * y + modelView[11] * z + modelView[15];
+        if (w == 0.0f)
+            continue;
+        const float ex = (modelView[0] * x + modelView[4] * y + modelView[8] * z + modelView[12]) / w;
+        const float ey = (modelView[1] * x + modelView[5] * y + modelView[9] * z + modelView[13]) / w;
+        box = any ? Vector4<float>(std::min(box.x, ex), std::min(box.y, ey), std::max(box.z, ex), std::max(box.w, ey))
+                  : Vector4<float>(ex, ey, ex, ey);
+        any = true;
+    }
+    if (any)
+        recording.AddExtent(box);
 }
 
 void CQuadList::Draw()

@@ -113,6 +113,7 @@ void CPondBackdrop::RecordOverlay(CLayer& layer)
     layer.HoldOffset(Vector2<float>(0.0f, 0.0f));
     layer.DrawOverlay();
     layer.HoldOffset(offset);
+    m_overlayBounded = recording.GetExtent(m_overlayExtent);
     const bool same = m_overlayRepeatable && recording.SameAs(m_overlay);
     m_overlayStill = same ? m_overlayStill + 1 : 0;
     m_overlayRepeatable = !recording.IsUnrepeatable();
@@ -255,6 +256,13 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         key.overlay = m_overlay;
     const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
+    // While it is kept it is the one the picture holds, or will hold once
+    // drawn: where it lies is what a change of it draws again.
+    if (m_overlayKept)
+    {
+        m_keptOverlayExtent = m_overlayExtent;
+        m_keptOverlayBounded = m_overlayBounded;
+    }
 
     if (!m_valid || !m_texture || !m_texture->IsValid() || !Near(key, m_drawn, unitsPerPixel))
     {
@@ -283,6 +291,21 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
                                     std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
                                                m_drawn.exact.end() - 1) &&
                                     !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
+        // The overlay the picture keeps has changed and is laid live from now
+        // on: only where the kept one lies is the picture drawn again.
+        const bool overlayDrops = intact && m_pending.empty() && !m_overlayKept && !m_drawn.exact.empty() &&
+                                  m_drawn.exact.back() == 1.0f &&
+                                  std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
+                                             m_drawn.exact.end() - 1) &&
+                                  !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
+        Vector4<int> keptOverlay(0, 0, 0, 0);
+        if (overlayDrops && m_keptOverlayBounded)
+        {
+            const Vector2<float>& at = m_drawn.offsets.back();
+            const Vector4<float>& e = m_keptOverlayExtent;
+            if (!PictureArea(Vector4<float>(e.x + at.x, e.y + at.y, e.z + at.x, e.w + at.y), keptOverlay))
+                keptOverlay = Vector4<int>(0, 0, 0, 0);
+        }
         const Vector4<int> upper(0, m_size.y / 2, m_size.x, m_size.y - m_size.y / 2);
         const Vector4<int> lower(0, 0, m_size.x, m_size.y / 2);
         const std::vector<Vector4<int>>* areas = nullptr;
@@ -290,6 +313,12 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
         {
             m_areas.insert(m_areas.end(), m_pending.begin(), m_pending.end());
+            areas = &m_areas;
+        }
+        else if (overlayDrops && keptOverlay.z > 0 && keptOverlay.w > 0 &&
+                 2 * static_cast<int64_t>(keptOverlay.z) * keptOverlay.w <= static_cast<int64_t>(m_size.x) * m_size.y)
+        {
+            m_areas.assign(1, keptOverlay);
             areas = &m_areas;
         }
         else if ((onlyMoved || overlaySettles) && m_pending.empty())
@@ -342,6 +371,26 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     return count;
 }
 
+bool CPondBackdrop::PictureArea(const Vector4<float>& box, Vector4<int>& area) const
+{
+    const Vector4<float> v = CView::Current().GetView();
+    if (v.z == 0.0f || v.w == 0.0f)
+        return false;
+    const Vector2<int> size = m_size;
+    // To the picture's pixels, rows from the bottom as the screen's, two
+    // pixels wider all round for the filtering at the edges.
+    const float x0 = (box.x - v.x) / v.z * size.x, x1 = (box.z - v.x) / v.z * size.x;
+    const float y0 = (1.0f - (box.w - v.y) / v.w) * size.y, y1 = (1.0f - (box.y - v.y) / v.w) * size.y;
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return false;
+    const int left = static_cast<int>(std::max(0.0f, std::floor(std::min(x0, x1)) - 2.0f));
+    const int right = static_cast<int>(std::min(static_cast<float>(size.x), std::ceil(std::max(x0, x1)) + 2.0f));
+    const int bottom = static_cast<int>(std::max(0.0f, std::floor(std::min(y0, y1)) - 2.0f));
+    const int top = static_cast<int>(std::min(static_cast<float>(size.y), std::ceil(std::max(y0, y1)) + 2.0f));
+    area = Vector4<int>(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    return true;
+}
+
 bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                                const std::vector<Vector2<float>>& now, float unitsPerPixel,
                                std::vector<Vector4<int>>& areas) const
@@ -378,20 +427,13 @@ bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const
                 const float py = s * x + c * y + quads.translation.y + offset.y;
                 box = Vector4<float>(std::min(box.x, px), std::min(box.y, py), std::max(box.z, px), std::max(box.w, py));
             }
-        // To the picture's pixels, rows from the bottom as the screen's, two
-        // pixels wider all round for the filtering at the edges.
-        const float x0 = (box.x - v.x) / v.z * size.x, x1 = (box.z - v.x) / v.z * size.x;
-        const float y0 = (1.0f - (box.w - v.y) / v.w) * size.y, y1 = (1.0f - (box.y - v.y) / v.w) * size.y;
-        if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        Vector4<int> area;
+        if (!PictureArea(box, area))
             return false;
-        const int left = static_cast<int>(std::max(0.0f, std::floor(std::min(x0, x1)) - 2.0f));
-        const int right = static_cast<int>(std::min(static_cast<float>(size.x), std::ceil(std::max(x0, x1)) + 2.0f));
-        const int bottom = static_cast<int>(std::max(0.0f, std::floor(std::min(y0, y1)) - 2.0f));
-        const int top = static_cast<int>(std::min(static_cast<float>(size.y), std::ceil(std::max(y0, y1)) + 2.0f));
-        if (right <= left || top <= bottom)
+        if (area.z <= 0 || area.w <= 0)
             continue; // off the picture at both places
-        areas.emplace_back(left, bottom, right - left, top - bottom);
-        covered += static_cast<int64_t>(right - left) * (top - bottom);
+        areas.push_back(area);
+        covered += static_cast<int64_t>(area.z) * area.w;
     }
     // Parts as large as half the picture together cost about what the whole
     // does, each part drawing every layer.
@@ -460,5 +502,11 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
     }
     m_texture->MagnifyNearest();
     ++m_renders;
+    m_pixelsDrawn = 0;
+    if (!areas)
+        m_pixelsDrawn = static_cast<int64_t>(m_size.x) * m_size.y;
+    else
+        for (const Vector4<int>& area : *areas)
+            m_pixelsDrawn += static_cast<int64_t>(area.z) * area.w;
     return true;
 }

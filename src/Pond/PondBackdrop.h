@@ -5,7 +5,8 @@
 // its area in pixels each frame; the kept picture costs one layer's worth.
 // A move is drawn again where the layer moved, or, when that is most of the
 // picture, over two frames, half the picture in each; so is the overlay of
-// the last kept layer when the picture first keeps it.
+// the last kept layer when the picture first keeps it, and when that overlay
+// changes, the picture is drawn again where it lay.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
@@ -19,6 +20,7 @@
 #include "Graphics/Texture.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CLayer;
@@ -42,8 +44,10 @@ public:
 
     // Whether a kept picture holds memory now.
     bool HoldsPicture() const { return m_texture.Get() != nullptr; }
-    // How many times the kept picture was drawn afresh.
+    // How many times the kept picture was drawn afresh, and how many of its
+    // pixels the last of those drew.
     int GetRenders() const { return m_renders; }
+    int64_t GetPixelsDrawn() const { return m_pixelsDrawn; }
     // Whether this frame's picture holds the overlay of the last layer it
     // keeps (see CLayer::DrawOverlay): that layer then leaves it out.
     bool KeepsOverlay() const { return m_overlayKept; }
@@ -90,6 +94,11 @@ private:
     // The parts of the picture that the layers which moved between two
     // lists of places cover at either place, one a layer; false when one
     // cannot be bounded or together they are about as large as the picture.
+    // A box in view units (smallest x and y, largest x and y) as the part
+    // of the picture it covers, in the picture's pixels (x, y from the
+    // bottom, width, height; empty when off it); false when it cannot be
+    // placed.
+    bool PictureArea(const Vector4<float>& box, Vector4<int>& area) const;
     bool MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                     const std::vector<Vector2<float>>& now, float unitsPerPixel,
                     std::vector<Vector4<int>>& areas) const;
@@ -113,6 +122,7 @@ private:
     };
     LastFrame m_lastFrame = kLive;
     int m_renders = 0;
+    int64_t m_pixelsDrawn = 0;
     std::vector<Vector4<int>> m_areas;
     // The half of the picture still to be drawn again, in the next frame.
     std::vector<Vector4<int>> m_pending;
@@ -124,6 +134,12 @@ private:
     bool m_overlayRepeatable = false;
     int m_overlayStill = 0;
     bool m_overlayKept = false;
+    // Where this frame's overlay and the kept one lie, at the layer's place
+    // unmoved (see CDrawRecording::GetExtent).
+    Vector4<float> m_overlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_overlayBounded = false;
+    Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_keptOverlayBounded = false;
     // Frames still to be drawn live after the picture was let go (see Draw).
     int m_holdOff = 0;
 };

@@ -137,3 +137,56 @@ TEST_F(DrawRecordingTest, DrawingItCannotWriteDownMakesItUnrepeatable)
     CGraphics::Get()->Clear(Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     EXPECT_EQ(Pixel(32, 32), 0u);
 }
+
+TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
+{
+    // The quad spans 8..40 on both axes about its origin; its placement and
+    // the matrix it is drawn under carry that box.
+    struct Case
+    {
+        const char* what;
+        void (*apply)(CQuadList&);
+        Vector4<float> box;
+    };
+    const Case cases[] = {
+        {"as it is", [](CQuadList&) {}, Vector4<float>(8.0f, 8.0f, 40.0f, 40.0f)},
+        {"moved", [](CQuadList& q) { q.translation = Vector3<float>(5.0f, -3.0f, 0.0f); },
+         Vector4<float>(13.0f, 5.0f, 45.0f, 37.0f)},
+        {"halved", [](CQuadList& q) { q.scale = Vector2<float>(0.5f, 0.5f); }, Vector4<float>(4.0f, 4.0f, 20.0f, 20.0f)},
+        {"turned a quarter", [](CQuadList& q) { q.rotation = 90.0f; }, Vector4<float>(-40.0f, 8.0f, -8.0f, 40.0f)},
+        {"under a moved matrix", [](CQuadList&) { glTranslatef(2.0f, 1.0f, 0.0f); },
+         Vector4<float>(10.0f, 9.0f, 42.0f, 41.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CQuadList kept = m_quad;
+        CView screen = CView::PushScreen();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        c.apply(m_quad);
+        Vector4<float> box;
+        {
+            CDrawRecording recording;
+            EXPECT_FALSE(recording.GetExtent(box));
+            m_quad.Draw();
+            ASSERT_TRUE(recording.GetExtent(box));
+        }
+        glPopMatrix();
+        m_quad = kept;
+        EXPECT_NEAR(box.x, c.box.x, 1e-4f);
+        EXPECT_NEAR(box.y, c.box.y, 1e-4f);
+        EXPECT_NEAR(box.z, c.box.z, 1e-4f);
+        EXPECT_NEAR(box.w, c.box.w, 1e-4f);
+    }
+
+    // Two draws: the box around both.
+    CView screen = CView::PushScreen();
+    CDrawRecording recording;
+    m_quad.Draw();
+    m_quad.translation = Vector3<float>(100.0f, 0.0f, 0.0f);
+    m_quad.Draw();
+    Vector4<float> box;
+    ASSERT_TRUE(recording.GetExtent(box));
+    EXPECT_EQ(box, Vector4<float>(8.0f, 8.0f, 140.0f, 40.0f));
+}

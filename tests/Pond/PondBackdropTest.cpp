@@ -224,6 +224,45 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
 
+TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
+{
+    // Marks under the frog's square (cells 2 to 5): the overlay covers a
+    // small part of the picture.
+    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
+    CPondCreatures::Get().readBoard = &ReadBoard;
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(3, 3), Vector2<float>(3, 3), true, false},
+                   {Vector2<int>(4, 4), Vector2<float>(4, 4), true, false}};
+    WritePond("small", "<pond><treatment>"
+                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
+                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
+                       "</layer></treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("small");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+
+    // A mark more: laid live at once, and the picture loses the kept
+    // overlay where it lay, no more.
+    const int renders = backdrop.GetRenders();
+    board.changeCount = 2;
+    board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), renders + 1);
+    EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
+    EXPECT_LT(backdrop.GetPixelsDrawn(), CGlTestContext::kWidth * CGlTestContext::kHeight / 2);
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    }
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+}
+
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
 {
     WritePond("hidden", "<pond><treatment>"
