@@ -39,6 +39,9 @@ constexpr int kOverlaySettleFrames = 8;
 // has moved on: made in the first frame back, the kept picture would share
 // the memory of the page turn's pictures just given back.
 constexpr int kHoldOffFrames = 2;
+// A picture drawn again whole for a move is drawn a slice a frame: a whole
+// one in one frame would make that frame take as long as two or three.
+constexpr int kSlices = 3;
 
 // Holds each kept layer where the kept picture shows it while the layer has
 // drifted less than `limit` from there, so the picture, its overlay's
@@ -278,63 +281,79 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             return 0;
         }
         // Only layers moved: drawn again where they moved, or, when that is
-        // most of the picture (the leaf, whose overlay reaches anywhere), half
-        // the picture now and the other half in the next frame. A whole
-        // picture in one frame would make that frame take as long as two;
-        // half of it a frame behind by a pixel is not seen.
+        // most of the picture (the leaf, whose overlay reaches anywhere), a
+        // slice of the picture a frame: a slice a frame or two behind by a
+        // pixel is not seen.
         const bool intact = m_valid && m_texture && m_texture->IsValid();
         const bool onlyMoved = intact && key.exact == m_drawn.exact && CDrawRecording::Same(key.overlay, m_drawn.overlay);
-        // The overlay has held still long enough to be kept, and nothing else
-        // changed: the half of the picture drawn later shows it live until then.
-        const bool overlaySettles = intact && m_pending.empty() && m_overlayKept && !m_drawn.exact.empty() &&
-                                    m_drawn.exact.back() == 0.0f &&
-                                    std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
-                                               m_drawn.exact.end() - 1) &&
-                                    !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
-        // The overlay the picture keeps has changed and is laid live from now
-        // on: only where the kept one lies is the picture drawn again.
-        const bool overlayDrops = intact && m_pending.empty() && !m_overlayKept && !m_drawn.exact.empty() &&
-                                  m_drawn.exact.back() == 1.0f &&
+        // The overlay is laid into the picture once it has held still, or
+        // has changed and is laid live from now on, and nothing else
+        // changed: only where that overlay lies is the picture drawn again;
+        // when it lies over most of it, half the picture now, the other half
+        // in the next frame, the overlay laid live there meanwhile.
+        const bool overlayTurns = intact && m_pending.empty() && !m_drawn.exact.empty() &&
+                                  (m_drawn.exact.back() == 1.0f) != m_overlayKept &&
                                   std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
                                              m_drawn.exact.end() - 1) &&
                                   !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
-        Vector4<int> keptOverlay(0, 0, 0, 0);
-        if (overlayDrops && m_keptOverlayBounded)
+        const bool overlaySettles = overlayTurns && m_overlayKept;
+        Vector4<int> overlayArea(0, 0, 0, 0);
+        bool overlayAreaSmall = false;
+        if (overlayTurns && m_keptOverlayBounded)
         {
             const Vector2<float>& at = m_drawn.offsets.back();
             const Vector4<float>& e = m_keptOverlayExtent;
-            if (!PictureArea(Vector4<float>(e.x + at.x, e.y + at.y, e.z + at.x, e.w + at.y), keptOverlay))
-                keptOverlay = Vector4<int>(0, 0, 0, 0);
+            overlayAreaSmall = PictureArea(Vector4<float>(e.x + at.x, e.y + at.y, e.z + at.x, e.w + at.y), overlayArea) &&
+                               2 * static_cast<int64_t>(overlayArea.z) * overlayArea.w <=
+                                   static_cast<int64_t>(m_size.x) * m_size.y;
         }
         const Vector4<int> upper(0, m_size.y / 2, m_size.x, m_size.y - m_size.y / 2);
         const Vector4<int> lower(0, 0, m_size.x, m_size.y / 2);
         const std::vector<Vector4<int>>* areas = nullptr;
         std::vector<Vector4<int>> next;
+        bool halved = false;
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
         {
-            m_areas.insert(m_areas.end(), m_pending.begin(), m_pending.end());
+            // With the next slice still to come, as that frame would have.
+            if (!m_pending.empty())
+            {
+                m_areas.push_back(m_pending.front());
+                next.assign(m_pending.begin() + 1, m_pending.end());
+            }
             areas = &m_areas;
         }
-        else if (overlayDrops && keptOverlay.z > 0 && keptOverlay.w > 0 &&
-                 2 * static_cast<int64_t>(keptOverlay.z) * keptOverlay.w <= static_cast<int64_t>(m_size.x) * m_size.y)
+        else if (overlayAreaSmall)
         {
-            m_areas.assign(1, keptOverlay);
+            m_areas.assign(1, overlayArea);
             areas = &m_areas;
         }
-        else if ((onlyMoved || overlaySettles) && m_pending.empty())
+        else if (onlyMoved)
+        {
+            // The whole picture again, a slice a frame; slices still to come
+            // from an earlier move are in these.
+            m_areas.clear();
+            for (int slice = kSlices - 1; slice >= 0; --slice)
+            {
+                const int bottom = m_size.y * slice / kSlices, top = m_size.y * (slice + 1) / kSlices;
+                (m_areas.empty() ? m_areas : next).emplace_back(0, bottom, m_size.x, top - bottom);
+            }
+            areas = &m_areas;
+        }
+        else if (overlaySettles)
         {
             m_areas.assign(1, upper);
             next.assign(1, lower);
             areas = &m_areas;
+            halved = true;
         }
-        // A half left from the last frame is drawn now or by the next one.
+        // Slices left from the last frames are drawn from the next frame on.
         m_pending.swap(next);
         if (!Render(layers, count, areas))
         {
             Release();
             return 0;
         }
-        if (overlaySettles && areas)
+        if (overlaySettles && halved)
         {
             // Kept in the upper half only: the layer lays it live below.
             const Vector4<int>& port = view.GetViewport();
@@ -347,8 +366,8 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     }
     else if (!m_pending.empty())
     {
-        m_areas.swap(m_pending);
-        m_pending.clear();
+        m_areas.assign(1, m_pending.front());
+        m_pending.erase(m_pending.begin());
         if (!Render(layers, count, &m_areas))
         {
             Release();

@@ -4,9 +4,9 @@
 // the view changes. On a software rasteriser every layer costs the processor
 // its area in pixels each frame; the kept picture costs one layer's worth.
 // A move is drawn again where the layer moved, or, when that is most of the
-// picture, over two frames, half the picture in each; so is the overlay of
-// the last kept layer when the picture first keeps it, and when that overlay
-// changes, the picture is drawn again where it lay.
+// picture, a slice of it a frame. The overlay of the last kept layer is
+// drawn into it, or out of it, where it lies, or in two halves when it lies
+// over most of the picture.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
@@ -124,7 +124,7 @@ private:
     int m_renders = 0;
     int64_t m_pixelsDrawn = 0;
     std::vector<Vector4<int>> m_areas;
-    // The half of the picture still to be drawn again, in the next frame.
+    // The slices of the picture still to be drawn again, one a frame.
     std::vector<Vector4<int>> m_pending;
     // See GetOverlayClip; empty but in the frame that sets it.
     Vector4<int> m_overlayClip{0, 0, 0, 0};

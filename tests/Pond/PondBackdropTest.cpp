@@ -78,31 +78,32 @@ TEST_F(PondBackdrop, LooksAsDrawnAfreshAndIsDrawnAgainWhenALayerMoves)
     pond->SetOffset(Vector2<float>(0.05f, 0.0f));
     Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 1);
-    // The spots moved over most of the picture: half of it is drawn again
-    // at once, every row there as afresh, the other half as it was, and
-    // that half follows in the next frame.
+    // The spots moved over most of the picture: it is drawn again a third
+    // a frame. In the first frame every row of one third is as afresh and
+    // the rest as it was; the third frame shows it all as afresh.
     pond->SetOffset(Vector2<float>(0.75f, -0.5f));
-    const std::vector<uint32_t> half = Kept(*pond);
+    const std::vector<uint32_t> third = Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 2);
     const std::vector<uint32_t> afresh = Afresh(*pond);
     const size_t width = CGlTestContext::kWidth;
-    const size_t rows = half.size() / width;
+    const size_t rows = third.size() / width;
     std::vector<size_t> behind;
     for (size_t row = 0; row < rows; ++row)
     {
         const auto at = [&](const std::vector<uint32_t>& picture) {
             return std::vector<uint32_t>(picture.begin() + row * width, picture.begin() + (row + 1) * width);
         };
-        if (at(half) == at(afresh))
+        if (at(third) == at(afresh))
             continue;
-        EXPECT_EQ(at(half), at(first)) << "row " << row;
+        EXPECT_EQ(at(third), at(first)) << "row " << row;
         behind.push_back(row);
     }
     ASSERT_FALSE(behind.empty());
-    EXPECT_TRUE(behind.back() < rows / 2 || behind.front() >= rows / 2)
+    EXPECT_TRUE(behind.back() < rows - rows / 3 || behind.front() >= rows / 3)
         << "rows " << behind.front() << " to " << behind.back() << " of " << rows << " are behind";
+    EXPECT_NE(Kept(*pond), afresh);
     const std::vector<uint32_t> moved = Kept(*pond);
-    EXPECT_EQ(backdrop.GetRenders(), 3);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
     EXPECT_EQ(moved, afresh);
     EXPECT_NE(moved, first);
 
@@ -113,11 +114,11 @@ TEST_F(PondBackdrop, LooksAsDrawnAfreshAndIsDrawnAgainWhenALayerMoves)
         pond->SetOffset(Vector2<float>(0.75f + 0.25f * static_cast<float>(frame), -0.5f));
         EXPECT_EQ(Kept(*pond), Afresh(*pond));
     }
-    EXPECT_EQ(backdrop.GetRenders(), 3);
+    EXPECT_EQ(backdrop.GetRenders(), 4);
     // Held still, the picture is drawn once and kept again.
     Kept(*pond);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    EXPECT_EQ(backdrop.GetRenders(), 4);
+    EXPECT_EQ(backdrop.GetRenders(), 5);
 }
 
 TEST_F(PondBackdrop, KeepsNothingItCannotStandFor)
@@ -220,6 +221,7 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_EQ(backdrop.GetRenders(), 6);
     pond->SetOffset(Vector2<float>(0.3f, 0.0f));
     Kept(*pond);
+    Kept(*pond);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
@@ -241,12 +243,27 @@ TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
                        "</layer></treatment></pond>");
     CRefPtr<CPond> pond = CPond::Create("small");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    const int64_t half = CGlTestContext::kWidth * CGlTestContext::kHeight / 2;
+    // Kept once it held still: the picture, drawn whole at first, is drawn
+    // again where the overlay lies. Every frame shows what drawing it all
+    // afresh shows.
+    const auto settle = [&] {
+        const int renders = backdrop.GetRenders();
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(Kept(*pond), Afresh(*pond));
+        }
+        EXPECT_TRUE(backdrop.KeepsOverlay());
+        EXPECT_EQ(backdrop.GetRenders(), renders + 1);
+        EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
+        EXPECT_LT(backdrop.GetPixelsDrawn(), half);
+    };
+    Kept(*pond);
+    settle();
 
     // A mark more: laid live at once, and the picture loses the kept
-    // overlay where it lay, no more.
+    // overlay where it lay, no more; kept again later.
     const int renders = backdrop.GetRenders();
     board.changeCount = 2;
     board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
@@ -254,13 +271,8 @@ TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), renders + 1);
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
-    EXPECT_LT(backdrop.GetPixelsDrawn(), CGlTestContext::kWidth * CGlTestContext::kHeight / 2);
-    for (int frame = 0; frame < 12; ++frame)
-    {
-        SCOPED_TRACE(frame);
-        EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    }
-    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_LT(backdrop.GetPixelsDrawn(), half);
+    settle();
 }
 
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
