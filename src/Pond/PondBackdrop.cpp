@@ -329,13 +329,14 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         }
         else if (onlyMoved)
         {
-            // The whole picture again, a slice a frame; slices still to come
-            // from an earlier move are in these.
-            m_areas.clear();
+            // The whole picture again, a slice a frame. What was still to
+            // come goes now: a half that has yet to take the overlay must not
+            // wait behind the slices without it.
+            m_areas = m_pending;
             for (int slice = kSlices - 1; slice >= 0; --slice)
             {
                 const int bottom = m_size.y * slice / kSlices, top = m_size.y * (slice + 1) / kSlices;
-                (m_areas.empty() ? m_areas : next).emplace_back(0, bottom, m_size.x, top - bottom);
+                (slice == kSlices - 1 ? m_areas : next).emplace_back(0, bottom, m_size.x, top - bottom);
             }
             areas = &m_areas;
         }

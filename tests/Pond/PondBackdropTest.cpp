@@ -226,6 +226,53 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
 
+TEST_F(PondBackdrop, ALeafDriftingAsItsOverlayGoesInNeverShowsAPartWithoutIt)
+{
+    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
+    CPondCreatures::Get().readBoard = &ReadBoard;
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
+                   {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
+    WritePond("drift", "<pond><treatment>"
+                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
+                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
+                       "</layer></treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("drift");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    Kept(*pond);
+    const std::vector<uint32_t> was = Afresh(*pond);
+    // Up to the frame that keeps the overlay in the upper half of the
+    // picture, the leaf drifting to just short of a pixel (an eighth of a
+    // unit) meanwhile: the picture holds it where it was.
+    pond->SetOffset(Vector2<float>(0.12f, 0.0f));
+    for (int frame = 0; frame < 12 && backdrop.GetRenders() < 2; ++frame)
+        Kept(*pond);
+    ASSERT_EQ(backdrop.GetRenders(), 2);
+
+    // In the next frame the leaf has drifted a pixel: the picture is drawn
+    // again a slice a frame, each row either where the leaf was or where it
+    // is, overlay and all, never a row without the overlay.
+    pond->SetOffset(Vector2<float>(0.13f, 0.0f));
+    const std::vector<uint32_t> is = Afresh(*pond);
+    const size_t width = CGlTestContext::kWidth;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const std::vector<uint32_t> shown = Kept(*pond);
+        for (size_t row = 0; row < shown.size() / width; ++row)
+        {
+            const auto at = [&](const std::vector<uint32_t>& picture) {
+                return std::vector<uint32_t>(picture.begin() + row * width, picture.begin() + (row + 1) * width);
+            };
+            EXPECT_TRUE(at(shown) == at(is) || at(shown) == at(was)) << "row " << row;
+        }
+    }
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+}
+
 TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
 {
     // Marks under the frog's square (cells 2 to 5): the overlay covers a
