@@ -38,14 +38,17 @@ void CDrawRecording::AddIdentity(const void* pointer)
     Add(static_cast<float>(static_cast<uint64_t>(bits) >> 48));
 }
 
-void CDrawRecording::AddExtent(const Vector4<float>& box)
+void CDrawRecording::AddExtent(const Vector4<float>& box, const float (&projection)[16])
 {
     if (!m_hasExtent)
     {
         m_extent = box;
+        std::memcpy(m_projection, projection, sizeof m_projection);
         m_hasExtent = true;
         return;
     }
+    if (std::memcmp(m_projection, projection, sizeof m_projection) != 0)
+        m_extentUnknown = true;
     m_extent = Vector4<float>(std::min(m_extent.x, box.x), std::min(m_extent.y, box.y), std::max(m_extent.z, box.z),
                               std::max(m_extent.w, box.w));
 }
@@ -53,7 +56,7 @@ void CDrawRecording::AddExtent(const Vector4<float>& box)
 bool CDrawRecording::GetExtent(Vector4<float>& box) const
 {
     box = m_extent;
-    return m_hasExtent;
+    return m_hasExtent && !m_extentUnknown;
 }
 
 bool CDrawRecording::Same(const std::vector<float>& a, const std::vector<float>& b)

@@ -38,10 +38,13 @@ public:
     void AddIdentity(const void* pointer);
     void SetUnrepeatable() { m_unrepeatable = true; }
     // Widens the part of the picture the recorded drawing may touch by a
-    // box (left, bottom, right, top) in the units the drawing's matrices
-    // lead to: the view's, for drawing in a plain view.
-    void AddExtent(const Vector4<float>& box);
-    // That part, when anything that draws pixels was recorded.
+    // box (smallest x and y, largest x and y) in the units the modelview
+    // matrix leads to: the view's, for drawing in a plain view. `projection`
+    // is the projection it was drawn through; drawing through another one
+    // than the first leaves the part unknown.
+    void AddExtent(const Vector4<float>& box, const float (&projection)[16]);
+    // That part, when anything that draws pixels was recorded and its place
+    // is known.
     bool GetExtent(Vector4<float>& box) const;
 
     bool IsUnrepeatable() const { return m_unrepeatable; }
@@ -58,6 +61,8 @@ private:
     CDrawRecording* m_outer = nullptr;
     std::vector<float> m_values;
     Vector4<float> m_extent{0.0f, 0.0f, 0.0f, 0.0f};
+    float m_projection[16] = {};
     bool m_hasExtent = false;
+    bool m_extentUnknown = false;
     bool m_unrepeatable = false;
 };

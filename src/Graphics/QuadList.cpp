@@ -315,8 +315,10 @@ void CQuadList::Record(CDrawRecording& recording) const
                   : Vector4<float>(ex, ey, ex, ey);
         any = true;
     }
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
     if (any)
-        recording.AddExtent(box);
+        recording.AddExtent(box, projection);
 }
 
 void CQuadList::Draw()

@@ -180,7 +180,8 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
         EXPECT_NEAR(box.w, c.box.w, 1e-4f);
     }
 
-    // Two draws: the box around both.
+    // Two draws: the box around both; one of them through another view, and
+    // its units are not the first one's.
     CView screen = CView::PushScreen();
     CDrawRecording recording;
     m_quad.Draw();
@@ -189,4 +190,9 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
     Vector4<float> box;
     ASSERT_TRUE(recording.GetExtent(box));
     EXPECT_EQ(box, Vector4<float>(8.0f, 8.0f, 140.0f, 40.0f));
+    {
+        CView other = CView::PushOrthoDefault(Vector4<float>(0.0f, 0.0f, 8.0f, 8.0f));
+        m_quad.Draw();
+    }
+    EXPECT_FALSE(recording.GetExtent(box));
 }
