@@ -30,6 +30,34 @@ protected:
                            Vector4<float>(1.0f, 0.0f, 0.0f, 1.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
     }
 
+    // What drawing the quad, changed by `apply` (which may also move the
+    // matrix), records in a pixel view, and where the recording says it
+    // lands (`box`, when `boxed`); the quad and the matrix are as they were
+    // afterwards.
+    std::vector<float> RecordChanged(void (*apply)(CQuadList&), Vector4<float>* box = nullptr, bool* boxed = nullptr)
+    {
+        const CQuadList kept = m_quad;
+        CView screen = CView::PushScreen();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        apply(m_quad);
+        std::vector<float> values;
+        {
+            CDrawRecording recording;
+            m_quad.Draw();
+            values = recording.GetValues();
+            Vector4<float> landed;
+            const bool known = recording.GetExtent(landed);
+            if (box)
+                *box = landed;
+            if (boxed)
+                *boxed = known;
+        }
+        glPopMatrix();
+        m_quad = kept;
+        return values;
+    }
+
     // What drawing the quad in a pixel view records.
     std::vector<float> Record()
     {
@@ -75,18 +103,7 @@ TEST_F(DrawRecordingTest, WritesWhatItWouldDrawAndDrawsNothing)
     for (const Change& change : changes)
     {
         SCOPED_TRACE(change.what);
-        const CQuadList kept = m_quad;
-        CView screen = CView::PushScreen();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        change.apply(m_quad);
-        {
-            CDrawRecording recording;
-            m_quad.Draw();
-            EXPECT_FALSE(recording.SameAs(first));
-        }
-        glPopMatrix();
-        m_quad = kept;
+        EXPECT_FALSE(CDrawRecording::Same(RecordChanged(change.apply), first));
     }
 
     // Nested: the inner one takes the drawing, the outer one is current again after.
@@ -160,20 +177,10 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const CQuadList kept = m_quad;
-        CView screen = CView::PushScreen();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        c.apply(m_quad);
         Vector4<float> box;
-        {
-            CDrawRecording recording;
-            EXPECT_FALSE(recording.GetExtent(box));
-            m_quad.Draw();
-            ASSERT_TRUE(recording.GetExtent(box));
-        }
-        glPopMatrix();
-        m_quad = kept;
+        bool boxed = false;
+        RecordChanged(c.apply, &box, &boxed);
+        ASSERT_TRUE(boxed);
         EXPECT_NEAR(box.x, c.box.x, 1e-4f);
         EXPECT_NEAR(box.y, c.box.y, 1e-4f);
         EXPECT_NEAR(box.z, c.box.z, 1e-4f);
@@ -184,10 +191,11 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
     // its units are not the first one's.
     CView screen = CView::PushScreen();
     CDrawRecording recording;
+    Vector4<float> box;
+    EXPECT_FALSE(recording.GetExtent(box));
     m_quad.Draw();
     m_quad.translation = Vector3<float>(100.0f, 0.0f, 0.0f);
     m_quad.Draw();
-    Vector4<float> box;
     ASSERT_TRUE(recording.GetExtent(box));
     EXPECT_EQ(box, Vector4<float>(8.0f, 8.0f, 140.0f, 40.0f));
     {

@@ -33,6 +33,26 @@ protected:
                        "</materials>");
     }
 
+    // A sea and a board with marks at `cells`, the frog's square casting
+    // its shadow over the leaf.
+    CRefPtr<CPond> BoardPond(const std::string& name, const std::vector<Vector2<int>>& cells)
+    {
+        CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
+        CPondCreatures::Get().readBoard = &ReadBoard;
+        board.changeCount = 1;
+        board.knobs.clear();
+        for (const Vector2<int>& cell : cells)
+            board.knobs.push_back({cell, Vector2<float>(static_cast<float>(cell.x), static_cast<float>(cell.y)), true,
+                                   false});
+        WritePond(name, "<pond><treatment>"
+                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                        "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
+                        "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                        "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
+                        "</layer></treatment></pond>");
+        return CPond::Create(name);
+    }
+
     // One frame of the pond as it draws itself.
     std::vector<uint32_t> Kept(CPond& pond)
     {
@@ -175,18 +195,7 @@ TEST_F(PondBackdrop, OnlyWhereALayerMovedIsDrawnAgain)
 
 TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
 {
-    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
-    CPondCreatures::Get().readBoard = &ReadBoard;
-    board.changeCount = 1;
-    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
-                     {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
-    WritePond("board", "<pond><treatment>"
-                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
-                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
-                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
-                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
-                       "</layer></treatment></pond>");
-    CRefPtr<CPond> pond = CPond::Create("board");
+    CRefPtr<CPond> pond = BoardPond("board", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
     const CPondBackdrop& backdrop = pond->GetBackdrop();
 
     // Drawn over the leaf at first; kept with it once it held still a while,
@@ -228,18 +237,7 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
 
 TEST_F(PondBackdrop, ALeafDriftingAsItsOverlayGoesInNeverShowsAPartWithoutIt)
 {
-    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
-    CPondCreatures::Get().readBoard = &ReadBoard;
-    board.changeCount = 1;
-    board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false},
-                   {Vector2<int>(6, 6), Vector2<float>(6, 6), true, false}};
-    WritePond("drift", "<pond><treatment>"
-                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
-                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
-                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
-                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
-                       "</layer></treatment></pond>");
-    CRefPtr<CPond> pond = CPond::Create("drift");
+    CRefPtr<CPond> pond = BoardPond("drift", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     Kept(*pond);
     const std::vector<uint32_t> was = Afresh(*pond);
@@ -277,18 +275,7 @@ TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
 {
     // Marks under the frog's square (cells 2 to 5): the overlay covers a
     // small part of the picture.
-    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
-    CPondCreatures::Get().readBoard = &ReadBoard;
-    board.changeCount = 1;
-    board.knobs = {{Vector2<int>(3, 3), Vector2<float>(3, 3), true, false},
-                   {Vector2<int>(4, 4), Vector2<float>(4, 4), true, false}};
-    WritePond("small", "<pond><treatment>"
-                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
-                       "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
-                       "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
-                       "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
-                       "</layer></treatment></pond>");
-    CRefPtr<CPond> pond = CPond::Create("small");
+    CRefPtr<CPond> pond = BoardPond("small", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     const int64_t half = CGlTestContext::kWidth * CGlTestContext::kHeight / 2;
     // Kept once it held still: the picture, drawn whole at first, is drawn
