@@ -36,13 +36,17 @@ frog_green() {
 }
 half=$(($(area $(box_at 100 100 $(($(unit) / 6)))) / 2))
 # On a loaded machine the frog may still be settling back from the hop when
-# the page comes: its hands are given a while to reach the stance.
+# the page comes: its hands are given a while to reach the stance. A hand
+# at rest covers its knob by little more than half and breathes with the
+# frog, so it counts once it is seen there.
 for cell in "4 1" "3 2"; do
+  seen=0
   for _ in $(seq 100); do
-    [ "$(frog_green $cell)" -gt "$half" ] && break
+    seen=$(frog_green $cell)
+    [ "$seen" -gt "$half" ] && break
     sleep 0.2
   done
-  [ "$(frog_green $cell)" -gt "$half" ] || { shot 03_no_hand; fail "no hand on ($cell), where the player's stance has one"; }
+  [ "$seen" -gt "$half" ] || { shot 03_no_hand; fail "no hand on ($cell), where the player's stance has one"; }
 done
 for cell in "3 1" "5 1"; do
   [ "$(frog_green $cell)" -lt $((half / 2)) ] || fail "a hand on ($cell), where the tutorial's hop put it"
