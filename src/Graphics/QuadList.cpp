@@ -264,6 +264,15 @@ void CQuadList::Prepare()
     m_dirty = false;
 }
 
+Vector3<float> CQuadList::Placed(const Vector3<float>& p) const
+{
+    // As the draw applies them: scale, then the turn, then the move.
+    const float turn = rotation * (6.28318530717958647692f / 360.0f);
+    const float c = std::cos(turn), s = std::sin(turn);
+    const float x = p.x * scale.x, y = p.y * scale.y;
+    return Vector3<float>(c * x - s * y + translation.x, s * x + c * y + translation.y, p.z + translation.z);
+}
+
 void CQuadList::Record(CDrawRecording& recording) const
 {
     // Everything the draw below reads: the matrix it starts from, its own
@@ -296,16 +305,12 @@ void CQuadList::Record(CDrawRecording& recording) const
 
     // Where the quads land: each corner through the placement, then the
     // matrix the draw starts from (column-major, as the GL keeps it).
-    const float turn = rotation * (6.28318530717958647692f / 360.0f);
-    const float c = std::cos(turn), s = std::sin(turn);
     bool any = false;
     Vector4<float> box;
-    for (const Vector3<float>& p : m_positions)
+    for (const Vector3<float>& corner : m_positions)
     {
-        const float px = p.x * scale.x, py = p.y * scale.y;
-        const float x = c * px - s * py + translation.x;
-        const float y = s * px + c * py + translation.y;
-        const float z = p.z + translation.z;
+        const Vector3<float> placed = Placed(corner);
+        const float x = placed.x, y = placed.y, z = placed.z;
         const float w = modelView[3] * x + modelView[7] * y + modelView[11] * z + modelView[15];
         if (w == 0.0f)
             continue;

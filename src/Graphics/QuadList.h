@@ -89,6 +89,9 @@ public:
     // Read access to the arrays as the GL receives them.
     const Vector4<float>& GetColour() const { return m_colour; }
     const std::vector<Vector3<float>>& GetPositions() const { return m_positions; }
+    // Where a vertex of the list lands under the list's own translation,
+    // rotation and scale, before the matrix it is drawn under.
+    Vector3<float> Placed(const Vector3<float>& p) const;
     const std::vector<Vector4<float>>& GetColours() const { return m_colours; }
     const std::vector<uint16_t>& GetIndices() const { return m_indices; }
     size_t GetUVArrayCount() const { return m_uvs.size(); }

@@ -116,12 +116,15 @@ void CPondBackdrop::RecordOverlay(CLayer& layer)
     layer.HoldOffset(Vector2<float>(0.0f, 0.0f));
     layer.DrawOverlay();
     layer.HoldOffset(offset);
-    m_overlayBounded = recording.GetExtent(m_overlayExtent);
     const bool same = m_overlayRepeatable && recording.SameAs(m_overlay);
     m_overlayStill = same ? m_overlayStill + 1 : 0;
     m_overlayRepeatable = !recording.IsUnrepeatable();
     m_overlay = recording.GetValues();
     m_overlayKept = m_overlayStill >= kOverlaySettleFrames;
+    // Kept, it is the one the picture holds, or will hold once drawn: where
+    // it lies is what a change of it draws again.
+    if (m_overlayKept)
+        m_keptOverlayBounded = recording.GetExtent(m_keptOverlayExtent);
 }
 
 void CPondBackdrop::Release()
@@ -259,13 +262,6 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         key.overlay = m_overlay;
     const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
-    // While it is kept it is the one the picture holds, or will hold once
-    // drawn: where it lies is what a change of it draws again.
-    if (m_overlayKept)
-    {
-        m_keptOverlayExtent = m_overlayExtent;
-        m_keptOverlayBounded = m_overlayBounded;
-    }
 
     if (!m_valid || !m_texture || !m_texture->IsValid() || !Near(key, m_drawn, unitsPerPixel))
     {
@@ -354,7 +350,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             Release();
             return 0;
         }
-        if (overlaySettles && halved)
+        if (halved)
         {
             // Kept in the upper half only: the layer lays it live below.
             const Vector4<int>& port = view.GetViewport();
@@ -437,14 +433,11 @@ bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const
         // bottom); starts inverted.
         Vector4<float> box(v.x + v.z, v.y + v.w, v.x, v.y);
         const CQuadList& quads = layer.GetQuads();
-        const float turn = quads.rotation * (6.28318530717958647692f / 360.0f);
-        const float c = std::cos(turn), s = std::sin(turn);
         for (const Vector2<float>& offset : {was[i], now[i]})
-            for (const Vector3<float>& p : quads.GetPositions())
+            for (const Vector3<float>& corner : quads.GetPositions())
             {
-                const float x = p.x * quads.scale.x, y = p.y * quads.scale.y;
-                const float px = c * x - s * y + quads.translation.x + offset.x;
-                const float py = s * x + c * y + quads.translation.y + offset.y;
+                const Vector3<float> placed = quads.Placed(corner);
+                const float px = placed.x + offset.x, py = placed.y + offset.y;
                 box = Vector4<float>(std::min(box.x, px), std::min(box.y, py), std::max(box.z, px), std::max(box.w, py));
             }
         Vector4<int> area;

@@ -91,14 +91,14 @@ private:
     // bottom, width, height in the picture's pixels).
     bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
                 const std::vector<Vector4<int>>* areas = nullptr);
-    // The parts of the picture that the layers which moved between two
-    // lists of places cover at either place, one a layer; false when one
-    // cannot be bounded or together they are about as large as the picture.
     // A box in view units (smallest x and y, largest x and y) as the part
     // of the picture it covers, in the picture's pixels (x, y from the
     // bottom, width, height; empty when off it); false when it cannot be
     // placed.
     bool PictureArea(const Vector4<float>& box, Vector4<int>& area) const;
+    // The parts of the picture that the layers which moved between two
+    // lists of places cover at either place, one a layer; false when one
+    // cannot be bounded or together they are about as large as the picture.
     bool MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                     const std::vector<Vector2<float>>& now, float unitsPerPixel,
                     std::vector<Vector4<int>>& areas) const;
@@ -134,10 +134,8 @@ private:
     bool m_overlayRepeatable = false;
     int m_overlayStill = 0;
     bool m_overlayKept = false;
-    // Where this frame's overlay and the kept one lie, at the layer's place
-    // unmoved (see CDrawRecording::GetExtent).
-    Vector4<float> m_overlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_overlayBounded = false;
+    // Where the kept overlay lies, at the layer's place unmoved, when that
+    // is known (see CDrawRecording::GetExtent).
     Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_keptOverlayBounded = false;
     // Frames still to be drawn live after the picture was let go (see Draw).
