@@ -200,6 +200,7 @@ CRefPtr<CTexture> CScreenFlip::CreateCapture(const char* name, bool depth)
     texture->SetCompressMode(CTexture::kCompressNever);
     texture->SetFormat(GL_RGB, depth);
     texture->SetAutoMipmaps(false);
+    texture->SetOwnSizeStorage(true);
     texture->SetSize(size);
     texture->Realize();
 

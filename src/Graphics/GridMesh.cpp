@@ -10,6 +10,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// Triangles a software rasteriser is given before it must draw them: it
+// holds every triangle given since the last flush, once for each screen tile
+// the triangle touches, and a page-turn grid of some 40,000 small triangles
+// held that way took it 6 MB for one frame.
+constexpr size_t kTrianglesPerBatch = 2048;
+} // namespace
+
 CGridMesh::CGridMesh() = default;
 CGridMesh::~CGridMesh() = default;
 
@@ -128,7 +137,7 @@ void CGridMesh::Draw()
     if (indices.empty())
         glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices));
     else
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        DrawTrianglesInBatches();
 
     for (size_t unit = 0; unit < units; ++unit)
     {
@@ -144,4 +153,16 @@ void CGridMesh::Draw()
         glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
+}
+
+void CGridMesh::DrawTrianglesInBatches() const
+{
+    const size_t batch = 3 * kTrianglesPerBatch;
+    for (size_t first = 0; first < indices.size(); first += batch)
+    {
+        if (first > 0)
+            glFlush();
+        const size_t count = std::min(batch, indices.size() - first);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, indices.data() + first);
+    }
 }

@@ -51,4 +51,9 @@ public:
     std::vector<std::vector<Vector2<float>>> uvs;
     CRefPtr<CMaterial> material;
     Matrix4 matrix;
+
+private:
+    // The index list a batch of triangles at a time, the GL flushed between
+    // batches, so a software rasteriser never holds a whole fine grid.
+    void DrawTrianglesInBatches() const;
 };

@@ -166,6 +166,7 @@ CRefPtr<CTexture> CImposter::BeginCapture(const std::string& textureName)
     texture->SetCompressMode(CTexture::kCompressNever);
     texture->SetFormat(GL_RGB, true);
     texture->SetAutoMipmaps(false);
+    texture->SetOwnSizeStorage(true);
     texture->SetSize(window);
     texture->Realize();
 

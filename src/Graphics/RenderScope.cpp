@@ -194,7 +194,7 @@ CRefPtr<CTexture> CTexture::CreatePicture(const std::string& name, const Vector2
 {
     CRefPtr<CTexture> texture = Create(name);
     texture->SetKind(kProgram);
-    texture->m_ownSizeStorage = true;
+    texture->SetOwnSizeStorage(true);
     texture->SetCompressMode(kCompressNever);
     texture->SetFormat(GL_RGBA, depth);
     texture->SetAutoMipmaps(false);

@@ -387,6 +387,14 @@ void CTexture::SetSize(const Vector2<int>& size)
     m_imageSize = size;
 }
 
+void CTexture::SetOwnSizeStorage(bool on)
+{
+    if (on == m_ownSizeStorage)
+        return;
+    ReleaseGL();
+    m_ownSizeStorage = on;
+}
+
 void CTexture::SetCompressMode(int mode)
 {
     if (mode == m_compressMode)

@@ -86,6 +86,12 @@ public:
     void SetMipFunction(MipFunction function) { m_mipFunction = function; }
     // Render targets: a fraction of the default view's viewport; (0, 0) off.
     void SetRelativeSize(const Vector2<float>& fraction);
+    // Render targets: stored at the image's own size where the GL takes
+    // textures of any size, instead of in the square power-of-two storage
+    // of every other texture, where a window-sized picture (a screen
+    // capture, a kept picture) and its depth buffer take twice the memory
+    // they use, and four times it full screen on a wide display.
+    void SetOwnSizeStorage(bool on);
 
     const std::string& GetName() const { return m_name; }
     const Vector2<int>& GetSize() const { return m_size; }
@@ -102,10 +108,8 @@ public:
     // A picture the program keeps and shows texel for pixel: a render target
     // of `size`, four bytes a texel (a software rasteriser reads three-byte
     // texels on a slower path), never compressed, one level, with a depth
-    // buffer when asked for; realised. Stored at its own size where the GL
-    // takes textures of any size: in the square power-of-two storage of
-    // every other texture a window-sized picture and its depth buffer held
-    // twice the memory they use.
+    // buffer when asked for; realised; stored at its own size where the GL
+    // takes textures of any size (SetOwnSizeStorage).
     static CRefPtr<CTexture> CreatePicture(const std::string& name, const Vector2<int>& size, bool depth);
     // Shown at its own size a picture is magnified by a factor of one, and
     // the magnification filter samples it: the nearest texel is the pixel
@@ -167,7 +171,7 @@ private:
     // The size a render target was asked for (SetSize); m_size becomes the
     // storage size once it is made.
     Vector2<int> m_imageSize{512, 512};
-    // Stored at the image's own size where the GL allows (CreatePicture).
+    // Stored at the image's own size where the GL allows (SetOwnSizeStorage).
     bool m_ownSizeStorage = false;
     GLenum m_internalFormat = GL_RGBA;
     int m_compressMode = kCompressByPreference;

@@ -98,3 +98,26 @@ TEST_F(GridMeshDraw, DrawsThroughItsOwnMatrixWithTheDefaultMaterial)
     mesh.Draw();
     EXPECT_EQ(Pixel(10, 6), 0u);
 }
+
+TEST_F(GridMeshDraw, AFineGridIsDrawnWhole)
+{
+    // More triangles than the rasteriser is handed at once: every cell is
+    // drawn, the last ones past the final full batch included, and a
+    // triangle's three indices never go to two different batches.
+    CView screen = CView::PushScreen();
+    for (const int side : {65, 72})
+    {
+        ClearScreen(0x000000);
+        CGridMesh mesh;
+        mesh.Build(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight, side, side);
+        ASSERT_GT(mesh.indices.size() / 3, 4096u);
+        for (Vector4<float>& colour : mesh.colours)
+            colour = Vector4<float>(0, 1, 0, 1);
+        mesh.Draw();
+        int missed = 0;
+        for (int y = 0; y < CGlTestContext::kHeight; ++y)
+            for (int x = 0; x < CGlTestContext::kWidth; ++x)
+                missed += Pixel(x, y) != 0x00ff0000u;
+        EXPECT_EQ(missed, 0) << side << " by " << side;
+    }
+}
