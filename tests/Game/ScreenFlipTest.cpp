@@ -22,6 +22,7 @@
 #include "Core/ScopeContext.h"
 #include "Graphics/Display.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/OpenGL.h"
 #include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
@@ -331,6 +332,26 @@ TEST_F(ScreenFlipTest, APaneShownWhileTheWindowChangesTurnsBackOnPagesOfTheNewSi
         right = std::max(right, p.x);
     EXPECT_FLOAT_EQ(right, static_cast<float>(CView::Default().GetViewport().z));
     EXPECT_LE(right, kWindowW / 2.0f);
+}
+
+TEST_F(ScreenFlipTest, ItsPicturesTakeNoMoreStorageThanTheWindowShows)
+{
+    // A window of no power-of-two size: where the GL takes textures of any
+    // size, each picture is stored at the window's size, not padded to a
+    // square around it.
+    app->ApplyView(Vector2<int>(48, 40));
+    CScreenFlip* flip = CScreenFlip::Get();
+    ASSERT_TRUE(flip->Start(kWhitePane, CScreenFlip::kIn));
+    Frame();
+    ASSERT_TRUE(flip->GetFromPicture());
+    ASSERT_TRUE(flip->GetNextPicture());
+    const Vector2<int> expected = COpenGL::Get()->TakesAnyTextureSize() ? Vector2<int>(48, 40) : Vector2<int>(64, 64);
+    EXPECT_EQ(flip->GetFromPicture()->GetSize(), expected);
+    EXPECT_EQ(flip->GetNextPicture()->GetSize(), expected);
+    // Both still turn to the pane over the window's whole part.
+    RunTo(flip, 1.0f);
+    Frame();
+    EXPECT_EQ(flip->GetState(), CScreenFlip::kShown);
 }
 
 TEST_F(ScreenFlipTest, APanesReliefRisesFromItsTurningPage)
