@@ -17,6 +17,19 @@
 
 namespace
 {
+// A software GL takes up a newly bound framebuffer only at the next clear or
+// draw, and until then keeps every buffer of the one it drew into before,
+// deleted or not. A clear of no pixels makes it take up the bound one now:
+// a picture's depth buffer is then free before the next picture (a page
+// turn's second one, made in the same frame) takes its own storage.
+void TakeUpBoundFramebuffer()
+{
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 using IsObjectProc = GLboolean(GL_APIENTRY*)(GLuint);
 
 // Framebuffer and renderbuffer names are deleted only when the GL still knows
@@ -215,7 +228,10 @@ void CTexture::ReleaseDrawingObjects()
     if (IsTarget())
         return;
     if (COpenGL::Exists())
+    {
         DeleteTargetObjects();
+        TakeUpBoundFramebuffer();
+    }
     m_framebuffer = 0;
     m_depthBuffer = 0;
     m_attached = 0;
