@@ -39,8 +39,17 @@ enum class CPanePicture::Rendered
     kRefused,
 };
 
+CPanePicture::CPanePicture()
+{
+    // A picture of the whole screen about to stand for the scene: a pane
+    // drawn into it is drawn live, and one that is not drawn again until
+    // the screen shows the scene once more needs no picture till then.
+    CTexture::AddCoverListener(this, [](void* owner) { static_cast<CPanePicture*>(owner)->Release(); });
+}
+
 CPanePicture::~CPanePicture()
 {
+    CTexture::RemoveCoverListener(this);
     Release();
 }
 

@@ -29,7 +29,7 @@ class CDivPane;
 class CPanePicture
 {
 public:
-    CPanePicture() = default;
+    CPanePicture();
     ~CPanePicture();
     CPanePicture(const CPanePicture&) = delete;
     CPanePicture& operator=(const CPanePicture&) = delete;

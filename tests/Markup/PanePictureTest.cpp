@@ -160,6 +160,31 @@ TEST_F(PanePictureTest, TheKeptPaneGivesTheLivePixelsAndIsDrawnAfreshOnlyWhenItC
     }
 }
 
+TEST_F(PanePictureTest, APictureOfTheWholeScreenAboutToBeMadeTakesThePanesPictureAway)
+{
+    REQUIRE_GL();
+    CDictionary::Get()->SetText("picturefigure", "A");
+    CRefPtr<CDivPane> pane = CDivPane::Load(kCard);
+    const CPanePicture& picture = pane->GetPicture();
+    Frame(*pane);
+    const std::vector<uint32_t> kept = Frame(*pane);
+    ASSERT_TRUE(picture.WasShown());
+    ASSERT_GT(picture.GetTileCount(), 0u);
+
+    // A page turn or a frozen scene is about to be captured: the pane lets
+    // its storage go, and its next frame makes the same picture again.
+    CTexture::AnnounceCover();
+    EXPECT_EQ(picture.GetTileCount(), 0u);
+    Frame(*pane);
+    EXPECT_EQ(Frame(*pane), kept);
+    EXPECT_TRUE(picture.WasShown());
+    EXPECT_EQ(picture.GetRenders(), 2);
+
+    // Gone, it is told nothing more.
+    pane.Reset();
+    CTexture::AnnounceCover();
+}
+
 TEST_F(PanePictureTest, APaneOnItsWayInOrOutIsDrawnLiveAndKeptOnceItHoldsStill)
 {
     REQUIRE_GL();
