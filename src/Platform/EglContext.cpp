@@ -12,6 +12,27 @@
 
 namespace
 {
+// Mesa's software rasteriser hands every frame to a thread of its own for
+// each core. For a window those threads cost the processor more, waking and
+// waiting, than the drawing they take over. A picture as large as a desktop
+// takes the game's own thread so long that frames would miss the frame rate
+// now and then: there the threads earn their cost. The rasteriser reads the
+// count when EGL starts; other GL drivers never read it.
+constexpr long kOwnThreadPixels = 1000000;
+
+bool OwnThreadFor(int width, int height)
+{
+    return static_cast<long>(width) * height <= kOwnThreadPixels;
+}
+
+// A count the player set is kept, whatever the size. Asked first before the
+// game sets one of its own.
+bool PlayerCountsThreads()
+{
+    static const bool set = std::getenv("LP_NUM_THREADS") != nullptr;
+    return set;
+}
+
 bool HasClientExtension(const char* name)
 {
     const char* all = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -97,16 +118,14 @@ bool CEglContext::CreateWindow(void* xDisplay, unsigned long window)
     }
     const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
 
-    // Mesa's software rasteriser hands every frame to a thread of its own for
-    // each core. For a window those threads cost the processor more, waking
-    // and waiting, than the drawing they take over. A picture as large as a
-    // desktop takes the game's own thread so long that frames would miss the
-    // frame rate now and then: there the threads earn their cost. Read when
-    // EGL starts, so the size the game opens with decides; a count the player
-    // set is kept, and other GL drivers never read it.
-    constexpr long kOwnThreadPixels = 1000000;
-    if (static_cast<long>(windowAttributes.width) * windowAttributes.height <= kOwnThreadPixels)
-        setenv("LP_NUM_THREADS", "0", 0);
+    m_ownThread = OwnThreadFor(windowAttributes.width, windowAttributes.height);
+    if (!PlayerCountsThreads())
+    {
+        if (m_ownThread)
+            setenv("LP_NUM_THREADS", "0", 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+    }
     EGLDisplay display = eglGetDisplay(reinterpret_cast<EGLNativeDisplayType>(x));
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
     {
@@ -216,6 +235,11 @@ bool CEglContext::SwapBuffers()
     if (!IsValid())
         return false;
     return eglSwapBuffers(m_display, m_surface) == EGL_TRUE;
+}
+
+bool CEglContext::WantsOtherThreads(int width, int height) const
+{
+    return m_window && !PlayerCountsThreads() && OwnThreadFor(width, height) != m_ownThread;
 }
 
 void CEglContext::Terminate()

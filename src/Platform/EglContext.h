@@ -29,6 +29,10 @@ public:
     // window changed size, or to resize a pbuffer: a size of 0 keeps the old
     // one; windows take their size from the window).
     bool RebuildSurface(int width = 0, int height = 0);
+    // Whether a window of this size would have Mesa's software rasteriser
+    // take another number of threads than the context was made with (see
+    // CreateWindow): then only a new context gives it that number.
+    bool WantsOtherThreads(int width, int height) const;
 
     bool MakeCurrent();
     bool SwapBuffers();
@@ -51,6 +55,8 @@ private:
     void* m_context = nullptr; // EGLContext
     void* m_surface = nullptr; // EGLSurface
     unsigned long m_window = 0; // 0 for a pbuffer
+    // Whether CreateWindow chose the game's own thread for the rasteriser.
+    bool m_ownThread = false;
     int m_width = 0;
     int m_height = 0;
     std::string m_failure;

@@ -137,9 +137,11 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
     Display* display = static_cast<Display*>(m_display);
     const Window parent = info.info.x11.window;
 
-    if (parent != m_parent || !m_child)
+    // A new window from SDL, or a size for which the software rasteriser
+    // should draw on another number of threads: a new child, and the context
+    // made on it anew. Every device object was let go before a mode change.
+    if (parent != m_parent || !m_child || m_egl.WantsOtherThreads(size.x, size.y))
     {
-        // New window from SDL: a new child, and the context made on it anew.
         m_egl.Terminate();
         if (m_child)
             DestroyWindowQuietly(display, m_child);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Mesa's software rasteriser draws the game's window on the game's own
 # thread, without the thread for each core it would start by itself, and a
-# game that opens full screen with them; a count the player set
-# (LP_NUM_THREADS) is kept. Each way the pond is drawn.
+# game that opens full screen with them; F11 switches between the two; a
+# count the player set (LP_NUM_THREADS) is kept. Each way the pond is drawn.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
@@ -14,6 +14,32 @@ start_first_puzzle position=0,0
 wait_for_pond
 n=$(rasteriser_threads)
 [ "$n" -eq 0 ] || fail "with no count set the rasteriser draws with $n threads of its own"
+
+# F11 in that game: full screen, over the million pixels, draws on the
+# rasteriser's threads, and F11 again gives the window back on the game's
+# own thread, each time on a context made anew with every picture loaded
+# again: the pond shows. $1 is the size to wait for, $2 a test of the count.
+command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup installs it)"
+screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
+windowed="${width}x$height"
+f11_to() {
+  local size=""
+  xdotool mousemove --window "$window" 20 20
+  xdotool key F11
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
+    window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
+    sleep 0.2
+  done
+  [ "$size" = "$1" ] || fail "after F11 the window is $size, not $1"
+  width=${size%x*}
+  height=${size#*x}
+  wait_for_pond
+  n=$(rasteriser_threads)
+  [ "$n" $2 ] || fail "at $1 the rasteriser draws with $n threads of its own"
+}
+f11_to "$screen" "-gt 0"
+f11_to "$windowed" "-eq 0"
 close_and_end
 [ -s "$home/err" ] && fail "the program said something on stderr"
 
@@ -35,4 +61,4 @@ wait_for_pond
 n=$(rasteriser_threads)
 [ "$n" -eq 2 ] || fail "the player's LP_NUM_THREADS=2 gave $n threads"
 close_and_end
-echo "ok: no rasteriser threads of its own in the window, $n with the player's count; threads full screen"
+echo "ok: no rasteriser threads of its own in the window, $n with the player's count; threads full screen, from the start and by F11"
