@@ -135,7 +135,7 @@ bool CTexture::CreateRenderTarget()
     if (m_depth && !(COpenGL::Get()->TestCapability("rtt") && gl.genRenderbuffers && gl.bindRenderbuffer &&
                      gl.renderbufferStorage))
         m_depth = 0;
-    m_glName = name;
+    TakeName(name);
     return true;
 }
 

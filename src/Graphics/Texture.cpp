@@ -136,6 +136,7 @@ GLenum CTexture::MapCompression(GLenum format) const
 
 void CTexture::Realize()
 {
+    ForgetOtherContextsNames();
     if (m_failed || m_glName)
         return;
     if (m_kind == kProgram)
@@ -293,7 +294,7 @@ bool CTexture::UploadLevels(uint8_t* pixels, int width, int height, GLenum inter
         m /= 2;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_mipMode == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    m_glName = name;
+    TakeName(name);
     return true;
 }
 
@@ -334,7 +335,7 @@ bool CTexture::UploadCompressed(const uint8_t* data, size_t bytes, const Vector2
         return false;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_mipMode == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    m_glName = name;
+    TakeName(name);
     return true;
 }
 
@@ -348,6 +349,29 @@ void CTexture::ReleaseGL()
         graphics->ForgetTexture(this);
     m_glName = 0;
     m_failed = 0;
+    m_secondName = 0;
+    m_framebuffer = 0;
+    m_depthBuffer = 0;
+    m_attached = 0;
+}
+
+void CTexture::TakeName(GLuint name)
+{
+    m_glName = name;
+    m_context = CGlEntryPoints::Get().contexts;
+}
+
+void CTexture::ForgetOtherContextsNames()
+{
+    // Every device object is let go before the context changes (a new
+    // window, or the rasteriser's threads for a new size); a texture held
+    // where no one lets it go (the loading picture in its material) would
+    // bind a name of the old context.
+    if (!m_glName || m_context == CGlEntryPoints::Get().contexts)
+        return;
+    if (CGraphics* graphics = CGraphics::Exists())
+        graphics->ForgetTexture(this);
+    m_glName = 0;
     m_secondName = 0;
     m_framebuffer = 0;
     m_depthBuffer = 0;
@@ -375,7 +399,7 @@ void CTexture::EvictIfIdle()
 
 bool CTexture::IsValid() const
 {
-    return m_glName != 0 && COpenGL::Exists() && glIsTexture(m_glName);
+    return m_glName != 0 && m_context == CGlEntryPoints::Get().contexts && COpenGL::Exists() && glIsTexture(m_glName);
 }
 
 void CTexture::SetSize(const Vector2<int>& size)

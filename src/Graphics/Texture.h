@@ -164,9 +164,16 @@ private:
     bool UploadLevels(uint8_t* pixels, int width, int height, GLenum internalFormat, GLenum dataFormat);
     void DeleteGLObjects();
     void DeleteTargetObjects(); // RenderScope.cpp
+    // Takes the GL name just made, in the current context.
+    void TakeName(GLuint name);
+    // Drops names made in an earlier context without deleting anything:
+    // there they mean nothing, or someone else's objects.
+    void ForgetOtherContextsNames();
 
     Matrix4 m_matrix;
     std::string m_name;
+    // The context the GL names were made in (CGlEntryPoints::contexts).
+    unsigned m_context = 0;
     Vector2<int> m_size{512, 512};
     // The size a render target was asked for (SetSize); m_size becomes the
     // storage size once it is made.

@@ -14,6 +14,7 @@ void Lookup(F& entry, const char* name)
 
 bool CGlEntryPoints::Load()
 {
+    ++contexts;
     Lookup(genFramebuffers, "glGenFramebuffersOES");
     Lookup(deleteFramebuffers, "glDeleteFramebuffersOES");
     Lookup(bindFramebuffer, "glBindFramebufferOES");

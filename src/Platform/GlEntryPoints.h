@@ -21,8 +21,12 @@ struct CGlEntryPoints
     PFNGLRENDERBUFFERSTORAGEOESPROC renderbufferStorage = nullptr;
     PFNGLGENERATEMIPMAPOESPROC generateMipmap = nullptr;
 
-    // Looks every entry up again; returns true when all framebuffer entries
-    // were found (render targets need the whole set).
+    // How many contexts have been made, counted as each one looks its
+    // entries up: a GL name belongs to the context it was made in.
+    unsigned contexts = 0;
+
+    // Looks every entry up again, for a new context; returns true when all
+    // framebuffer entries were found (render targets need the whole set).
     bool Load();
     bool HasFramebuffers() const;
 

@@ -4,6 +4,7 @@
 #include "Graphics/DdsFile.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
+#include "Platform/GlEntryPoints.h"
 #include "GlTestContext.h"
 #include "TextureTestSupport.h"
 #include "WarningLines.h"
@@ -507,6 +508,33 @@ TEST_F(TextureTest, MissingImageFailsUntilReleased)
                   "no texture \"cut\": textures/cut.png: cut off or corrupt",
                   "no texture \"empty\": textures/empty.png: empty",
                   "no texture \"hollow\": textures/hollow.png: not a file"}));
+}
+
+TEST_F(TextureTest, ANameMadeInAnEarlierContextIsNeverBound)
+{
+    // A picture from a file and one drawn into, both realised; then a new
+    // context, as a new window or a new size's rasteriser threads make one.
+    m_dir.Write("older.png", EncodePng(1, 1, 3, MakePixels({0x3060C000}, 3)));
+    CRefPtr<CTexture> image = CTexture::Create("older");
+    image->Bind();
+    ASSERT_TRUE(image->IsValid());
+    CRefPtr<CTexture> target = CTexture::Create("oldertarget");
+    target->SetKind(CTexture::kProgram);
+    target->SetSize(Vector2<int>(8, 8));
+    target->Realize();
+    ASSERT_TRUE(target->IsValid());
+    CGlEntryPoints::Get().Load();
+
+    // Neither counts as made any more, and each is made again, in this
+    // context, on its next use: the image from its file.
+    EXPECT_FALSE(image->IsValid());
+    EXPECT_FALSE(target->IsValid());
+    image->Bind();
+    target->Realize();
+    EXPECT_TRUE(image->IsValid());
+    EXPECT_TRUE(target->IsValid());
+    DrawTexture(image.Get(), 1, 1);
+    EXPECT_EQ(ReadBack(1, 1), std::vector<uint32_t>{0x3060C0});
 }
 
 TEST_F(TextureTest, SettersReleaseOnlyOnChange)
