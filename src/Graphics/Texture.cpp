@@ -345,10 +345,15 @@ void CTexture::ReleaseGL()
     BindTarget(0);
     if (COpenGL::Exists())
         DeleteGLObjects();
+    ForgetNames();
+    m_failed = 0;
+}
+
+void CTexture::ForgetNames()
+{
     if (CGraphics* graphics = CGraphics::Exists())
         graphics->ForgetTexture(this);
     m_glName = 0;
-    m_failed = 0;
     m_secondName = 0;
     m_framebuffer = 0;
     m_depthBuffer = 0;
@@ -367,15 +372,8 @@ void CTexture::ForgetOtherContextsNames()
     // window, or the rasteriser's threads for a new size); a texture held
     // where no one lets it go (the loading picture in its material) would
     // bind a name of the old context.
-    if (!m_glName || m_context == CGlEntryPoints::Get().contexts)
-        return;
-    if (CGraphics* graphics = CGraphics::Exists())
-        graphics->ForgetTexture(this);
-    m_glName = 0;
-    m_secondName = 0;
-    m_framebuffer = 0;
-    m_depthBuffer = 0;
-    m_attached = 0;
+    if (m_glName && m_context != CGlEntryPoints::Get().contexts)
+        ForgetNames();
 }
 
 void CTexture::DeleteGLObjects()

@@ -166,6 +166,8 @@ private:
     void DeleteTargetObjects(); // RenderScope.cpp
     // Takes the GL name just made, in the current context.
     void TakeName(GLuint name);
+    // Drops every GL name held (the objects are deleted, or not ours).
+    void ForgetNames();
     // Drops names made in an earlier context without deleting anything:
     // there they mean nothing, or someone else's objects.
     void ForgetOtherContextsNames();
