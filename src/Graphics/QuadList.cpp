@@ -304,26 +304,21 @@ void CQuadList::Record(CDrawRecording& recording) const
         add(uvs);
 
     // Where the quads land: each corner through the placement, then the
-    // matrix the draw starts from (column-major, as the GL keeps it).
-    bool any = false;
+    // matrix the draw starts from.
+    if (m_positions.empty())
+        return;
+    Matrix4 matrix;
+    std::copy(modelView, modelView + 16, matrix.m);
     Vector4<float> box;
-    for (const Vector3<float>& corner : m_positions)
+    for (size_t i = 0; i < m_positions.size(); ++i)
     {
-        const Vector3<float> placed = Placed(corner);
-        const float x = placed.x, y = placed.y, z = placed.z;
-        const float w = modelView[3] * x + modelView[7] * y + modelView[11] * z + modelView[15];
-        if (w == 0.0f)
-            continue;
-        const float ex = (modelView[0] * x + modelView[4] * y + modelView[8] * z + modelView[12]) / w;
-        const float ey = (modelView[1] * x + modelView[5] * y + modelView[9] * z + modelView[13]) / w;
-        box = any ? Vector4<float>(std::min(box.x, ex), std::min(box.y, ey), std::max(box.z, ex), std::max(box.w, ey))
-                  : Vector4<float>(ex, ey, ex, ey);
-        any = true;
+        const Vector3<float> p = matrix.TransformPoint(Placed(m_positions[i]));
+        box = i > 0 ? Vector4<float>(std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x), std::max(box.w, p.y))
+                    : Vector4<float>(p.x, p.y, p.x, p.y);
     }
     GLfloat projection[16];
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    if (any)
-        recording.AddExtent(box, projection);
+    recording.AddExtent(box, projection);
 }
 
 void CQuadList::Draw()

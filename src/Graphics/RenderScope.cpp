@@ -229,8 +229,10 @@ void CTexture::ReleaseDrawingObjects()
         return;
     if (COpenGL::Exists())
     {
+        const bool hadDepth = m_depthBuffer != 0;
         DeleteTargetObjects();
-        TakeUpBoundFramebuffer();
+        if (hadDepth)
+            TakeUpBoundFramebuffer();
     }
     m_framebuffer = 0;
     m_depthBuffer = 0;
