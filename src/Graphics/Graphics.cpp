@@ -82,6 +82,7 @@ void CGraphics::ResetStateCache()
     m_alphaFunc = kUnknownEnum;
     m_alphaReference = -1.0f;
     m_depthMask = kUnknownMask;
+    m_depthTest = kUnknownMask;
     for (int& component : m_colourMask)
         component = kUnknownMask;
     m_framebuffer = 0xffffffffu;
@@ -238,6 +239,7 @@ void CGraphics::SetDepthMask(bool on)
     glDepthMask(on ? GL_TRUE : GL_FALSE);
     ++m_stateCalls;
     m_depthMask = static_cast<uint8_t>(on);
+    SendDepthTest();
 }
 
 void CGraphics::SetDepthFunc(GLenum function)
@@ -251,6 +253,24 @@ void CGraphics::SetDepthFunc(GLenum function)
     glDepthFunc(function);
     ++m_stateCalls;
     m_depthFunc = function;
+    SendDepthTest();
+}
+
+void CGraphics::SendDepthTest()
+{
+    // A test that always passes and writes nothing changes no pixel, yet a
+    // software rasteriser still reads the depth of every pixel it draws for
+    // it: the GL is told to skip the test. Drawing that writes depth keeps
+    // it on, as the GL writes depth only while the test is on.
+    const uint8_t on = m_depthFunc == GL_ALWAYS && m_depthMask == 0 ? 0 : 1;
+    if (on == m_depthTest)
+        return;
+    if (on)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    ++m_stateCalls;
+    m_depthTest = on;
 }
 
 void CGraphics::SelectTextureUnit(int unit)

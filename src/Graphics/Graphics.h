@@ -230,6 +230,8 @@ private:
     bool HasUnit(int unit) const { return m_ready && unit >= 0 && static_cast<size_t>(unit) < m_units.size(); }
     void MakeUnitActive(int unit);
     void SendColourMask(int red, int green, int blue, int alpha);
+    // Turns the GL's depth test off while it could neither fail nor write.
+    void SendDepthTest();
     // The alpha factors that keep coverage under a colour blend; false for
     // a blend the kept picture cannot reproduce.
     static bool CoverageFactors(GLenum source, GLenum destination, GLenum& alphaSource, GLenum& alphaDestination);
@@ -244,6 +246,8 @@ private:
     GLenum m_blendDestination = 0;
     GLenum m_depthFunc = 0;
     uint8_t m_depthMask = 0;
+    // Whether GL_DEPTH_TEST is on; kUnknownMask when not known.
+    uint8_t m_depthTest = 0;
     int m_colourMask[4] = {0, 0, 0, 0};
     GLenum m_alphaFunc = 0;
     float m_alphaReference = 0.0f;

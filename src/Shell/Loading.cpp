@@ -130,7 +130,10 @@ void CLoading::Draw()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    // Nothing is tested against the loading frame's depth: none is written,
+    // and the GL is spared the test.
     graphics->SetDepthFunc(GL_ALWAYS);
+    graphics->SetDepthMask(false);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);

@@ -228,6 +228,39 @@ TEST_F(GraphicsTest, ClearSetsColourAndDepth)
     graphics->SetDepthFunc(GL_ALWAYS);
 }
 
+TEST_F(GraphicsTest, TheDepthTestIsOffOnlyWhileItCanNeitherFailNorWrite)
+{
+    graphics->Clear(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    CView screen = CView::PushScreen();
+    graphics->SetBlendFunc(GL_ONE, GL_ZERO);
+    graphics->SetDepthFunc(GL_ALWAYS);
+    graphics->SetDepthMask(false);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    CGlTestContext::FillRect(0, 0, 16, 8, 0, 0, 1);
+    EXPECT_EQ(CGlTestContext::ReadPixel(12, CGlTestContext::kHeight - 4) & 0xffffff00u, 0x0000ff00u);
+
+    // The GL writes depth only with its test on: this quad leaves its depth
+    // (0.5) on the left half, and a quad at the same depth then fails GL_LESS
+    // there and passes on the right.
+    graphics->SetDepthMask(true);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    CGlTestContext::FillRect(0, 0, 8, 8, 1, 0, 0);
+    graphics->SetDepthMask(false);
+    graphics->SetDepthFunc(GL_LESS);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    CGlTestContext::FillRect(0, 0, 16, 8, 0, 1, 0);
+    EXPECT_EQ(CGlTestContext::ReadPixel(4, CGlTestContext::kHeight - 4) & 0xffffff00u, 0xff000000u);
+    EXPECT_EQ(CGlTestContext::ReadPixel(12, CGlTestContext::kHeight - 4) & 0xffffff00u, 0x00ff0000u);
+
+    // Off again once neither can happen; repeats reach no GL.
+    graphics->SetDepthFunc(GL_ALWAYS);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    const uint64_t before = graphics->GetStateCallCount();
+    graphics->SetDepthFunc(GL_ALWAYS);
+    graphics->SetDepthMask(false);
+    EXPECT_EQ(graphics->GetStateCallCount(), before);
+}
+
 TEST_F(GraphicsTest, MaterialIsAppliedOnlyWhenItChanges)
 {
     CCountingMaterial material, other, fallback;
