@@ -27,6 +27,11 @@ public:
     virtual void Skipped() {}
     // True when, in this frame, this drawing hides everything drawn before it.
     virtual bool CoversBelow() { return false; }
+    // True when its next Draw paints every pixel of the frame, opaque,
+    // whatever lies below: the frame's colour then need not be cleared
+    // first. A drawing that says so and then finds it cannot must clear
+    // the colour itself before it draws anything.
+    virtual bool PaintsEveryPixel() { return false; }
     // True when this drawing would draw exactly what it drew in the last
     // frame. A frame whose covering drawing and every drawing after it are
     // still is not drawn at all: the picture on screen stands.

@@ -125,8 +125,10 @@ void CDrawings::Draw(CFrame& frame)
     CDrawings* registries[2] = {this, global == this ? nullptr : global};
 
     // Cover pass: prune dead handles and find the last drawing, in draw
-    // order, that hides everything before it.
+    // order, that hides everything before it, and the first that paints
+    // every pixel.
     CDrawing* cover = nullptr;
+    CDrawing* painter = nullptr;
     uint32_t coverLayer = 0;
     bool haveCoverLayer = false;
     for (uint32_t layer : m_order)
@@ -146,6 +148,8 @@ void CDrawings::Draw(CFrame& frame)
                     continue;
                 }
                 drawing->m_currentLayer = layer;
+                if (!painter && drawing->PaintsEveryPixel())
+                    painter = drawing;
                 if (drawing->CoversBelow())
                 {
                     cover = drawing;
@@ -164,6 +168,9 @@ void CDrawings::Draw(CFrame& frame)
     if (cover && frame.KeepsLastPicture() && IsStillFrame(cover, coverLayer, registries))
         return;
     m_shownFromCover.clear();
+    // Under a cover only the cover is drawn.
+    if (painter && (!cover || painter == cover))
+        frame.LeaveColourUncleared();
     if (s_partTimer)
         s_partTimer(nullptr);
     const bool begun = frame.BeginFrame();

@@ -9,6 +9,9 @@ class CFrame
 {
 public:
     virtual bool BeginFrame() = 0;
+    // The next BeginFrame may leave the colour as it is: a drawing of that
+    // frame paints every pixel.
+    virtual void LeaveColourUncleared() {}
     virtual void SwapBuffers() = 0;
     // True when the picture last shown is still on screen as it was drawn and
     // nothing since (input, exposure, a new size) asks for a new one.

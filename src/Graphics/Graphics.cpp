@@ -536,6 +536,28 @@ void CGraphics::ClearColour(const Vector4<float>& colour)
     SendColourMask(1, 1, 1, 1);
 }
 
+void CGraphics::OweColourClear(const Vector4<float>& colour)
+{
+    m_colourOwed = true;
+    m_owedColour = colour;
+}
+
+void CGraphics::PayColourClear()
+{
+    if (!m_colourOwed)
+        return;
+    m_colourOwed = false;
+    // All of the screen's colour, whatever target is bound now.
+    const GLuint bound = GetBoundFramebuffer();
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    BindFramebuffer(0);
+    glDisable(GL_SCISSOR_TEST);
+    ClearColour(m_owedColour);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    BindFramebuffer(bound);
+}
+
 void CGraphics::Clear(const Vector4<float>& colour, float depth)
 {
     if (CDrawRecording* recording = CDrawRecording::Current())

@@ -176,6 +176,14 @@ public:
     void ClearDepth(float depth);
     void ClearColour(const Vector4<float>& colour);
     void Clear(const Vector4<float>& colour, float depth);
+    // A frame begun without clearing its colour, for a drawing that paints
+    // every pixel, owes that clear until the drawing either pays it (it
+    // found it cannot paint them all after all) or forgives it (it will).
+    // Paying clears the screen's colour with the colour owed, once.
+    void OweColourClear(const Vector4<float>& colour);
+    void PayColourClear();
+    void ForgiveColourClear() { m_colourOwed = false; }
+    bool OwesColourClear() const { return m_colourOwed; }
 
     // Read-only views of the cache, for the code that must know what is bound.
     GLuint GetFramebuffer() const { return m_framebuffer; }
@@ -256,6 +264,8 @@ private:
     GLuint m_alphaWrites = 0;
     uint64_t m_stateCalls = 0;
     bool m_premultiplied = false;
+    bool m_colourOwed = false;
+    Vector4<float> m_owedColour;
     bool m_pictureFaithful = true;
 
     // Scratch of the immediate drawing.

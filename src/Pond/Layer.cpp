@@ -292,6 +292,19 @@ void CLayer::BuildWobblers()
         m_quads.SetQuadUVs(0, wobbler.unit, wobbler.Offset());
 }
 
+bool CLayer::CoversViewOpaquely() const
+{
+    const CMaterial* material = m_quads.GetMaterial();
+    const Vector2<float> offset = GetOffset();
+    const bool covers = (m_fit == kFitCover || m_fit == kFitTiled) && m_placement.x == 0.0f &&
+                        m_placement.y == 0.0f && m_placement.z == 0.0f && m_placement.w == 0.0f &&
+                        offset.x == 0.0f && offset.y == 0.0f;
+    const bool opaque = material && material->GetBlendSource() == GL_ONE &&
+                        material->GetBlendDestination() == GL_ZERO && material->GetColourSet()[0] &&
+                        material->GetColourSet()[1] && material->GetColourSet()[2];
+    return covers && opaque;
+}
+
 void CLayer::DrawPicture()
 {
     if (!m_quads.GetMaterial())

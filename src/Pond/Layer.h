@@ -97,6 +97,10 @@ public:
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool on) { m_visible = on; }
 
+    // Whether the layer's picture hides everything behind it in the view:
+    // opaque, unmoved and covering the whole view.
+    bool CoversViewOpaquely() const;
+
     // "Exact" layers in a full-screen pixel view, the rest moved by the
     // offset: the picture kinds' way of drawing their quad.
     void DrawPicture();

@@ -10,7 +10,12 @@
 #include "Core/WeakPtr.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
+#include "Graphics/Display.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Material.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/Texture.h"
+#include "Graphics/View.h"
 #include "Pond/Layer.h"
 #include "Pond/LayerBoard.h"
 #include "Pond/PondCreatures.h"
@@ -206,8 +211,35 @@ void CPond::Update(float seconds)
     }
 }
 
+bool CPond::PaintsScreen() const
+{
+    if (m_layers.empty() || !m_layers[0] || m_layers[0]->IsRegistered() || !m_layers[0]->CoversViewOpaquely())
+        return false;
+    const CMaterial* material = m_layers[0]->GetQuads().GetMaterial();
+    // A picture not loaded leaves the layer undrawn; an alpha test may leave
+    // pixels out.
+    const CRefPtr<CTexture> picture = material->GetTexture(0);
+    if (!picture || !picture->HasName() || material->GetAlphaThreshold() >= 0.0f || material->IsNullStyle())
+        return false;
+    const CView& view = CView::Current();
+    const Vector4<int>& port = view.GetViewport();
+    const Vector2<int> screen = CDisplay::GetViewSize();
+    return CGraphics::Get()->DrawsToScreen() && view.GetType() == CView::kOrtho && port.x == 0 && port.y == 0 &&
+           port.z == screen.x && port.w == screen.y;
+}
+
 void CPond::Draw()
 {
+    // The frame left the screen's colour to this draw when it could paint
+    // every pixel; it clears it now if it finds it cannot.
+    CGraphics* graphics = CGraphics::Get();
+    if (graphics->OwesColourClear())
+    {
+        if (PaintsScreen())
+            graphics->ForgiveColourClear();
+        else
+            graphics->PayColourClear();
+    }
     Current() = static_cast<CBase*>(this);
     const int now = static_cast<int>(CGame::Get()->GetTime());
     for (const CRefPtr<CLayer>& layer : m_layers)

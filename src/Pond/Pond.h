@@ -53,6 +53,8 @@ public:
     // Hidden under a picture that covers the screen (a pane, the tutorial's
     // blur): the kept backdrop is let go until the pond shows again.
     void Skipped() override { m_backdrop.Release(); }
+    // Its first layer paints the whole screen (the water), kept or live.
+    bool PaintsEveryPixel() override { return PaintsScreen(); }
 
     // The first layer of exactly this name (case-sensitive), or null.
     CLayer* FindLayer(const std::string& name) const;
@@ -82,6 +84,10 @@ public:
 
 private:
     void ReleaseLayers();
+    // Whether a draw now paints every pixel of the screen: the first layer
+    // drawn here covers the view opaquely with a picture that is loaded, and
+    // the view is the whole screen's.
+    bool PaintsScreen() const;
     // One line on stderr about this pond's document.
     void Complain(const std::string& reason) const;
 

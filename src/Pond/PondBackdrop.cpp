@@ -156,17 +156,7 @@ size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
     if (count < kLeastKept)
         return 0;
     // The first must hide whatever lies behind the pond, as the picture will.
-    const CLayer& first = *layers[0];
-    const CMaterial* material = first.GetQuads().GetMaterial();
-    const Vector4<float>& placement = first.GetPlacement();
-    const Vector2<float> offset = first.GetOffset();
-    const bool covers = (first.GetFit() == CLayer::kFitCover || first.GetFit() == CLayer::kFitTiled) &&
-                        placement.x == 0.0f && placement.y == 0.0f && placement.z == 0.0f && placement.w == 0.0f &&
-                        offset.x == 0.0f && offset.y == 0.0f;
-    const bool opaque = material && material->GetBlendSource() == GL_ONE &&
-                        material->GetBlendDestination() == GL_ZERO && material->GetColourSet()[0] &&
-                        material->GetColourSet()[1] && material->GetColourSet()[2];
-    return covers && opaque ? count : 0;
+    return layers[0]->CoversViewOpaquely() ? count : 0;
 }
 
 bool CPondBackdrop::DrawsToScreen()

@@ -59,12 +59,24 @@ const bool s_gravitySourceRegistered = (CParticles::SetGravitySource(&Applicatio
 
 bool CPlovikCommon::BeginFrame()
 {
+    const bool leaveColour = m_leaveColour;
+    m_leaveColour = false;
     if (!videoReady)
         return false;
     frameSeconds = FrameStep(frameStart - lastFrameTime);
     lastFrameTime = frameStart;
-    CGraphics::Get()->ResetStateCache();
-    Clear(clearColour, clearDepth);
+    CGraphics* graphics = CGraphics::Get();
+    graphics->ResetStateCache();
+    if (leaveColour && clearColour.w > 0.0f)
+    {
+        Clear(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f), clearDepth);
+        graphics->OweColourClear(clearColour);
+    }
+    else
+    {
+        graphics->ForgiveColourClear();
+        Clear(clearColour, clearDepth);
+    }
     ++frame;
     CFrameClock::NextFrame();
     return true;

@@ -58,6 +58,9 @@ public:
     // Starts a frame: the frame step, the GL state cache reset, the clear and
     // the frame count. False, doing nothing, while no video mode is set.
     bool BeginFrame() override;
+    // The next frame's clear leaves the colour: the state cache holds it as
+    // owed, for the drawing that promised to paint every pixel.
+    void LeaveColourUncleared() override { m_leaveColour = true; }
     // Shows the finished frame.
     void SwapBuffers() override {}
 
@@ -74,6 +77,9 @@ public:
     static float SnapOrientation(float degrees);
     // The frame's clear by the clear colour and depth (see above).
     static void Clear(const Vector4<float>& colour, float depth);
+
+private:
+    bool m_leaveColour = false;
 };
 
 class CPlovik : public CPlovikCommon, public CSingleton<CPlovik>

@@ -48,10 +48,12 @@ struct LogDrawing : CDrawing
     }
     void Orphaned() override { log.push_back(name + ":orphaned"); }
     bool IsStill() override { return still; }
+    bool PaintsEveryPixel() override { return paints; }
 
     std::string name;
     Log& log;
     bool covers = false;
+    bool paints = false;
     bool still = false;
     int coverAsked = 0;
 };
@@ -62,15 +64,22 @@ struct TestFrame : CFrame
 {
     bool BeginFrame() override
     {
+        const bool leave = leaveColour;
+        leaveColour = false;
         if (!videoReady)
             return false;
+        colourCleared.push_back(!leave);
         ++frame;
         CFrameClock::NextFrame();
         return true;
     }
     void SwapBuffers() override { ++swaps; }
     bool KeepsLastPicture() override { return keeps; }
+    void LeaveColourUncleared() override { leaveColour = true; }
     bool videoReady = true;
+    bool leaveColour = false;
+    // Whether each frame begun cleared its colour.
+    std::vector<bool> colourCleared;
     bool keeps = false;
     int frame = 0;
     int swaps = 0;
@@ -206,6 +215,41 @@ TEST_F(Drawings, ACoveringDrawingHidesEverythingDrawnBeforeIt)
 // A frame whose cover and every drawing after it are still, with the same
 // drawings as last frame, is left as it stands: nothing is begun, drawn,
 // skipped or swapped. Anything else draws the frame in full.
+TEST_F(Drawings, AFrameLeavesItsColourUnclearedOnlyWhenADrawingOfItPaintsEveryPixel)
+{
+    struct Case
+    {
+        const char* what;
+        // Layer, whether it covers and whether it paints every pixel, for a
+        // and b (both of the mode).
+        const char* layers[2];
+        bool covers[2];
+        bool paints[2];
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"none paints", {"back", "front"}, {false, false}, {false, false}, true},
+        {"one paints, under another", {"back", "front"}, {false, false}, {true, false}, false},
+        {"one paints, hidden by a later cover", {"back", "front"}, {false, true}, {true, false}, true},
+        {"the cover paints", {"back", "front"}, {false, true}, {false, true}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        drawings.clear();
+        frame.colourCleared.clear();
+        for (int i = 0; i < 2; ++i)
+        {
+            LogDrawing& d = Make(std::string(1, static_cast<char>('a' + i)));
+            d.covers = c.covers[i];
+            d.paints = c.paints[i];
+            d.Register(c.layers[i]);
+        }
+        mode->Draw(frame);
+        EXPECT_EQ(frame.colourCleared, std::vector<bool>{c.cleared});
+    }
+}
+
 TEST_F(Drawings, AStillCoveredFrameIsNotDrawnAgain)
 {
     LogDrawing& below = Make("below");

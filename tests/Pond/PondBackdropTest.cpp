@@ -342,3 +342,51 @@ TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
         EXPECT_EQ(backdrop.GetRenders(), ++renders);
     }
 }
+
+TEST_F(PondBackdrop, AFrameLeftUnclearedIsClearedByThePondOnlyWhenItCannotPaintEveryPixel)
+{
+    WritePond("opaque", "<pond><treatment>"
+                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                        "<layer type=\"Plane\" material=\"spot\" placement=\"1.3,1.1,3,2.5\" />"
+                        "</treatment></pond>");
+    WritePond("glass", "<pond><treatment>"
+                       "<layer type=\"Plane\" name=\"sea\" material=\"glass\" fit=\"tiled\" height=\"0\" />"
+                       "</treatment></pond>");
+    const uint32_t owed = 0x0000ff;
+    const Vector4<float> owedColour(0.0f, 0.0f, 1.0f, 1.0f);
+    // What each pond shows over a frame cleared as the frame would have.
+    struct Case
+    {
+        const char* what;
+        const char* pond;
+        bool letterboxed;
+        bool paints;
+    };
+    const Case cases[] = {
+        {"opaque water over the whole screen", "opaque", false, true},
+        {"translucent water", "glass", false, false},
+        {"opaque water in a view smaller than the screen", "opaque", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CRefPtr<CPond> pond = CPond::Create(c.pond);
+        CView letterbox = c.letterboxed ? CView::PushOrtho(Vector4<int>(0, 8, 64, 48), Vector4<float>(0.0f, 0.0f, 8.0f, 6.0f))
+                                        : CView::PushOrtho(Vector4<int>(0, 0, 64, 64), Vector4<float>(0.0f, 0.0f, 8.0f, 8.0f));
+        // Its pictures load on the first draw; the promise needs them.
+        EXPECT_FALSE(pond->PaintsEveryPixel());
+        ClearScreen(owed);
+        pond->Draw();
+        const std::vector<uint32_t> cleared = Screen();
+        EXPECT_EQ(pond->PaintsEveryPixel(), c.paints);
+
+        // Left uncleared (red), with the clear owed: the pond forgives it
+        // when it paints every pixel, and pays it otherwise; the screen is
+        // the same either way.
+        ClearScreen(0xff0000);
+        graphics->OweColourClear(owedColour);
+        pond->Draw();
+        EXPECT_FALSE(graphics->OwesColourClear());
+        EXPECT_EQ(Screen(), cleared);
+    }
+}
