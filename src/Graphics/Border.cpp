@@ -7,10 +7,15 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/Surface.h"
+#include "Graphics/Texture.h"
 #include "Graphics/View.h"
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 // Keyed after the application object ("CEngine"), so it is made after the
@@ -58,12 +63,62 @@ void CBorder::ReadRules(CXmlNode* rules)
     m_material = CMaterialSet::Get()->FindMaterial(name.c_str());
     m_positions.clear();
     m_uvs.clear();
+    m_opaqueTexels = -1;
+    m_opaqueInset = 0;
+}
+
+int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
+{
+    // Opaque on screen only where the band's pixels replace what lies below:
+    // a plain alpha blend (or none) of one untinted stage, unmipmapped, and
+    // the picture itself (a stage with a rectangle of its own shows a part).
+    const CMaterial& material = *m_material;
+    const GLenum source = material.GetBlendSource(), destination = material.GetBlendDestination();
+    const bool blend = (source == GL_ONE && destination == GL_ZERO) ||
+                       ((source == GL_SRC_ALPHA || source == GL_ONE) && destination == GL_ONE_MINUS_SRC_ALPHA);
+    const int* colourSet = material.GetColourSet();
+    if (!blend || !colourSet[0] || !colourSet[1] || !colourSet[2] || material.GetUnitCount() != 1 ||
+        material.GetAlphaThreshold() >= 0.0f)
+        return 0;
+    const CTextureUnit& stage = material.GetUnits()[0];
+    const CTexture* texture = stage.GetTexture();
+    const Matrix4 identity;
+    if (!texture || texture->IsMipmapped() || stage.envMode != GL_MODULATE ||
+        std::memcmp(stage.matrix.m, identity.m, sizeof identity.m) != 0)
+        return 0;
+    CRefPtr<CSurface> picture = CSurface::Load(texture->GetName(), false);
+    if (!picture->HasPixels())
+        return 0;
+    size = picture->GetSize();
+    // The outer rectangle in texels, and how far in the inner one lies.
+    const int x0 = static_cast<int>(std::ceil(m_outerUVs.x * size.x)), x1 = static_cast<int>(m_outerUVs.z * size.x);
+    const int y0 = static_cast<int>(std::ceil(m_outerUVs.y * size.y)), y1 = static_cast<int>(m_outerUVs.w * size.y);
+    const int deepest = std::min(std::min(static_cast<int>((m_innerUVs.x - m_outerUVs.x) * size.x),
+                                          static_cast<int>((m_outerUVs.z - m_innerUVs.z) * size.x)),
+                                 std::min(static_cast<int>((m_innerUVs.y - m_outerUVs.y) * size.y),
+                                          static_cast<int>((m_outerUVs.w - m_innerUVs.w) * size.y)));
+    if (x0 < 0 || y0 < 0 || x1 > size.x || y1 > size.y || x1 - x0 < 2 * deepest || y1 - y0 < 2 * deepest)
+        return 0;
+    // Ring by ring from the outside, the corners with them.
+    for (int k = 0; k < deepest; ++k)
+    {
+        for (int x = x0 + k; x < x1 - k; ++x)
+            if (picture->GetPixel(x, y0 + k).w < 1.0f || picture->GetPixel(x, y1 - 1 - k).w < 1.0f)
+                return k;
+        for (int y = y0 + k; y < y1 - k; ++y)
+            if (picture->GetPixel(x0 + k, y).w < 1.0f || picture->GetPixel(x1 - 1 - k, y).w < 1.0f)
+                return k;
+    }
+    return deepest;
 }
 
 void CBorder::OnViewChanged()
 {
     m_positions.clear();
     m_uvs.clear();
+    // Measured again for the new viewport on the next draw; until then
+    // nothing counts on the band.
+    m_opaqueInset = 0;
 }
 
 void CBorder::Build()
@@ -93,6 +148,22 @@ void CBorder::Build()
     };
     if (m_indices.empty())
         m_indices.assign(kTriangles, kTriangles + 48);
+
+    // Where the band is opaque. A texel is sampled with its neighbour half a
+    // texel before its edge; a pixel more is kept back for the rasteriser.
+    if (m_opaqueTexels < 0)
+        m_opaqueTexels = MeasureOpaqueTexels(m_pictureSize);
+    m_opaqueInset = 0;
+    if (m_opaqueTexels > 0 && m_pictureSize.x > 0 && m_pictureSize.y > 0)
+    {
+        const float across = (m_opaqueTexels - 0.5f) / static_cast<float>(m_pictureSize.x) + e;
+        const float down = (m_opaqueTexels - 0.5f) / static_cast<float>(m_pictureSize.y) + e;
+        const float sides[4] = {across / (ix0 - ox0), down / (iy0 - oy0), across / (ox1 - ix1), down / (oy1 - iy1)};
+        float fraction = 1.0f;
+        for (float side : sides)
+            fraction = std::isfinite(side) && side > 0.0f ? std::min(fraction, side) : 0.0f;
+        m_opaqueInset = std::max(0, static_cast<int>(std::floor(fraction * t)) - 2);
+    }
     if (m_colours.size() != m_positions.size())
         m_colours.assign(m_positions.size(), Vector4<float>::One);
 }

@@ -42,6 +42,11 @@ public:
     // The rules' values; see the constructor.
     void ReadRules(CXmlNode* rules);
 
+    // How many pixels of the default view's viewport, in from each of its
+    // edges, the band paints opaque: nothing drawn below it there shows. 0
+    // until the band is built, and when its picture or its blend cannot tell.
+    int GetOpaqueInset() const { return m_opaqueInset; }
+
     CMaterial* GetMaterial() const { return m_material.Get(); }
     const Vector4<float>& GetOuterUVs() const { return m_outerUVs; }
     const Vector4<float>& GetInnerUVs() const { return m_innerUVs; }
@@ -51,6 +56,12 @@ public:
     const std::vector<uint16_t>& GetIndices() const { return m_indices; }
 
 private:
+    // How many texels in from the outer texture rectangle, on every side, the
+    // picture is wholly opaque where the band shows it; 0 when it is not, or
+    // when the material blends or filters so that it may not show opaque.
+    // `size` is the picture's, in texels.
+    int MeasureOpaqueTexels(Vector2<int>& size) const;
+
     CRefPtr<CMaterial> m_material;
     Vector4<float> m_outerUVs;
     Vector4<float> m_innerUVs;
@@ -59,4 +70,8 @@ private:
     std::vector<Vector2<float>> m_uvs;
     std::vector<uint16_t> m_indices;
     std::vector<Vector4<float>> m_colours;
+    // -1 until measured for the current material and rectangles.
+    int m_opaqueTexels = -1;
+    Vector2<int> m_pictureSize{0, 0};
+    int m_opaqueInset = 0;
 };

@@ -2,6 +2,7 @@
 #include "Pond/PondBackdrop.h"
 
 #include "Core/Rule.h"
+#include "Graphics/Border.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
@@ -246,6 +247,10 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     const OffsetHolds holds(layers, count, m_valid ? &m_drawn.offsets : nullptr, kStalePixels * unitsPerPixel);
     RecordOverlay(*layers[count - 1]);
     Key key = MakeKey(layers, count);
+    // A picture drawn without its rim is drawn again whole when the rim it
+    // left out changes.
+    m_inset = HiddenInset();
+    key.exact.push_back(static_cast<float>(m_inset));
     key.places = holds.Now();
     key.exact.push_back(m_overlayKept ? 1.0f : 0.0f);
     if (m_overlayKept)
@@ -367,14 +372,37 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         m_lastFrame = kShown;
     }
 
-    // Texel for pixel: the picture was drawn through this very view.
+    // Texel for pixel: the picture was drawn through this very view. Its rim
+    // under the border's opaque band is left out.
     m_quad.SetQuadRect(0, Vector4<float>(v.x, v.y, v.x + v.z, v.y + v.w));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    if (m_inset > 0)
+    {
+        const Vector4<int>& port = view.GetViewport();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset);
+    }
     m_quad.Draw();
+    if (m_inset > 0)
+        glDisable(GL_SCISSOR_TEST);
     glPopMatrix();
     return count;
+}
+
+int CPondBackdrop::HiddenInset()
+{
+    // Only where the border's band lies: around the default view, drawn
+    // after the pond over the screen.
+    const CBorder* border = CBorder::Exists();
+    const CView& view = CView::Current();
+    const Vector4<int>& port = view.GetViewport();
+    const Vector4<int>& framed = CView::Default().GetViewport();
+    if (!border || port.x != framed.x || port.y != framed.y || port.z != framed.z || port.w != framed.w)
+        return 0;
+    const int inset = border->GetOpaqueInset();
+    return 2 * inset < std::min(port.z, port.w) ? inset : 0;
 }
 
 bool CPondBackdrop::PictureArea(const Vector4<float>& box, Vector4<int>& area) const
@@ -485,19 +513,26 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
             if (m_overlayKept)
                 layers[count - 1]->DrawOverlay();
         };
-        if (!areas)
+        const Vector4<int> inner(m_inset, m_inset, size.x - 2 * m_inset, size.y - 2 * m_inset);
+        if (!areas && m_inset == 0)
         {
             draw();
         }
         else
         {
             // Only where layers moved, when that is all that changed: the
-            // rest of the picture stands as drawn.
+            // rest of the picture stands as drawn. Never the rim that is
+            // never shown.
             const Vector4<int> port = CRenderScope::TargetViewport(m_texture.Get());
             glEnable(GL_SCISSOR_TEST);
-            for (const Vector4<int>& area : *areas)
+            for (const Vector4<int>& area : areas ? *areas : std::vector<Vector4<int>>{inner})
             {
-                glScissor(port.x + area.x, port.y + area.y, area.z, area.w);
+                const int left = std::max(area.x, inner.x), bottom = std::max(area.y, inner.y);
+                const int right = std::min(area.x + area.z, inner.x + inner.z);
+                const int top = std::min(area.y + area.w, inner.y + inner.w);
+                if (right <= left || top <= bottom)
+                    continue;
+                glScissor(port.x + left, port.y + bottom, right - left, top - bottom);
                 draw();
             }
             glDisable(GL_SCISSOR_TEST);

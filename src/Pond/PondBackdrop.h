@@ -102,12 +102,17 @@ private:
     bool MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                     const std::vector<Vector2<float>>& now, float unitsPerPixel,
                     std::vector<Vector4<int>>& areas) const;
+    // How many pixels in from the edges of the current view the border
+    // paints opaque over the pond; 0 when it does not lie around this view.
+    static int HiddenInset();
     // Records what the last kept layer lays over its picture and decides
     // whether the picture keeps it this frame.
     void RecordOverlay(CLayer& layer);
 
     CRefPtr<CTexture> m_texture;
     Vector2<int> m_size{0, 0};
+    // This frame's rim left out of the picture (see HiddenInset).
+    int m_inset = 0;
     CQuadList m_quad;
     Key m_drawn;
     Key m_previous;

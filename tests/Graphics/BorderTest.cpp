@@ -1,5 +1,6 @@
 // The screen border: its rules, the band's corners for a viewport, the
-// rebuild after a view change, and the frame read back from a real GL.
+// rebuild after a view change, the frame read back from a real GL, and the
+// opaque part of its band that hides whatever lies below.
 #include "MaterialFixture.h"
 
 #include "Core/Broadcasts.h"
@@ -121,4 +122,77 @@ TEST_F(BorderTest, TheFrameIsDrawnAroundThePicture)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(BorderTest, WithinItsOpaqueInsetNothingBelowShows)
+{
+    // A ring of four texels a side: the outer three opaque red, the fourth
+    // half-transparent green.
+    auto frame = [](int holeX, int holeY) {
+        std::vector<uint32_t> texels(16 * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const int depth = std::min(std::min(x, y), std::min(15 - x, 15 - y));
+                texels[y * 16 + x] = depth < 3 && !(x == holeX && y == holeY) ? 0xff0000ffu : 0x00ff0080u;
+            }
+        return texels;
+    };
+    WriteTexture("frame", 16, 16, frame(-1, -1));
+    WriteTexture("holed", 16, 16, frame(0, 15));
+    WriteTexture("soft", 16, 16, frame(-1, -1));
+    WriteMaterials("<materials>"
+                   "<frame texture=\"frame\" mipmap=\"false\" clamp=\"clamp\" />"
+                   "<holed texture=\"holed\" mipmap=\"false\" clamp=\"clamp\" />"
+                   "<glow texture=\"frame\" mipmap=\"false\" clamp=\"clamp\" blend-src=\"src_alpha\" blend-dst=\"one\" />"
+                   "<blurred texture=\"soft\" clamp=\"clamp\" />"
+                   "</materials>");
+    SetDefaultViewport(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight);
+    const struct
+    {
+        const char* material;
+        bool opaque;
+    } cases[] = {{"frame", true}, {"holed", false}, {"glow", false}, {"blurred", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.material);
+        CBorder::Factory(false);
+        // 64 * 0.5 + 1 = 33 pixels wide, its outer 21 or so opaque.
+        install.Write("data/rules.xml",
+                      std::string("<rules><border material=\"") + c.material +
+                          "\" uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"0.5\" /></rules>");
+        CRules::Get()->Load();
+        CBorder* border = CBorder::Get();
+        EXPECT_EQ(border->GetOpaqueInset(), 0); // not built yet
+        ClearScreen(0x0000ff);
+        border->Draw();
+        const std::vector<uint32_t> overBlue = Screen();
+        ClearScreen(0xffffff);
+        border->Draw();
+        const std::vector<uint32_t> overWhite = Screen();
+        const int inset = border->GetOpaqueInset();
+        if (!c.opaque)
+        {
+            EXPECT_EQ(inset, 0);
+            continue;
+        }
+        EXPECT_GE(inset, 17);
+        EXPECT_LE(inset, 21);
+        // Rows bottom first; every pixel within the inset is the frame's own,
+        // and a few pixels further in the band already lets what is below show.
+        const int size = CGlTestContext::kWidth;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const int depth = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+                const size_t i = static_cast<size_t>(y) * size + x;
+                if (depth < inset)
+                {
+                    ASSERT_EQ(overBlue[i], overWhite[i]) << x << "," << y;
+                    ASSERT_EQ(overBlue[i], 0x000000ffu) << x << "," << y;
+                }
+            }
+        EXPECT_NE(overBlue[static_cast<size_t>(size / 2) * size + inset + 5],
+                  overWhite[static_cast<size_t>(size / 2) * size + inset + 5]);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
+#include "Graphics/Border.h"
+#include "Graphics/MaterialSet.h"
 #include "Graphics/Texture.h"
 
 #include <string>
@@ -389,4 +391,53 @@ TEST_F(PondBackdrop, AFrameLeftUnclearedIsClearedByThePondOnlyWhenItCannotPaintE
         EXPECT_FALSE(graphics->OwesColourClear());
         EXPECT_EQ(Screen(), cleared);
     }
+}
+
+TEST_F(PondBackdrop, LeavesOutTheRimUnderTheBordersOpaqueBand)
+{
+    // A frame whose outer half is opaque red, its inner half clear.
+    std::vector<uint32_t> texels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            texels[y * 16 + x] = std::min(std::min(x, y), std::min(15 - x, 15 - y)) < 2 ? 0xff0000ffu : 0x00000000u;
+    WriteTexture("frame", 16, 16, texels);
+    WriteMaterials("<materials>"
+                   "<sea texture=\"quads\" mipmap=\"false\" blend-src=\"one\" blend-dst=\"zero\" depthset=\"false\" />"
+                   "<spot texture=\"spot\" mipmap=\"false\" clamp=\"clamp\" depthset=\"false\" />"
+                   "<frame texture=\"frame\" mipmap=\"false\" clamp=\"clamp\" depthset=\"false\" />"
+                   "</materials>");
+    CMaterialSet::Factory(false);
+    install.Write("data/rules.xml", "<rules><interval animation=\"25\" /><graphics softshadows=\"0\" />"
+                                    "<border material=\"frame\" thickness=\"0.5\" /></rules>");
+    CRules::Get()->Load();
+    CBorder::Factory(false);
+    CBorder* border = CBorder::Get();
+    WritePond("framed", "<pond><treatment>"
+                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                        "<layer type=\"Plane\" material=\"spot\" placement=\"0.2,0.3,3,2.5\" />"
+                        "</treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("framed");
+    ClearScreen(0x000000);
+    border->Draw();
+    const int inset = border->GetOpaqueInset();
+    ASSERT_GT(inset, 4);
+
+    // Twice: the picture is made, then shown as kept.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        ClearScreen(0x00ff00);
+        pond->Draw();
+        const std::vector<uint32_t> bare = Screen();
+        border->Draw();
+        const std::vector<uint32_t> framed = Screen();
+        const std::vector<uint32_t> afresh = Afresh(*pond);
+        border->Draw();
+        EXPECT_EQ(framed, Screen());
+        // The rim was left to the border: the pond never drew there.
+        const size_t width = CGlTestContext::kWidth;
+        EXPECT_EQ(bare[32 * width + 1], 0x0000ff00u);
+        EXPECT_EQ(bare[32 * width + inset + 1], afresh[32 * width + inset + 1]);
+    }
+    CBorder::Factory(false);
 }
