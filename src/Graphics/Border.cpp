@@ -80,6 +80,12 @@ int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
     if (!blend || !colourSet[0] || !colourSet[1] || !colourSet[2] || material.GetUnitCount() != 1 ||
         material.GetAlphaThreshold() >= 0.0f)
         return 0;
+    // Rectangles from damaged rules (out of the picture, NaN) tell nothing.
+    const float rectangles[8] = {m_outerUVs.x, m_outerUVs.y, m_outerUVs.z, m_outerUVs.w,
+                                 m_innerUVs.x, m_innerUVs.y, m_innerUVs.z, m_innerUVs.w};
+    for (float uv : rectangles)
+        if (!(uv >= 0.0f && uv <= 1.0f))
+            return 0;
     const CTextureUnit& stage = material.GetUnits()[0];
     const CTexture* texture = stage.GetTexture();
     const Matrix4 identity;
@@ -97,7 +103,7 @@ int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
                                           static_cast<int>((m_outerUVs.z - m_innerUVs.z) * size.x)),
                                  std::min(static_cast<int>((m_innerUVs.y - m_outerUVs.y) * size.y),
                                           static_cast<int>((m_outerUVs.w - m_innerUVs.w) * size.y)));
-    if (x0 < 0 || y0 < 0 || x1 > size.x || y1 > size.y || x1 - x0 < 2 * deepest || y1 - y0 < 2 * deepest)
+    if (deepest <= 0 || x1 > size.x || y1 > size.y || x1 - x0 < 2 * deepest || y1 - y0 < 2 * deepest)
         return 0;
     // Ring by ring from the outside, the corners with them.
     for (int k = 0; k < deepest; ++k)
@@ -162,7 +168,9 @@ void CBorder::Build()
         float fraction = 1.0f;
         for (float side : sides)
             fraction = std::isfinite(side) && side > 0.0f ? std::min(fraction, side) : 0.0f;
-        m_opaqueInset = std::max(0, static_cast<int>(std::floor(fraction * t)) - 2);
+        const float opaque = std::floor(fraction * t);
+        if (std::isfinite(opaque) && opaque > 2.0f && opaque < h)
+            m_opaqueInset = static_cast<int>(opaque) - 2;
     }
     if (m_colours.size() != m_positions.size())
         m_colours.assign(m_positions.size(), Vector4<float>::One);

@@ -195,4 +195,18 @@ TEST_F(BorderTest, WithinItsOpaqueInsetNothingBelowShows)
         EXPECT_NE(overBlue[static_cast<size_t>(size / 2) * size + inset + 5],
                   overWhite[static_cast<size_t>(size / 2) * size + inset + 5]);
     }
+
+    // Rectangles or a width that damaged rules leave out of range promise
+    // nothing.
+    for (const char* rules : {"uvouter=\"nan,0,1,1\" uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"0.5\"",
+                              "uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"nan\"",
+                              "uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"1e30\""})
+    {
+        SCOPED_TRACE(rules);
+        CBorder::Factory(false);
+        install.Write("data/rules.xml", std::string("<rules><border material=\"frame\" ") + rules + " /></rules>");
+        CRules::Get()->Load();
+        CBorder::Get()->Build();
+        EXPECT_EQ(CBorder::Get()->GetOpaqueInset(), 0);
+    }
 }
