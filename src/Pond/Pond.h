@@ -53,7 +53,8 @@ public:
     // Hidden under a picture that covers the screen (a pane, the tutorial's
     // blur): the kept backdrop is let go until the pond shows again.
     void Skipped() override { m_backdrop.Release(); }
-    // Its first layer paints the whole screen (the water), kept or live.
+    // Its first layer paints the whole screen (the water), kept or live; a
+    // kept picture leaves out only the rim the border then paints opaque.
     bool PaintsEveryPixel() override { return PaintsScreen(); }
 
     // The first layer of exactly this name (case-sensitive), or null.
