@@ -63,12 +63,13 @@ void CBorder::ReadRules(CXmlNode* rules)
     m_material = CMaterialSet::Get()->FindMaterial(name.c_str());
     m_positions.clear();
     m_uvs.clear();
-    m_opaqueTexels = -1;
+    m_opaqueMeasured = false;
     m_opaqueInset = 0;
 }
 
-int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
+Vector2<float> CBorder::MeasureOpaqueDepth() const
 {
+    const Vector2<float> none(0.0f, 0.0f);
     // Opaque on screen only where the band's pixels replace what lies below:
     // a plain alpha blend (or none) of one untinted stage, unmipmapped, and
     // the picture itself (a stage with a rectangle of its own shows a part).
@@ -79,23 +80,23 @@ int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
     const int* colourSet = material.GetColourSet();
     if (!blend || !colourSet[0] || !colourSet[1] || !colourSet[2] || material.GetUnitCount() != 1 ||
         material.GetAlphaThreshold() >= 0.0f)
-        return 0;
+        return none;
     // Rectangles from damaged rules (out of the picture, NaN) tell nothing.
     const float rectangles[8] = {m_outerUVs.x, m_outerUVs.y, m_outerUVs.z, m_outerUVs.w,
                                  m_innerUVs.x, m_innerUVs.y, m_innerUVs.z, m_innerUVs.w};
     for (float uv : rectangles)
         if (!(uv >= 0.0f && uv <= 1.0f))
-            return 0;
+            return none;
     const CTextureUnit& stage = material.GetUnits()[0];
     const CTexture* texture = stage.GetTexture();
     const Matrix4 identity;
     if (!texture || texture->IsMipmapped() || stage.envMode != GL_MODULATE ||
         std::memcmp(stage.matrix.m, identity.m, sizeof identity.m) != 0)
-        return 0;
+        return none;
     CRefPtr<CSurface> picture = CSurface::Load(texture->GetName(), false);
     if (!picture->HasPixels())
-        return 0;
-    size = picture->GetSize();
+        return none;
+    const Vector2<int> size = picture->GetSize();
     // The outer rectangle in texels, and how far in the inner one lies.
     const int x0 = static_cast<int>(std::ceil(m_outerUVs.x * size.x)), x1 = static_cast<int>(m_outerUVs.z * size.x);
     const int y0 = static_cast<int>(std::ceil(m_outerUVs.y * size.y)), y1 = static_cast<int>(m_outerUVs.w * size.y);
@@ -104,18 +105,24 @@ int CBorder::MeasureOpaqueTexels(Vector2<int>& size) const
                                  std::min(static_cast<int>((m_innerUVs.y - m_outerUVs.y) * size.y),
                                           static_cast<int>((m_outerUVs.w - m_innerUVs.w) * size.y)));
     if (deepest <= 0 || x1 > size.x || y1 > size.y || x1 - x0 < 2 * deepest || y1 - y0 < 2 * deepest)
-        return 0;
+        return none;
     // Ring by ring from the outside, the corners with them.
-    for (int k = 0; k < deepest; ++k)
-    {
-        for (int x = x0 + k; x < x1 - k; ++x)
-            if (picture->GetPixel(x, y0 + k).w < 1.0f || picture->GetPixel(x, y1 - 1 - k).w < 1.0f)
-                return k;
-        for (int y = y0 + k; y < y1 - k; ++y)
-            if (picture->GetPixel(x0 + k, y).w < 1.0f || picture->GetPixel(x1 - 1 - k, y).w < 1.0f)
-                return k;
-    }
-    return deepest;
+    const int rings = [&] {
+        for (int k = 0; k < deepest; ++k)
+        {
+            for (int x = x0 + k; x < x1 - k; ++x)
+                if (picture->GetPixel(x, y0 + k).w < 1.0f || picture->GetPixel(x, y1 - 1 - k).w < 1.0f)
+                    return k;
+            for (int y = y0 + k; y < y1 - k; ++y)
+                if (picture->GetPixel(x0 + k, y).w < 1.0f || picture->GetPixel(x1 - 1 - k, y).w < 1.0f)
+                    return k;
+        }
+        return deepest;
+    }();
+    // A texel is sampled with its neighbour half a texel before its edge.
+    if (rings == 0)
+        return none;
+    return Vector2<float>((rings - 0.5f) / static_cast<float>(size.x), (rings - 0.5f) / static_cast<float>(size.y));
 }
 
 void CBorder::OnViewChanged()
@@ -155,15 +162,18 @@ void CBorder::Build()
     if (m_indices.empty())
         m_indices.assign(kTriangles, kTriangles + 48);
 
-    // Where the band is opaque. A texel is sampled with its neighbour half a
-    // texel before its edge; a pixel more is kept back for the rasteriser.
-    if (m_opaqueTexels < 0)
-        m_opaqueTexels = MeasureOpaqueTexels(m_pictureSize);
-    m_opaqueInset = 0;
-    if (m_opaqueTexels > 0 && m_pictureSize.x > 0 && m_pictureSize.y > 0)
+    // Where the band is opaque, less the pixel it lies outside the picture
+    // and one more kept back for the rasteriser.
+    if (!m_opaqueMeasured)
     {
-        const float across = (m_opaqueTexels - 0.5f) / static_cast<float>(m_pictureSize.x) + e;
-        const float down = (m_opaqueTexels - 0.5f) / static_cast<float>(m_pictureSize.y) + e;
+        m_opaqueDepth = MeasureOpaqueDepth();
+        m_opaqueMeasured = true;
+    }
+    m_opaqueInset = 0;
+    if (m_opaqueDepth.x > 0.0f && m_opaqueDepth.y > 0.0f)
+    {
+        const float across = m_opaqueDepth.x + e;
+        const float down = m_opaqueDepth.y + e;
         const float sides[4] = {across / (ix0 - ox0), down / (iy0 - oy0), across / (ox1 - ix1), down / (oy1 - iy1)};
         float fraction = 1.0f;
         for (float side : sides)

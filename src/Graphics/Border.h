@@ -56,11 +56,11 @@ public:
     const std::vector<uint16_t>& GetIndices() const { return m_indices; }
 
 private:
-    // How many texels in from the outer texture rectangle, on every side, the
-    // picture is wholly opaque where the band shows it; 0 when it is not, or
-    // when the material blends or filters so that it may not show opaque.
-    // `size` is the picture's, in texels.
-    int MeasureOpaqueTexels(Vector2<int>& size) const;
+    // How far in from the outer texture rectangle, on every side, the band
+    // samples nothing but wholly opaque texels, in texture units across and
+    // down (a texel's filtering taken off); zero when it is nowhere, or when
+    // the material blends or filters so that it may not show opaque.
+    Vector2<float> MeasureOpaqueDepth() const;
 
     CRefPtr<CMaterial> m_material;
     Vector4<float> m_outerUVs;
@@ -70,8 +70,8 @@ private:
     std::vector<Vector2<float>> m_uvs;
     std::vector<uint16_t> m_indices;
     std::vector<Vector4<float>> m_colours;
-    // -1 until measured for the current material and rectangles.
-    int m_opaqueTexels = -1;
-    Vector2<int> m_pictureSize{0, 0};
+    // Measured once for the current material and rectangles.
+    bool m_opaqueMeasured = false;
+    Vector2<float> m_opaqueDepth{0.0f, 0.0f};
     int m_opaqueInset = 0;
 };

@@ -54,6 +54,21 @@ start_game() {
   height=${size#*x}
 }
 
+# Presses F11 (the mouse must be over the window) and waits (20 s at most)
+# until the window titled $title is $1 (WxH): sets window, width and height.
+press_f11_for() {
+  local size=""
+  xdotool key F11
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
+    window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
+    sleep 0.2
+  done
+  [ "$size" = "$1" ] || fail "after F11 the window is $size, not $1"
+  width=${size%x*}
+  height=${size#*x}
+}
+
 # With empty ponds the game draws nothing over the frame's clear colour,
 # which the checks of many tests read.
 empty_ponds() {

@@ -56,15 +56,7 @@ rim_is_frame 0 0 "$width" "$height" "the grid"
 # Full screen: the picture keeps its shape between bars of the clear colour.
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
 [ -n "$screen" ] || fail "cannot read the screen's size"
-xdotool key F11
-size=""
-for _ in $(seq 100); do
-  window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$screen" ] && break
-  sleep 0.2
-done
-[ "$size" = "$screen" ] || fail "F11 gave no full screen ($size, not $screen)"
-width=${size%x*}
-height=${size#*x}
+press_f11_for "$screen"
 away
 sleep 2
 middle=$((height / 2))

@@ -23,17 +23,8 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
 windowed="${width}x$height"
 f11_to() {
-  local size=""
   xdotool mousemove --window "$window" 20 20
-  xdotool key F11
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
-    window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
-    sleep 0.2
-  done
-  [ "$size" = "$1" ] || fail "after F11 the window is $size, not $1"
-  width=${size%x*}
-  height=${size#*x}
+  press_f11_for "$1"
   wait_for_pond
   n=$(rasteriser_threads)
   [ "$n" $2 ] || fail "at $1 the rasteriser draws with $n threads of its own"
