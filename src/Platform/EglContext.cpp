@@ -204,7 +204,26 @@ bool CEglContext::MakeSurface(int width, int height)
     m_surface = surface;
     m_width = width;
     m_height = height;
+    if (m_keepBackBuffer)
+        KeepBackBuffer(true);
     return true;
+}
+
+bool CEglContext::KeepBackBuffer(bool keep)
+{
+    m_keepBackBuffer = false;
+    if (!m_surface || !m_window)
+        return false;
+    EGLint types = 0;
+    if (keep && (!eglGetConfigAttrib(m_display, m_config, EGL_SURFACE_TYPE, &types) ||
+                 (types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) == 0))
+        return false;
+    if (!eglSurfaceAttrib(m_display, m_surface, EGL_SWAP_BEHAVIOR, keep ? EGL_BUFFER_PRESERVED : EGL_BUFFER_DESTROYED))
+        return false;
+    EGLint behaviour = 0;
+    m_keepBackBuffer = keep && eglQuerySurface(m_display, m_surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+                       behaviour == EGL_BUFFER_PRESERVED;
+    return m_keepBackBuffer;
 }
 
 bool CEglContext::RebuildSurface(int width, int height)
@@ -258,6 +277,7 @@ void CEglContext::Terminate()
     m_display = m_config = m_context = m_surface = nullptr;
     m_window = 0;
     m_width = m_height = 0;
+    m_keepBackBuffer = false;
 }
 
 Vector2<int> CEglContext::GetSurfaceSize() const

@@ -36,6 +36,10 @@ public:
 
     bool MakeCurrent();
     bool SwapBuffers();
+    // Asks that a swap leave the window's back buffer holding the picture it
+    // showed (EGL's preserved swap), or no longer; true when the surface now
+    // keeps it. Kept across a rebuilt surface.
+    bool KeepBackBuffer(bool keep);
     // Releases the context and surface and terminates the display. Safe to
     // call twice.
     void Terminate();
@@ -57,6 +61,7 @@ private:
     unsigned long m_window = 0; // 0 for a pbuffer
     // Whether CreateWindow chose the game's own thread for the rasteriser.
     bool m_ownThread = false;
+    bool m_keepBackBuffer = false;
     int m_width = 0;
     int m_height = 0;
     std::string m_failure;

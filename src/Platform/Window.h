@@ -52,6 +52,8 @@ public:
     bool HasContext() const { return m_egl.IsValid(); }
 
     bool SwapBuffers();
+    // See CEglContext::KeepBackBuffer; false without a context.
+    bool KeepBackBuffer(bool keep) { return m_egl.KeepBackBuffer(keep); }
     // Sends what is queued on our connection to the X server and waits until
     // it has been handled (the picture is on screen after a swap).
     void Sync();

@@ -15,6 +15,9 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 REGISTER_SINGLETON(CLoading, "hanging", 50)
 
 namespace
@@ -82,6 +85,10 @@ void CLoading::Start()
                         Vector3<float>(-0.15f, 0.1f, 0.0f), Vector3<float>(0.15f, 0.1f, 0.0f)};
     m_startupTexture = CTexture::Create("startup");
     m_dropletTexture = CTexture::Create("droplet");
+    // The picture stands still under the droplets: with the last frame kept
+    // in the back buffer, a frame draws it again only behind their row.
+    CPlovik::Get()->KeepBackBuffer(true);
+    m_wholeFrame = Vector4<int>(0, 0, 0, 0);
 }
 
 void CLoading::Update()
@@ -117,9 +124,33 @@ Vector2<float> CLoading::DropletPosition(int i)
     return Vector2<float>(static_cast<float>(i) / 15.0f * 1.6f - 0.8f, static_cast<float>(r * 0.13 - 0.66));
 }
 
+Vector2<int> CLoading::DropletRows(int viewportHeight)
+{
+    // Droplets are 0.2 of clip space high around their centres.
+    float low = 1.0f, high = -1.0f;
+    for (int i = 0; i < kDroplets; ++i)
+    {
+        const float y = DropletPosition(i).y;
+        low = std::min(low, y - 0.1f);
+        high = std::max(high, y + 0.1f);
+    }
+    // A pixel more on each side for the filtering at their edges.
+    const float height = static_cast<float>(viewportHeight);
+    const int bottom = std::max(0, static_cast<int>(std::floor((low + 1.0f) / 2.0f * height)) - 1);
+    const int top = std::min(viewportHeight, static_cast<int>(std::ceil((high + 1.0f) / 2.0f * height)) + 1);
+    return Vector2<int>(bottom, std::max(0, top - bottom));
+}
+
 void CLoading::Draw()
 {
     CPlovik* app = CPlovik::Get();
+    // The picture fills the GL's viewport, whatever view set it.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vector4<int> port(viewport[0], viewport[1], viewport[2], viewport[3]);
+    const bool rowOnly = app->backBufferKept && port.z > 0 && port.w > 0 && port == m_wholeFrame;
+    if (rowOnly)
+        app->LeaveColourUncleared();
     if (!app->BeginFrame())
         return;
     CGraphics* graphics = CGraphics::Get();
@@ -129,7 +160,18 @@ void CLoading::Draw()
     glLoadMatrixf(m_projection.m);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    if (rowOnly)
+    {
+        // The rest of the frame is the last one's.
+        graphics->ForgiveColourClear();
+        const Vector2<int> rows = DropletRows(port.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(port.x, port.y + rows.x, port.z, rows.y);
+    }
+    else
+    {
+        graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    }
     // Nothing is tested against the loading frame's depth: none is written,
     // and the GL is spared the test.
     graphics->SetDepthFunc(GL_ALWAYS);
@@ -180,6 +222,9 @@ void CLoading::Draw()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    if (rowOnly)
+        glDisable(GL_SCISSOR_TEST);
+    m_wholeFrame = port;
     app->SwapBuffers();
 }
 
@@ -187,6 +232,9 @@ void CLoading::Finish()
 {
     if (m_startupTexture)
     {
+        if (CPlovik::Exists())
+            CPlovik::Get()->KeepBackBuffer(false);
+        m_wholeFrame = Vector4<int>(0, 0, 0, 0);
         // The interface keeps showing the picture through this material.
         CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");
         if (material)

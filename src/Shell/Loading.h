@@ -51,11 +51,16 @@ public:
     // Sprite frame and clip-space centre of droplet i; the same every run.
     static int DropletFrameOf(int i);
     static Vector2<float> DropletPosition(int i);
+    // The rows of a viewport (bottom, height, in pixels from its bottom) that
+    // any droplet may cover: all that changes from one frame to the next.
+    static Vector2<int> DropletRows(int viewportHeight);
 
 private:
     CRefPtr<CTexture> m_startupTexture;
     CRefPtr<CTexture> m_dropletTexture;
     int m_steps = 0;
+    // The viewport of the last whole frame, while the back buffer keeps it.
+    Vector4<int> m_wholeFrame{0, 0, 0, 0};
     Matrix4 m_projection;
     std::vector<Vector3<float>> m_dropletCorners;
 };

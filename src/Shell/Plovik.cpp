@@ -229,6 +229,9 @@ bool CPlovik::SetVideoMode(bool wantFullscreen, const Vector2<int>& size, bool f
     }
     fullscreen = wantFullscreen;
     videoReady = true;
+    // A new context starts with a back buffer that is not kept.
+    if (backBufferKept)
+        KeepBackBuffer(true);
     CGraphics::Get()->InitTextureUnits();
     ApplyView(m_window.GetSize());
     return true;
@@ -411,6 +414,11 @@ void CPlovik::DrainEvents()
 void CPlovik::SwapBuffers()
 {
     m_window.SwapBuffers();
+}
+
+void CPlovik::KeepBackBuffer(bool keep)
+{
+    backBufferKept = m_window.KeepBackBuffer(keep);
 }
 
 void CPlovik::FlushDisplay()

@@ -48,6 +48,9 @@ public:
     // Screen orientation in degrees: 0, 90, 180, 270 (360 behaves as 0).
     float orientation = 0.0f;
     bool fullscreen = false;
+    // True while a swap leaves the back buffer holding the picture it showed,
+    // so a frame may draw only what changed (see CPlovik::KeepBackBuffer).
+    bool backBufferKept = false;
     // Physical size of the picture in pixels.
     Vector2<int> windowSize{320, 480};
     // Acceleration of falling things (particles, petals).
@@ -119,6 +122,10 @@ public:
     // clears `running` (the loading screen calls it between frames).
     void DrainEvents();
     void SwapBuffers() override;
+    // Asks the window to keep its back buffer through swaps, or no longer;
+    // `backBufferKept` says whether it does. Kept only for the loading
+    // screen: some GLs pay a copy on every swap for it.
+    void KeepBackBuffer(bool keep);
     // The window is left as it is when no event came in this round.
     bool KeepsLastPicture() override { return !m_exposed && !m_eventsSeen; }
     // Waits until the X server has shown what was swapped.

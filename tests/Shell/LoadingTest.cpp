@@ -182,3 +182,65 @@ TEST_F(LoadingScreen, AStartPaneShowsThePictureAtOnceSoItStaysReady)
     EXPECT_EQ(shown->GetName(), "startup");
     EXPECT_TRUE(shown->HasName());
 }
+
+TEST_F(LoadingScreen, AKeptBackBufferIsDrawnAgainOnlyBehindTheDroplets)
+{
+    const Vector2<int> rows = CLoading::DropletRows(CGlTestContext::kHeight);
+    ASSERT_GT(rows.y, 0);
+    ASSERT_LT(rows.y, CGlTestContext::kHeight / 2);
+    for (int i = 0; i < CLoading::kDroplets; ++i)
+    {
+        const float y = (CLoading::DropletPosition(i).y + 1.0f) / 2.0f * CGlTestContext::kHeight;
+        EXPECT_LE(rows.x, y - 0.05f * CGlTestContext::kHeight) << i;
+        EXPECT_GE(rows.x + rows.y, y + 0.05f * CGlTestContext::kHeight) << i;
+    }
+
+    // Twenty frames from a fresh start, with or without the last frame kept.
+    // Half way, red is laid over a block above the row and over the row.
+    const int above = rows.x + rows.y + 4;
+    const auto frames = [&](bool kept) {
+        CSingleton<CLoading>::Factory(false);
+        loading = CLoading::Get();
+        loading->Start();
+        app->backBufferKept = kept;
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int i = 0; i < 20; ++i)
+        {
+            loading->Update();
+            if (i == 9)
+            {
+                glEnable(GL_SCISSOR_TEST);
+                glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+                glScissor(0, above, 8, 8);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glScissor(0, rows.x, CGlTestContext::kWidth, rows.y);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < CGlTestContext::kHeight; ++y)
+            for (int x = 0; x < CGlTestContext::kWidth; ++x)
+                pixels.push_back(CGlTestContext::ReadPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> whole = frames(false);
+    const std::vector<uint32_t> row = frames(true);
+
+    // Drawn whole, the red is gone. Kept, the block above stays red and
+    // every other pixel is as the whole frames left it.
+    int differing = 0;
+    for (int y = 0; y < CGlTestContext::kHeight; ++y)
+        for (int x = 0; x < CGlTestContext::kWidth; ++x)
+        {
+            const size_t at = static_cast<size_t>(y) * CGlTestContext::kWidth + x;
+            const bool block = x < 8 && y >= above && y < above + 8;
+            EXPECT_NE(whole[at], 0xff0000ffu) << x << "," << y;
+            if (block)
+                EXPECT_EQ(row[at], 0xff0000ffu) << x << "," << y;
+            else
+                differing += row[at] != whole[at];
+        }
+    EXPECT_EQ(differing, 0);
+}

@@ -536,3 +536,23 @@ TEST_F(PlovikOnX, LeavingFullscreenGivesBackTheWindowsOwnSize)
     EXPECT_EQ(app->windowSize, own);
     EXPECT_FALSE(app->fullscreen);
 }
+
+TEST_F(PlovikOnX, AKeptBackBufferStillHoldsTheLastFrameAfterTheSwap)
+{
+    // Mesa's software GL on X keeps it when asked, through a new video mode too.
+    app->KeepBackBuffer(true);
+    ASSERT_TRUE(app->backBufferKept);
+    EXPECT_EQ(ClearAndRead(Vector4<float>(0, 1, 0, 1)), 0x00ff00u);
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(app->windowSize.x / 2, app->windowSize.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ((uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2], 0x00ff00u);
+
+    ASSERT_TRUE(app->SetVideoMode(false, Vector2<int>(500, 600), true));
+    EXPECT_TRUE(app->backBufferKept);
+    EXPECT_EQ(ClearAndRead(Vector4<float>(0, 0, 1, 1)), 0x0000ffu);
+    glReadPixels(app->windowSize.x / 2, app->windowSize.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ((uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2], 0x0000ffu);
+
+    app->KeepBackBuffer(false);
+    EXPECT_FALSE(app->backBufferKept);
+}
