@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The loading screen as a player sees it: from its first frame until the
+# start pane shows, the picture stands as it was wherever no droplet lies,
+# while the row of droplets fills in. The game is held still for each look,
+# so every look sees one whole frame.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+
+FROGPOND_HOME="$home" FROGPOND_PAUSE_LOADING=1 FROGPOND_TIMING=1 "$exe" position=0,40 >"$home/out" 2>"$home/err" &
+pid=$!
+window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+wait_until_stopped
+size=$("$helper" size "$window") || fail "cannot read the window"
+width=${size%x*}
+height=${size#*x}
+
+# Fractions of the window: the sky, the title, the water above the row of
+# droplets and the reeds below it; then the first droplet's middle.
+points="0.5,0.05 0.35,0.22 0.8,0.55 0.3,0.97"
+droplet="0.1,0.794"
+look() {
+  local p x y
+  for p in $points $droplet; do
+    x=$(awk -v f="${p%,*}" -v w="$width" 'BEGIN {printf "%d", f * w}')
+    y=$(awk -v f="${p#*,}" -v h="$height" 'BEGIN {printf "%d", f * h}')
+    printf '%s ' "$("$helper" pixel "$window" "$x" "$y")"
+  done
+}
+hold() {
+  kill -STOP "$pid"
+  for _ in $(seq 2000); do
+    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && return
+    sleep 0.005
+  done
+  fail "the game could not be held"
+}
+
+first=$(look)
+read -r -a expected <<<"$first"
+looks=0
+droplet_seen=0
+previous_wrong=""
+kill -CONT "$pid"
+for _ in $(seq 3000); do
+  hold
+  # The look that the loop's first frame may have overtaken (shown, not yet
+  # reported) is the last one before the report: only it may differ.
+  if grep -q "loop-frame" "$home/err"; then
+    kill -CONT "$pid"
+    break
+  fi
+  [ -n "$previous_wrong" ] && fail "the picture changed where no droplet lies: $previous_wrong against $first"
+  read -r -a seen <<<"$(look)"
+  kill -CONT "$pid"
+  looks=$((looks + 1))
+  for i in 0 1 2 3; do
+    [ "${seen[$i]}" = "${expected[$i]}" ] || previous_wrong="${seen[*]}"
+  done
+  [ "${seen[4]}" != "${expected[4]}" ] && droplet_seen=1
+  sleep 0.01
+done
+grep -q "loop-frame" "$home/err" || fail "the loading screen never ended"
+[ "$looks" -ge 2 ] || fail "only $looks looks at the loading screen"
+[ "$droplet_seen" -eq 1 ] || fail "the first droplet never showed in $looks looks"
+close_and_end
+echo "ok: the loading picture stood still through $looks looks while the droplets came"
