@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Core/String.h"
+#include "Core/Vector.h"
 #include "Core/WeakPtr.h"
 
 #include <cstdint>
@@ -36,6 +37,15 @@ public:
     // frame. A frame whose covering drawing and every drawing after it are
     // still is not drawn at all: the picture on screen stands.
     virtual bool IsStill() { return false; }
+    // The width in pixels of a band along every edge of the screen that this
+    // drawing's next Draw paints opaque over whatever lies below, the same
+    // in every frame; 0 for none. While the screen's back buffer keeps the
+    // last frame, such a band may be left as the last frame left it.
+    virtual int StandingRim() { return 0; }
+    // Asked right after Draw: true when it painted nothing outside the
+    // screen rectangle `inside` (pixels from the bottom left: x, y, width,
+    // height). A drawing that cannot tell answers false.
+    virtual bool DrewInside(const Vector4<int>& /*inside*/) { return false; }
     // Told when a registry listing this drawing is destroyed.
     virtual void Orphaned() {}
 

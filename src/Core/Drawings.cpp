@@ -129,6 +129,8 @@ void CDrawings::Draw(CFrame& frame)
     // every pixel.
     CDrawing* cover = nullptr;
     CDrawing* painter = nullptr;
+    CDrawing* rimPainter = nullptr;
+    int rim = 0;
     uint32_t coverLayer = 0;
     bool haveCoverLayer = false;
     for (uint32_t layer : m_order)
@@ -150,6 +152,11 @@ void CDrawings::Draw(CFrame& frame)
                 drawing->m_currentLayer = layer;
                 if (!painter && drawing->PaintsEveryPixel())
                     painter = drawing;
+                if (const int band = drawing->StandingRim(); band > 0)
+                {
+                    rimPainter = drawing;
+                    rim = band;
+                }
                 if (drawing->CoversBelow())
                 {
                     cover = drawing;
@@ -181,6 +188,18 @@ void CDrawings::Draw(CFrame& frame)
     const uint32_t frameNumber = CFrameClock::GetFrame();
     const CDrawing* coverDrawing = cover;
 
+    // An opaque band painted last along the screen's edges (the border) that
+    // the back buffer still holds from the last frame is not painted again:
+    // until its painter has drawn, nothing is drawn there; after it, what
+    // draws there spoils the band for the next frame.
+    const Vector4<int> inside = rimPainter && !cover ? frame.ScreenInside(rim) : Vector4<int>(0, 0, 0, 0);
+    const bool rimStands = inside.z > 0 && inside.w > 0 && painter && frame.KeepsBackBuffer() && inside == s_rimInside;
+    s_rimInside = Vector4<int>(0, 0, 0, 0);
+    bool rimPainted = false;
+    bool rimSpoiled = false;
+    if (rimStands)
+        frame.ClipScreen(&inside);
+
     // Draw pass.
     for (uint32_t layer : m_order)
     {
@@ -207,6 +226,17 @@ void CDrawings::Draw(CFrame& frame)
                 drawing->Draw();
                 if (s_partTimer)
                     s_partTimer(typeid(*drawing).name());
+                if (drawing == rimPainter)
+                {
+                    if (rimStands)
+                        frame.ClipScreen(nullptr);
+                    rimPainted = true;
+                    rimSpoiled = false;
+                }
+                else if (rimPainted && !rimSpoiled && !drawing->DrewInside(inside))
+                {
+                    rimSpoiled = true;
+                }
                 drawing->m_lastDrawnFrame = frameNumber;
                 // With a cover, everything drawn lies from the cover on.
                 if (coverDrawing)
@@ -219,6 +249,10 @@ void CDrawings::Draw(CFrame& frame)
             haveCoverLayer = false;
     }
 
+    if (rimStands && !rimPainted)
+        frame.ClipScreen(nullptr);
+    if (rimPainted && !rimSpoiled && inside.z > 0 && inside.w > 0)
+        s_rimInside = inside;
     if (s_partTimer)
         s_partTimer(nullptr);
     frame.SwapBuffers();

@@ -80,6 +80,11 @@ private:
     // empty when no drawing covered. A still frame must draw the same ones.
     std::vector<const CDrawing*> m_shownFromCover;
 
+    // The screen's rectangle inside the standing rim that the last frame shown
+    // left as its rim painter paints it (see CDrawing::StandingRim); empty
+    // when it did not. One screen, whichever registry draws it.
+    static inline Vector4<int> s_rimInside{0, 0, 0, 0};
+
     static inline FrameSource s_frameSource = nullptr;
     static inline PartTimer s_partTimer = nullptr;
 };

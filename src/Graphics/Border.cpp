@@ -4,6 +4,7 @@
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/XmlNode.h"
+#include "Graphics/Display.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -184,6 +185,16 @@ void CBorder::Build()
     }
     if (m_colours.size() != m_positions.size())
         m_colours.assign(m_positions.size(), Vector4<float>::One);
+}
+
+int CBorder::StandingRim()
+{
+    const Vector4<int>& port = CView::Default().GetViewport();
+    const Vector2<int> window = CDisplay::GetWindowSize();
+    if (m_positions.empty() || !m_material || m_material->IsNullStyle() || port.x != 0 || port.y != 0 ||
+        port.z != window.x || port.w != window.y || !CGraphics::Get()->DrawsToScreen())
+        return 0;
+    return m_opaqueInset;
 }
 
 void CBorder::Draw()

@@ -32,6 +32,9 @@ public:
     void Draw() override;
     // The band changes only with the view, which rebuilds it.
     bool IsStill() override { return !m_positions.empty(); }
+    // Its opaque inset while the band, built, lies along the edges of the
+    // whole window, drawn on the screen unturned.
+    int StandingRim() override;
     // The viewport may have changed: the band is built again on the next draw.
     void OnViewChanged() override;
 

@@ -11,6 +11,7 @@
 #include <EGL/egl.h>
 #include <GLES/glext.h>
 
+#include <algorithm>
 #include <cstring>
 
 REGISTER_SINGLETON(CGraphics, "hanging", 50)
@@ -313,6 +314,9 @@ void CGraphics::BindFramebuffer(GLuint framebuffer)
     ++m_stateCalls;
     m_framebuffer = framebuffer;
     m_alphaWrites = framebuffer;
+    // A render target is drawn whole; the screen takes its clip back.
+    if (m_screenClipped)
+        EndScissor();
 }
 
 void CGraphics::SetViewport(int x, int y, int width, int height)
@@ -547,15 +551,65 @@ void CGraphics::PayColourClear()
     if (!m_colourOwed)
         return;
     m_colourOwed = false;
-    // All of the screen's colour, whatever target is bound now.
+    // All of the screen's colour but a band the frame leaves standing,
+    // whatever target is bound now.
     const GLuint bound = GetBoundFramebuffer();
     const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
     BindFramebuffer(0);
-    glDisable(GL_SCISSOR_TEST);
+    if (m_screenClipped)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_screenClip.x, m_screenClip.y, m_screenClip.z, m_screenClip.w);
+    }
+    else
+    {
+        glDisable(GL_SCISSOR_TEST);
+    }
     ClearColour(m_owedColour);
+    BindFramebuffer(bound);
     if (scissor)
         glEnable(GL_SCISSOR_TEST);
-    BindFramebuffer(bound);
+    else
+        glDisable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+}
+
+void CGraphics::SetScreenClip(const Vector4<int>* inside)
+{
+    m_screenClipped = inside != nullptr;
+    if (inside)
+        m_screenClip = *inside;
+    if (GetBoundFramebuffer() == 0)
+        EndScissor();
+}
+
+void CGraphics::ScissorScreen(const Vector4<int>& box)
+{
+    Vector4<int> clipped = box;
+    if (m_screenClipped && GetBoundFramebuffer() == 0)
+    {
+        const int left = std::max(box.x, m_screenClip.x), bottom = std::max(box.y, m_screenClip.y);
+        const int right = std::min(box.x + box.z, m_screenClip.x + m_screenClip.z);
+        const int top = std::min(box.y + box.w, m_screenClip.y + m_screenClip.w);
+        clipped = Vector4<int>(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clipped.x, clipped.y, clipped.z, clipped.w);
+}
+
+void CGraphics::EndScissor()
+{
+    if (m_screenClipped && GetBoundFramebuffer() == 0)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_screenClip.x, m_screenClip.y, m_screenClip.z, m_screenClip.w);
+    }
+    else
+    {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void CGraphics::Clear(const Vector4<float>& colour, float depth)

@@ -185,6 +185,16 @@ public:
     void ForgiveColourClear() { m_colourOwed = false; }
     bool OwesColourClear() const { return m_colourOwed; }
 
+    // While set, drawing on the screen paints only inside `inside` (x, y,
+    // width, height from the bottom left), whatever else scissors it: the
+    // frame leaves a band around it as the last frame left it. A render
+    // target is drawn whole meanwhile. Null ends it.
+    void SetScreenClip(const Vector4<int>* inside);
+    // Scissors drawing to `box` on the screen (within the screen's clip)
+    // until EndScissor, which gives back the screen's clip.
+    void ScissorScreen(const Vector4<int>& box);
+    void EndScissor();
+
     // Read-only views of the cache, for the code that must know what is bound.
     GLuint GetFramebuffer() const { return m_framebuffer; }
     // The framebuffer bound now, asking the GL when the cache does not know.
@@ -266,6 +276,8 @@ private:
     bool m_premultiplied = false;
     bool m_colourOwed = false;
     Vector4<float> m_owedColour;
+    bool m_screenClipped = false;
+    Vector4<int> m_screenClip{0, 0, 0, 0};
     bool m_pictureFaithful = true;
 
     // Scratch of the immediate drawing.

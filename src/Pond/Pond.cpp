@@ -275,10 +275,10 @@ void CPond::Draw()
             timer(nullptr);
         if (clipsOverlay && i + 1 == kept)
         {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(overlayClip.x, overlayClip.y, overlayClip.z, overlayClip.w);
+            CGraphics* graphics = CGraphics::Get();
+            graphics->ScissorScreen(overlayClip);
             layer->Draw();
-            glDisable(GL_SCISSOR_TEST);
+            graphics->EndScissor();
         }
         else
         {

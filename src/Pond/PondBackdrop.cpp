@@ -378,15 +378,16 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+    CGraphics* graphics = CGraphics::Get();
     if (m_inset > 0)
     {
         const Vector4<int>& port = view.GetViewport();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset);
+        graphics->ScissorScreen(
+            Vector4<int>(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset));
     }
     m_quad.Draw();
     if (m_inset > 0)
-        glDisable(GL_SCISSOR_TEST);
+        graphics->EndScissor();
     glPopMatrix();
     return count;
 }

@@ -397,6 +397,7 @@ void CInstructions::Draw()
     // Behind a page flip the tutorial is hidden: its layer lies over the
     // flip's, and would cover the menu.
     m_shownHeld = m_running && FlipRunning();
+    m_fingerDrawn = false;
     if (m_shownHeld)
     {
         m_shownPane = nullptr;
@@ -411,7 +412,10 @@ void CInstructions::Draw()
     if (m_pane)
         Call(hooks.drawPane, m_pane.Get());
     if (m_running && FingerShown() && m_finger.present)
+    {
         Call(hooks.drawFinger, m_finger);
+        m_fingerDrawn = true;
+    }
 }
 
 bool CInstructions::OnTap(const CControlEvent&)

@@ -85,6 +85,8 @@ public:
     void Draw() override;
     // Still while no finger shows and the panes drawn last stand settled.
     bool IsStill() override;
+    // Inside anything only when the last Draw drew nothing at all.
+    bool DrewInside(const Vector4<int>&) override { return !m_shownPane && !m_shownPreviousPane && !m_fingerDrawn; }
     bool OnLeftDown(const CControlEvent& e) override { return OnTap(e); }
     bool OnTap(const CControlEvent& e);
     bool OnCommand(const CControlEvent& e) override { return OnEvent(e); }
@@ -135,6 +137,7 @@ private:
     // The panes as last drawn, compared only, never followed.
     const CBase* m_shownPane = nullptr;
     const CBase* m_shownPreviousPane = nullptr;
+    bool m_fingerDrawn = false;
     CFingerLook m_finger;
     float m_fingerAngle = 0.0f;
     Vector2<float> m_screenToAngle;

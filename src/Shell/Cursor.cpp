@@ -9,11 +9,14 @@
 #include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
+#include "Graphics/Display.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
 
 #include <SDL/SDL.h>
+
+#include <algorithm>
 
 REGISTER_SINGLETON(CCursor, "global", 50)
 
@@ -155,9 +158,35 @@ bool CCursor::IsStill()
     return !touchComing && !touchGoing && !m_shapeChanged && m_lookExpiry > CFrameClock::GetTicks();
 }
 
+void CCursor::NoteDrawn(const CQuadList& quads)
+{
+    const CView& view = CView::Current();
+    const float height = static_cast<float>(CDisplay::GetWindowSize().y);
+    // A pixel more on every side for the filtering at the edges.
+    for (const Vector3<float>& corner : quads.GetPositions())
+    {
+        const Vector3<float> placed = quads.Placed(corner);
+        const Vector2<float> at = view.ViewToScreen(Vector2<float>(placed.x, placed.y));
+        const float y = height - at.y;
+        if (m_drawn.x > m_drawn.z)
+            m_drawn = Vector4<float>(at.x, y, at.x, y);
+        m_drawn = Vector4<float>(std::min(m_drawn.x, at.x - 1.0f), std::min(m_drawn.y, y - 1.0f),
+                                 std::max(m_drawn.z, at.x + 1.0f), std::max(m_drawn.w, y + 1.0f));
+    }
+}
+
+bool CCursor::DrewInside(const Vector4<int>& inside)
+{
+    if (m_drawn.x > m_drawn.z)
+        return true;
+    return m_drawn.x >= static_cast<float>(inside.x) && m_drawn.y >= static_cast<float>(inside.y) &&
+           m_drawn.z <= static_cast<float>(inside.x + inside.z) && m_drawn.w <= static_cast<float>(inside.y + inside.w);
+}
+
 void CCursor::Draw()
 {
     m_shapeChanged = false;
+    m_drawn = Vector4<float>(1.0f, 1.0f, 0.0f, 0.0f);
     if (!m_touchQuads.GetMaterial())
     {
         m_touchShown = true;
@@ -169,6 +198,7 @@ void CCursor::Draw()
         {
             CView screen = CView::PushScreen();
             m_touchQuads.Draw();
+            NoteDrawn(m_touchQuads);
             m_touchQuads.translation = Vector3<float>::Max;
             m_touchShown = true;
         }
@@ -187,4 +217,5 @@ void CCursor::Draw()
     m_lookQuads.translation.x = at.x;
     m_lookQuads.translation.y = at.y;
     m_lookQuads.Draw();
+    NoteDrawn(m_lookQuads);
 }

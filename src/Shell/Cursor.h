@@ -53,6 +53,9 @@ public:
     // Still while no touch mark comes or goes and the look stays: the
     // pointer itself moves only with events, which redraw the frame anyway.
     bool IsStill() override;
+    // Whether the pointer and the touch mark, as the last Draw drew them,
+    // lay within `inside`.
+    bool DrewInside(const Vector4<int>& inside) override;
     bool HitTest(const CControlEvent&) override { return true; }
     bool OnLeftDown(const CControlEvent&) override;
     bool OnLeftUp(const CControlEvent&) override;
@@ -70,6 +73,8 @@ public:
 
 private:
     static bool IsUnset(const Vector3<float>& v) { return v == Vector3<float>::Max; }
+    // Widens m_drawn by where the quads land in the current view.
+    void NoteDrawn(const CQuadList& quads);
 
     std::string m_lookName;
     std::map<std::string, CLook> m_looks;
@@ -81,4 +86,7 @@ private:
     bool m_touchShown = false;
     // The look changed since the last draw.
     bool m_shapeChanged = true;
+    // Screen pixels (left, bottom, right, top from the bottom left) the last
+    // Draw covered; inverted when it drew nothing.
+    Vector4<float> m_drawn{1.0f, 1.0f, 0.0f, 0.0f};
 };

@@ -43,6 +43,9 @@ public:
     void AddCircle(const Vector2<float>& centre, float radius, const Vector4<float>& colour, float lifetime);
     void AddLabel(const Vector2<float>& at, const std::string& text, float lifetime);
 
+    // Nothing was left to draw (what Draw drew is still listed).
+    bool DrewInside(const Vector4<int>&) override { return m_lines.empty() && m_labels.empty(); }
+
     const std::list<CLine>& GetLines() const { return m_lines; }
     const std::list<CLabel>& GetLabels() const { return m_labels; }
 

@@ -232,8 +232,11 @@ void CLoading::Finish()
 {
     if (m_startupTexture)
     {
-        if (CPlovik::Exists())
-            CPlovik::Get()->KeepBackBuffer(false);
+        // A software GL keeps it for nothing, and the game's frames then
+        // leave the border's opaque rim as the last frame painted it; other
+        // GLs may pay a copy on every swap for it.
+        if (CPlovik* app = CPlovik::Exists())
+            app->KeepBackBuffer(app->TestCapabilities("soft"));
         m_wholeFrame = Vector4<int>(0, 0, 0, 0);
         // The interface keeps showing the picture through this material.
         CRefPtr<CMaterial> material = CMaterialSet::Get()->FindMaterial("startup");

@@ -57,6 +57,19 @@ const bool s_gravitySourceRegistered = (CParticles::SetGravitySource(&Applicatio
 // ---------------------------------------------------------------------------
 // The platform-free part.
 
+Vector4<int> CPlovikCommon::ScreenInside(int inset)
+{
+    const int width = windowSize.x - 2 * inset, height = windowSize.y - 2 * inset;
+    if (inset < 0 || width <= 0 || height <= 0)
+        return Vector4<int>(0, 0, 0, 0);
+    return Vector4<int>(inset, inset, width, height);
+}
+
+void CPlovikCommon::ClipScreen(const Vector4<int>* inside)
+{
+    CGraphics::Get()->SetScreenClip(inside);
+}
+
 bool CPlovikCommon::BeginFrame()
 {
     const bool leaveColour = m_leaveColour;
@@ -229,9 +242,11 @@ bool CPlovik::SetVideoMode(bool wantFullscreen, const Vector2<int>& size, bool f
     }
     fullscreen = wantFullscreen;
     videoReady = true;
-    // A new context starts with a back buffer that is not kept.
+    // A new context starts with a back buffer that is not kept, and a new
+    // surface with one that holds no frame.
     if (backBufferKept)
         KeepBackBuffer(true);
+    m_surfaceFresh = true;
     CGraphics::Get()->InitTextureUnits();
     ApplyView(m_window.GetSize());
     return true;
@@ -414,6 +429,7 @@ void CPlovik::DrainEvents()
 void CPlovik::SwapBuffers()
 {
     m_window.SwapBuffers();
+    m_surfaceFresh = false;
 }
 
 void CPlovik::KeepBackBuffer(bool keep)

@@ -66,6 +66,9 @@ public:
     void LeaveColourUncleared() override { m_leaveColour = true; }
     // Shows the finished frame.
     void SwapBuffers() override {}
+    bool KeepsBackBuffer() override { return backBufferKept; }
+    Vector4<int> ScreenInside(int inset) override;
+    void ClipScreen(const Vector4<int>* inside) override;
 
     int GetTicks() const { return frameStart; }
     // The window size as the game sees it: exchanged at 90 and 270 degrees.
@@ -123,9 +126,13 @@ public:
     void DrainEvents();
     void SwapBuffers() override;
     // Asks the window to keep its back buffer through swaps, or no longer;
-    // `backBufferKept` says whether it does. Kept only for the loading
-    // screen: some GLs pay a copy on every swap for it.
+    // `backBufferKept` says whether it does. Some GLs pay a copy on every
+    // swap for it: the loading screen asks for it, and the game keeps it
+    // only on a software GL.
     void KeepBackBuffer(bool keep);
+    // Not in the first frame on a new surface, whose back buffer holds no
+    // frame yet.
+    bool KeepsBackBuffer() override { return backBufferKept && !m_surfaceFresh; }
     // The window is left as it is when no event came in this round.
     bool KeepsLastPicture() override { return !m_exposed && !m_eventsSeen; }
     // Waits until the X server has shown what was swapped.
@@ -173,4 +180,6 @@ private:
     // Previous frame start for the frame cap; unset until the first pump.
     bool m_havePreviousFrame = false;
     int m_previousFrameStart = 0;
+    // Set by a new video mode until the first frame on it is shown.
+    bool m_surfaceFresh = true;
 };

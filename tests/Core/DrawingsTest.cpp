@@ -49,11 +49,15 @@ struct LogDrawing : CDrawing
     void Orphaned() override { log.push_back(name + ":orphaned"); }
     bool IsStill() override { return still; }
     bool PaintsEveryPixel() override { return paints; }
+    int StandingRim() override { return rim; }
+    bool DrewInside(const Vector4<int>&) override { return inside; }
 
     std::string name;
     Log& log;
     bool covers = false;
     bool paints = false;
+    int rim = 0;
+    bool inside = true;
     bool still = false;
     int coverAsked = 0;
 };
@@ -76,7 +80,17 @@ struct TestFrame : CFrame
     void SwapBuffers() override { ++swaps; }
     bool KeepsLastPicture() override { return keeps; }
     void LeaveColourUncleared() override { leaveColour = true; }
+    bool KeepsBackBuffer() override { return keepsBuffer; }
+    // A 100 x 60 screen.
+    Vector4<int> ScreenInside(int inset) override { return Vector4<int>(inset, inset, 100 - 2 * inset, 60 - 2 * inset); }
+    void ClipScreen(const Vector4<int>* inside) override
+    {
+        if (clipLog)
+            clipLog->push_back(inside ? "clip " + std::to_string(inside->x) + "," + std::to_string(inside->w) : "unclip");
+    }
     bool videoReady = true;
+    bool keepsBuffer = false;
+    Log* clipLog = nullptr;
     bool leaveColour = false;
     // Whether each frame begun cleared its colour.
     std::vector<bool> colourCleared;
@@ -476,4 +490,54 @@ TEST_F(Drawings, APartTimerHearsTheClearEachDrawingByItsClassAndTheSwap)
     const std::string drawing = typeid(LogDrawing).name();
     EXPECT_EQ(parts, (Log{"(", "frame: clear", "(", drawing, "(", drawing, "(", "frame: swap"}));
     EXPECT_EQ(frame.swaps, 2);
+}
+
+TEST_F(Drawings, ABandPaintedLastAlongTheEdgesStandsFromTheLastFrameWhileNothingSpoilsIt)
+{
+    // The water paints every pixel; the frame paints a 10-pixel rim over it;
+    // the pointer comes after the frame.
+    LogDrawing& water = Make("water");
+    water.paints = true;
+    water.Register("back");
+    LogDrawing& rimmed = Make("rim");
+    rimmed.rim = 10;
+    rimmed.Register("middle");
+    LogDrawing& pointer = Make("pointer");
+    pointer.Register("front");
+    frame.clipLog = &log;
+    frame.keepsBuffer = true;
+
+    const std::vector<std::string> whole = {"water:draw@back", "rim:draw@middle", "pointer:draw@front"};
+    const std::vector<std::string> clipped = {"clip 10,40", "water:draw@back", "rim:draw@middle", "unclip",
+                                              "pointer:draw@front"};
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const Step steps[] = {
+        {"the first frame paints the band", [] {}, whole},
+        {"the next leaves it, clipped until the band is painted", [] {}, clipped},
+        {"the pointer spoils it this frame", [&] { pointer.inside = false; }, clipped},
+        {"so the next paints it again", [&] { pointer.inside = true; }, whole},
+        {"and the next leaves it", [] {}, clipped},
+        {"a band of another width is painted", [&] { rimmed.rim = 12; }, whole},
+        {"and so is the first width again", [&] { rimmed.rim = 10; }, whole},
+        {"a back buffer not kept gets it painted", [&] { frame.keepsBuffer = false; }, whole},
+        {"which the next frame keeps", [&] { frame.keepsBuffer = true; }, clipped},
+        {"a cleared colour wipes it, and it is painted", [&] { water.paints = false; }, whole},
+        {"which the next frame keeps too", [&] { water.paints = true; }, clipped},
+        {"a cover hides the band's painter", [&] { pointer.covers = true; }, {"water:skip@back", "rim:skip@middle", "pointer:draw@front"}},
+        {"and the frame after paints it", [&] { pointer.covers = false; }, whole},
+        {"then it stands again", [] {}, clipped},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        log.clear();
+        mode->Draw(frame);
+        EXPECT_EQ(log, step.expected);
+    }
 }

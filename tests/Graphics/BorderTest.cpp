@@ -7,6 +7,7 @@
 #include "Core/Game.h"
 #include "Core/Rules.h"
 #include "Graphics/Border.h"
+#include "Graphics/Display.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
@@ -208,5 +209,40 @@ TEST_F(BorderTest, WithinItsOpaqueInsetNothingBelowShows)
         CRules::Get()->Load();
         CBorder::Get()->Build();
         EXPECT_EQ(CBorder::Get()->GetOpaqueInset(), 0);
+    }
+}
+
+TEST_F(BorderTest, ItsOpaqueInsetStandsAsARimOnlyAlongTheWholeUnturnedScreen)
+{
+    std::vector<uint32_t> texels(16 * 16, 0xff0000ffu);
+    WriteTexture("frame", 16, 16, texels);
+    WriteMaterials("<materials><frame texture=\"frame\" mipmap=\"false\" clamp=\"clamp\" /></materials>");
+    install.Write("data/rules.xml", "<rules><border material=\"frame\" uvinner=\"0.25,0.25,0.75,0.75\" "
+                                    "thickness=\"0.5\" /></rules>");
+    CRules::Get()->Load();
+    CDisplay::SetWindowSize(Vector2<int>(CGlTestContext::kWidth, CGlTestContext::kHeight));
+    const struct
+    {
+        const char* what;
+        Vector4<int> viewport;
+        float orientation;
+        bool stands;
+    } cases[] = {
+        {"the whole screen", {0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight}, 0.0f, true},
+        {"a letterboxed view", {0, 8, CGlTestContext::kWidth, CGlTestContext::kHeight - 16}, 0.0f, false},
+        {"a turned screen", {0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight}, 90.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CBorder::Factory(false);
+        SetDefaultViewport(c.viewport.x, c.viewport.y, c.viewport.z, c.viewport.w);
+        CDisplay::SetOrientation(c.orientation);
+        CBorder* border = CBorder::Get();
+        EXPECT_EQ(border->StandingRim(), 0); // not built yet
+        border->Draw();
+        ASSERT_GT(border->GetOpaqueInset(), 0);
+        EXPECT_EQ(border->StandingRim(), c.stands ? border->GetOpaqueInset() : 0);
+        CDisplay::SetOrientation(0.0f);
     }
 }

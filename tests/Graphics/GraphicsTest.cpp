@@ -507,3 +507,55 @@ TEST(GraphicsFullscreen, PreferenceText)
     for (const Case& c : cases)
         EXPECT_EQ(CGraphics::ParseFullscreen(c.text), c.expected) << c.text;
 }
+
+TEST_F(GraphicsTest, TheScreensClipHoldsForEveryScissorButARenderTargetsAndTheOwedClear)
+{
+    const int w = CGlTestContext::kWidth, h = CGlTestContext::kHeight;
+    const auto rgb = [](int x, int y) { return CGlTestContext::ReadPixel(x, y) & 0xffffff00u; };
+    graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    const Vector4<int> inside(8, 8, w - 16, h - 16);
+    graphics->SetScreenClip(&inside);
+
+    // A clear and a scissor reaching into the band paint only inside it.
+    graphics->ClearColour(Vector4<float>(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rgb(4, 4), 0x0000ff00u);
+    EXPECT_EQ(rgb(w / 2, h / 2), 0xff000000u);
+    graphics->ScissorScreen(Vector4<int>(0, 0, 16, 16));
+    graphics->ClearColour(Vector4<float>(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rgb(4, 4), 0x0000ff00u);
+    EXPECT_EQ(rgb(12, 12), 0x00ff0000u);
+    EXPECT_EQ(rgb(20, 20), 0xff000000u);
+    graphics->EndScissor();
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+
+    // A render target is cleared whole, and the screen gets its clip back.
+    const CGlEntryPoints& gl = CGlEntryPoints::Get();
+    ASSERT_TRUE(gl.HasFramebuffers());
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.genFramebuffers(1, &framebuffer);
+    graphics->BindFramebuffer(framebuffer);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    graphics->ClearColour(Vector4<float>(1.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rgb(1, 1), 0xffff0000u);
+    graphics->BindFramebuffer(0);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    gl.deleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+
+    // The clear a frame owes leaves the band too.
+    graphics->OweColourClear(Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
+    graphics->PayColourClear();
+    EXPECT_EQ(rgb(4, 4), 0x0000ff00u);
+    EXPECT_EQ(rgb(w / 2, h / 2), 0xffffff00u);
+
+    // Without the clip, everything.
+    graphics->SetScreenClip(nullptr);
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    graphics->ClearColour(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(rgb(4, 4), 0x00000000u);
+}

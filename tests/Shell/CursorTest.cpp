@@ -206,3 +206,34 @@ TEST_F(CursorTest, TheSystemPointerIsHiddenWhileThereAreLooks)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     unsetenv("SDL_VIDEODRIVER");
 }
+
+TEST_F(CursorTest, ItSaysWhetherWhatItDrewLayInsideARectangle)
+{
+    WriteCursor(R"(<default material="red" size="10" /><touch material="green" size="6" hotspot="0.5" />)");
+    CCursor* cursor = CCursor::Get();
+    // The 64-pixel screen less an 8-pixel band, from the bottom left.
+    const Vector4<int> inside(8, 8, 48, 48);
+    const struct
+    {
+        const char* what;
+        Vector2<float> pointer; // from the top left, as the mouse reports it
+        Vector2<float> touch;   // unset: none
+        bool in;
+    } cases[] = {
+        {"the pointer in the middle", {20, 30}, Vector2<float>::Max, true},
+        {"the pointer over the left band", {2, 30}, Vector2<float>::Max, false},
+        {"the pointer reaching the bottom band", {20, 50}, Vector2<float>::Max, false},
+        {"the pointer reaching the top band", {20, 5}, Vector2<float>::Max, false},
+        {"no pointer", Vector2<float>::Max, Vector2<float>::Max, true},
+        {"the touch mark in the middle", {20, 30}, {40, 40}, true},
+        {"the touch mark over the right band", {20, 30}, {58, 40}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.touch != Vector2<float>::Max)
+            cursor->SetPosition(c.touch);
+        Frame(cursor, c.pointer.x, c.pointer.y);
+        EXPECT_EQ(cursor->DrewInside(inside), c.in);
+    }
+}

@@ -2,7 +2,8 @@
 # The frame around the picture stands over everything, frame after frame: a
 # few pixels in from the picture's edges every pixel is the frame's own dark
 # green, in the first puzzle, in the front end's grid and full screen, where
-# the bars beside the letterboxed picture show the clear colour. The pond
+# the bars beside the letterboxed picture show the clear colour; the pointer
+# shows over it and leaves no trace once gone. The pond
 # leaves what the frame's opaque band hides to the frame, and a frame the pond
 # paints all over is not cleared first: a slip in either shows here as water,
 # leaf or a stale picture at the edge.
@@ -41,6 +42,22 @@ away() { xdotool mousemove --window "$window" $((width / 2)) $((height * 2 / 3))
 away
 sleep 1
 rim_is_frame 0 0 "$width" "$height" "the first puzzle"
+
+# The pointer shows over the frame, and leaves no trace of itself there:
+# along the left edge, then away.
+middle=$((height / 2))
+for y in $((middle - 60)) $((middle - 30)) "$middle"; do
+  xdotool mousemove --window "$window" 3 "$y"
+  sleep 0.2
+done
+sleep 0.3
+framed 6 $((middle + 6)) && fail "the pointer does not show over the frame: $colour at (6, $((middle + 6)))"
+away
+sleep 0.5
+for y in $((middle - 54)) $((middle - 24)) $((middle + 6)); do
+  framed 6 "$y" || fail "the pointer left a trace on the frame: $colour at (6, $y)"
+done
+rim_is_frame 0 0 "$width" "$height" "the first puzzle, the pointer gone"
 
 # Escape turns to the menu, "Back to the pond" to the grid.
 read -r mx my < <(pixel_of 3.5 4.1)
