@@ -86,6 +86,37 @@ void ColourWriteMask(GLboolean mask[4])
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
 }
 
+// A render target the cache binds: a square texture attached to a
+// framebuffer object, both deleted with it.
+struct CTestTarget
+{
+    explicit CTestTarget(int side)
+    {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        gl.genFramebuffers(1, &framebuffer);
+    }
+    ~CTestTarget()
+    {
+        gl.deleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+    }
+    // Binds it through the cache with the texture attached; true when the
+    // GL takes it.
+    bool Bind(CGraphics* graphics) const
+    {
+        graphics->BindFramebuffer(framebuffer);
+        gl.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+        return gl.checkFramebufferStatus(GL_FRAMEBUFFER_OES) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES);
+    }
+    const CGlEntryPoints& gl = CGlEntryPoints::Get();
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+};
+
 class GraphicsTest : public ::testing::Test
 {
 protected:
@@ -171,19 +202,9 @@ TEST_F(GraphicsTest, ScreenAlphaIsNeverWrittenButTargetAlphaIs)
     EXPECT_FALSE(mask[3]);
 
     // A render target: a texture attached to a framebuffer object.
-    const CGlEntryPoints& gl = CGlEntryPoints::Get();
-    ASSERT_TRUE(gl.HasFramebuffers());
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    gl.genFramebuffers(1, &framebuffer);
-
-    graphics->BindFramebuffer(framebuffer);
-    gl.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
-    ASSERT_EQ(gl.checkFramebufferStatus(GL_FRAMEBUFFER_OES), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_OES));
+    ASSERT_TRUE(CGlEntryPoints::Get().HasFramebuffers());
+    const CTestTarget target(4);
+    ASSERT_TRUE(target.Bind(graphics));
     graphics->SetColourMask(1, 1, 1, 1);
     ColourWriteMask(mask);
     EXPECT_TRUE(mask[3]);
@@ -201,9 +222,6 @@ TEST_F(GraphicsTest, ScreenAlphaIsNeverWrittenButTargetAlphaIs)
     graphics->SetColourMask(1, 1, 1, 1); // the clear left the cache at all-on
     ColourWriteMask(mask);
     EXPECT_FALSE(mask[3]);
-
-    gl.deleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
 }
 
 TEST_F(GraphicsTest, ClearSetsColourAndDepth)
@@ -529,23 +547,16 @@ TEST_F(GraphicsTest, TheScreensClipHoldsForEveryScissorButARenderTargetsAndTheOw
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
 
     // A render target is cleared whole, and the screen gets its clip back.
-    const CGlEntryPoints& gl = CGlEntryPoints::Get();
-    ASSERT_TRUE(gl.HasFramebuffers());
-    GLuint texture = 0, framebuffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    gl.genFramebuffers(1, &framebuffer);
-    graphics->BindFramebuffer(framebuffer);
-    gl.framebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
-    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
-    graphics->ClearColour(Vector4<float>(1.0f, 1.0f, 0.0f, 1.0f));
-    EXPECT_EQ(rgb(1, 1), 0xffff0000u);
-    graphics->BindFramebuffer(0);
-    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
-    gl.deleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
+    ASSERT_TRUE(CGlEntryPoints::Get().HasFramebuffers());
+    {
+        const CTestTarget target(16);
+        ASSERT_TRUE(target.Bind(graphics));
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+        graphics->ClearColour(Vector4<float>(1.0f, 1.0f, 0.0f, 1.0f));
+        EXPECT_EQ(rgb(1, 1), 0xffff0000u);
+        graphics->BindFramebuffer(0);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    }
 
     // The clear a frame owes leaves the band too.
     graphics->OweColourClear(Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
