@@ -267,8 +267,11 @@ bool CPlovik::PumpEvents()
         m_previousFrameStart = frameStart;
         m_havePreviousFrame = true;
     }
-    const int wait = m_previousFrameStart + kFrameMs - frameStart;
-    if (wait > 0)
+    // SDL's ticks follow the wall clock, which may run a little slower than
+    // the sleep's own while it is being set: the wait ends only once the
+    // ticks show the frame's time.
+    for (int wait = m_previousFrameStart + kFrameMs - frameStart; wait > 0;
+         wait = m_previousFrameStart + kFrameMs - frameStart)
     {
         SDL_Delay(static_cast<Uint32>(wait));
         frameStart = static_cast<int>(SDL_GetTicks());
