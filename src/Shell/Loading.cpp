@@ -232,9 +232,9 @@ void CLoading::Finish()
 {
     if (m_startupTexture)
     {
-        // A software GL keeps it for nothing, and the game's frames then
-        // leave the border's opaque rim as the last frame painted it; other
-        // GLs may pay a copy on every swap for it.
+        // The back buffer stays kept on a software GL, which keeps it for
+        // nothing: the game's frames then leave the border's opaque rim as
+        // the last frame painted it. Other GLs may pay a copy on every swap.
         if (CPlovik* app = CPlovik::Exists())
             app->KeepBackBuffer(app->TestCapabilities("soft"));
         m_wholeFrame = Vector4<int>(0, 0, 0, 0);
