@@ -558,15 +558,7 @@ void CGraphics::PayColourClear()
     GLint box[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_SCISSOR_BOX, box);
     BindFramebuffer(0);
-    if (m_screenClipped)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(m_screenClip.x, m_screenClip.y, m_screenClip.z, m_screenClip.w);
-    }
-    else
-    {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    EndScissor();
     ClearColour(m_owedColour);
     BindFramebuffer(bound);
     if (scissor)
