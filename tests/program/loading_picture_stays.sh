@@ -15,21 +15,25 @@ width=${size%x*}
 height=${size#*x}
 
 # Fractions of the window: the sky, the title, the water above the row of
-# droplets and the reeds below it; then the first droplet's middle.
-points="0.5,0.05 0.35,0.22 0.8,0.55 0.3,0.97"
-droplet="0.1,0.794"
+# droplets and the reeds below it; then the first droplet's middle. Turned
+# into pixels once: the game stands still only while it is looked at, and
+# every process started meanwhile keeps it from loading.
+points=""
+for p in 0.5,0.05 0.35,0.22 0.8,0.55 0.3,0.97 0.1,0.794; do
+  points+="$(awk -v f="$p" -v w="$width" -v h="$height" 'BEGIN {split(f, a, ","); printf "%d,%d", a[1] * w, a[2] * h}') "
+done
 look() {
-  local p x y
-  for p in $points $droplet; do
-    x=$(awk -v f="${p%,*}" -v w="$width" 'BEGIN {printf "%d", f * w}')
-    y=$(awk -v f="${p#*,}" -v h="$height" 'BEGIN {printf "%d", f * h}')
-    printf '%s ' "$("$helper" pixel "$window" "$x" "$y")"
+  local p
+  for p in $points; do
+    printf '%s ' "$("$helper" pixel "$window" "${p%,*}" "${p#*,}")"
   done
 }
 hold() {
   kill -STOP "$pid"
+  local state
   for _ in $(seq 2000); do
-    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && return
+    read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat"
+    [ "$state" = T ] && return
     sleep 0.005
   done
   fail "the game could not be held"
@@ -57,7 +61,7 @@ for _ in $(seq 3000); do
     [ "${seen[$i]}" = "${expected[$i]}" ] || previous_wrong="${seen[*]}"
   done
   [ "${seen[4]}" != "${expected[4]}" ] && droplet_seen=1
-  sleep 0.01
+  sleep 0.1
 done
 grep -q "loop-frame" "$home/err" || fail "the loading screen never ended"
 [ "$looks" -ge 2 ] || fail "only $looks looks at the loading screen"
