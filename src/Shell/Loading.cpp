@@ -85,10 +85,11 @@ void CLoading::Start()
                         Vector3<float>(-0.15f, 0.1f, 0.0f), Vector3<float>(0.15f, 0.1f, 0.0f)};
     m_startupTexture = CTexture::Create("startup");
     m_dropletTexture = CTexture::Create("droplet");
-    // The picture stands still under the droplets: with the last frame kept
-    // in the back buffer, a frame draws it again only behind their row.
+    // Each frame brings or drains one droplet: with the last frame kept in
+    // the back buffer, a frame draws again only around that one.
     CPlovik::Get()->KeepBackBuffer(true);
     m_wholeFrame = Vector4<int>(0, 0, 0, 0);
+    m_drawnSteps = -1;
 }
 
 void CLoading::Update()
@@ -124,21 +125,37 @@ Vector2<float> CLoading::DropletPosition(int i)
     return Vector2<float>(static_cast<float>(i) / 15.0f * 1.6f - 0.8f, static_cast<float>(r * 0.13 - 0.66));
 }
 
-Vector2<int> CLoading::DropletRows(int viewportHeight)
+Vector4<int> CLoading::ChangedBox(int steps, const Vector4<int>& viewport)
 {
-    // Droplets are 0.2 of clip space high around their centres.
-    float low = 1.0f, high = -1.0f;
-    for (int i = 0; i < kDroplets; ++i)
+    int first = 0, end = 0, lastFirst = 0, lastEnd = 0;
+    VisibleDroplets(steps, first, end);
+    VisibleDroplets(steps - 1, lastFirst, lastEnd);
+    // Droplets are 0.3 by 0.2 of clip space around their centres.
+    float left = 1.0f, right = -1.0f, low = 1.0f, high = -1.0f;
+    for (int i = std::min(first, lastFirst); i < std::max(end, lastEnd); ++i)
     {
-        const float y = DropletPosition(i).y;
-        low = std::min(low, y - 0.1f);
-        high = std::max(high, y + 0.1f);
+        const bool shown = i >= first && i < end;
+        const bool wasShown = i >= lastFirst && i < lastEnd;
+        if (shown == wasShown)
+            continue;
+        const Vector2<float> at = DropletPosition(i);
+        left = std::min(left, at.x - 0.15f);
+        right = std::max(right, at.x + 0.15f);
+        low = std::min(low, at.y - 0.1f);
+        high = std::max(high, at.y + 0.1f);
     }
-    // A pixel more on each side for the filtering at their edges.
-    const float height = static_cast<float>(viewportHeight);
-    const int bottom = std::max(0, static_cast<int>(std::floor((low + 1.0f) / 2.0f * height)) - 1);
-    const int top = std::min(viewportHeight, static_cast<int>(std::ceil((high + 1.0f) / 2.0f * height)) + 1);
-    return Vector2<int>(bottom, std::max(0, top - bottom));
+    if (left > right)
+        return Vector4<int>(viewport.x, viewport.y, 0, 0);
+    const auto pixel = [](float clip, int origin, int size, bool upper) {
+        const float at = (clip + 1.0f) / 2.0f * static_cast<float>(size);
+        const int edge = upper ? static_cast<int>(std::ceil(at)) + 1 : static_cast<int>(std::floor(at)) - 1;
+        return origin + std::clamp(edge, 0, size);
+    };
+    const int x0 = pixel(left, viewport.x, viewport.z, false);
+    const int x1 = pixel(right, viewport.x, viewport.z, true);
+    const int y0 = pixel(low, viewport.y, viewport.w, false);
+    const int y1 = pixel(high, viewport.y, viewport.w, true);
+    return Vector4<int>(x0, y0, x1 - x0, y1 - y0);
 }
 
 void CLoading::Draw()
@@ -148,8 +165,12 @@ void CLoading::Draw()
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const Vector4<int> port(viewport[0], viewport[1], viewport[2], viewport[3]);
-    const bool rowOnly = app->backBufferKept && port.z > 0 && port.w > 0 && port == m_wholeFrame;
-    if (rowOnly)
+    // The last frame is still there when the back buffer is kept, was drawn
+    // in the same viewport and one step ago: only the droplet that came or
+    // went is drawn again.
+    const bool changeOnly = app->backBufferKept && port.z > 0 && port.w > 0 && port == m_wholeFrame &&
+                            m_drawnSteps == m_steps - 1;
+    if (changeOnly)
         app->LeaveColourUncleared();
     if (!app->BeginFrame())
         return;
@@ -160,13 +181,13 @@ void CLoading::Draw()
     glLoadMatrixf(m_projection.m);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    if (rowOnly)
+    if (changeOnly)
     {
         // The rest of the frame is the last one's.
         graphics->ForgiveColourClear();
-        const Vector2<int> rows = DropletRows(port.w);
+        const Vector4<int> box = ChangedBox(m_steps, port);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(port.x, port.y + rows.x, port.z, rows.y);
+        glScissor(box.x, box.y, box.z, box.w);
     }
     else
     {
@@ -222,9 +243,10 @@ void CLoading::Draw()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    if (rowOnly)
+    if (changeOnly)
         glDisable(GL_SCISSOR_TEST);
     m_wholeFrame = port;
+    m_drawnSteps = m_steps;
     app->SwapBuffers();
 }
 

@@ -51,9 +51,11 @@ public:
     // Sprite frame and clip-space centre of droplet i; the same every run.
     static int DropletFrameOf(int i);
     static Vector2<float> DropletPosition(int i);
-    // The rows of a viewport (bottom, height, in pixels from its bottom) that
-    // any droplet may cover: all that changes from one frame to the next.
-    static Vector2<int> DropletRows(int viewportHeight);
+    // All that the frame drawn after `steps` steps changes in the one drawn
+    // a step before: the box (left, bottom, width, height, in the
+    // viewport's pixels) around the droplets that come or go, with a pixel
+    // more for the filtering at their edges. Empty when no droplet does.
+    static Vector4<int> ChangedBox(int steps, const Vector4<int>& viewport);
 
 private:
     CRefPtr<CTexture> m_startupTexture;
@@ -61,6 +63,7 @@ private:
     int m_steps = 0;
     // The viewport of the last whole frame, while the back buffer keeps it.
     Vector4<int> m_wholeFrame{0, 0, 0, 0};
+    int m_drawnSteps = -1; // the steps of the last frame drawn
     Matrix4 m_projection;
     std::vector<Vector3<float>> m_dropletCorners;
 };

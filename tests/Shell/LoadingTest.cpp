@@ -183,21 +183,51 @@ TEST_F(LoadingScreen, AStartPaneShowsThePictureAtOnceSoItStaysReady)
     EXPECT_TRUE(shown->HasName());
 }
 
-TEST_F(LoadingScreen, AKeptBackBufferIsDrawnAgainOnlyBehindTheDroplets)
+TEST(Loading, AFrameChangesOnlyTheBoxOfTheDropletThatComesOrGoes)
 {
-    const Vector2<int> rows = CLoading::DropletRows(CGlTestContext::kHeight);
-    ASSERT_GT(rows.y, 0);
-    ASSERT_LT(rows.y, CGlTestContext::kHeight / 2);
-    for (int i = 0; i < CLoading::kDroplets; ++i)
+    const Vector4<int> port(10, 20, 300, 400);
+    const auto pixelX = [&port](float clip) { return port.x + (clip + 1.0f) / 2.0f * port.z; };
+    const auto pixelY = [&port](float clip) { return port.y + (clip + 1.0f) / 2.0f * port.w; };
+    // Steps and the droplet that comes (the first sixteen) or goes.
+    const struct
     {
-        const float y = (CLoading::DropletPosition(i).y + 1.0f) / 2.0f * CGlTestContext::kHeight;
-        EXPECT_LE(rows.x, y - 0.05f * CGlTestContext::kHeight) << i;
-        EXPECT_GE(rows.x + rows.y, y + 0.05f * CGlTestContext::kHeight) << i;
+        int steps;
+        int droplet;
+    } cases[] = {{1, 0}, {2, 1}, {16, 15}, {17, 0}, {18, 1}, {32, 15}};
+    for (const auto& c : cases)
+    {
+        const Vector4<int> box = CLoading::ChangedBox(c.steps, port);
+        const Vector2<float> at = CLoading::DropletPosition(c.droplet);
+        // The whole droplet, 0.3 by 0.2 of clip space, and little more.
+        EXPECT_LE(box.x, pixelX(at.x - 0.15f)) << c.steps;
+        EXPECT_GE(box.x + box.z, pixelX(at.x + 0.15f)) << c.steps;
+        EXPECT_LE(box.y, pixelY(at.y - 0.1f)) << c.steps;
+        EXPECT_GE(box.y + box.w, pixelY(at.y + 0.1f)) << c.steps;
+        EXPECT_LE(box.z, 0.15f * port.z + 4) << c.steps;
+        EXPECT_LE(box.w, 0.1f * port.w + 4) << c.steps;
+        EXPECT_GE(box.x, port.x);
+        EXPECT_GE(box.y, port.y);
     }
+    // Once the row has drained nothing changes.
+    for (int steps : {33, 40})
+    {
+        const Vector4<int> box = CLoading::ChangedBox(steps, port);
+        EXPECT_EQ(box.z * box.w, 0) << steps;
+    }
+    // The first droplet stands at the left edge: its box stops there.
+    EXPECT_EQ(CLoading::ChangedBox(1, Vector4<int>(0, 0, 64, 64)).x, 0);
+}
 
+TEST_F(LoadingScreen, AKeptBackBufferIsDrawnAgainOnlyWhereADropletCameOrWent)
+{
+    const Vector4<int> port(0, 0, CGlTestContext::kWidth, CGlTestContext::kHeight);
     // Twenty frames from a fresh start, with or without the last frame kept.
-    // Half way, red is laid over a block above the row and over the row.
-    const int above = rows.x + rows.y + 4;
+    // After ten, red is laid over a droplet that stays, away from every one
+    // that comes or goes, and over the box the next frame changes.
+    const Vector2<float> stays = CLoading::DropletPosition(5);
+    const int stayX = static_cast<int>((stays.x + 1.0f) / 2.0f * port.z) - 2;
+    const int stayY = static_cast<int>((stays.y + 1.0f) / 2.0f * port.w) - 2;
+    const Vector4<int> next = CLoading::ChangedBox(10, port);
     const auto frames = [&](bool kept) {
         CSingleton<CLoading>::Factory(false);
         loading = CLoading::Get();
@@ -212,9 +242,9 @@ TEST_F(LoadingScreen, AKeptBackBufferIsDrawnAgainOnlyBehindTheDroplets)
             {
                 glEnable(GL_SCISSOR_TEST);
                 glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
-                glScissor(0, above, 8, 8);
+                glScissor(stayX, stayY, 4, 4);
                 glClear(GL_COLOR_BUFFER_BIT);
-                glScissor(0, rows.x, CGlTestContext::kWidth, rows.y);
+                glScissor(next.x, next.y, next.z, next.w);
                 glClear(GL_COLOR_BUFFER_BIT);
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -226,21 +256,21 @@ TEST_F(LoadingScreen, AKeptBackBufferIsDrawnAgainOnlyBehindTheDroplets)
         return pixels;
     };
     const std::vector<uint32_t> whole = frames(false);
-    const std::vector<uint32_t> row = frames(true);
+    const std::vector<uint32_t> changes = frames(true);
 
-    // Drawn whole, the red is gone. Kept, the block above stays red and
-    // every other pixel is as the whole frames left it.
+    // Drawn whole, the red is gone. Kept, the block over the standing droplet
+    // stays red and every other pixel is as the whole frames left it.
     int differing = 0;
     for (int y = 0; y < CGlTestContext::kHeight; ++y)
         for (int x = 0; x < CGlTestContext::kWidth; ++x)
         {
             const size_t at = static_cast<size_t>(y) * CGlTestContext::kWidth + x;
-            const bool block = x < 8 && y >= above && y < above + 8;
+            const bool block = x >= stayX && x < stayX + 4 && y >= stayY && y < stayY + 4;
             EXPECT_NE(whole[at], 0xff0000ffu) << x << "," << y;
             if (block)
-                EXPECT_EQ(row[at], 0xff0000ffu) << x << "," << y;
+                EXPECT_EQ(changes[at], 0xff0000ffu) << x << "," << y;
             else
-                differing += row[at] != whole[at];
+                differing += changes[at] != whole[at];
         }
     EXPECT_EQ(differing, 0);
 }
