@@ -9,8 +9,8 @@
 #
 #   bench/program_timing.sh [BUILD_DIR]     (default: build/release)
 #
-# Targets: first frame within 250 ms, loop within 1 s, the first puzzle within
-# 1 s, 99th percentile frame
+# Targets: first frame within 250 ms, loop within 1 s, the first puzzle seen
+# within 800 ms, 99th percentile frame
 # within 25 ms, under 1% of a core while unmapped.
 set -euo pipefail
 build="${1:-$(cd "$(dirname "$0")/.." && pwd)/build/release}"
@@ -105,7 +105,7 @@ printf "  start to first loop frame      median %s ms (max of %d: %s)   target <
   "$loop_med" "$starts" "$(awk '{print $2}' "$work/starts" | sort -n | tail -1)"
 printf "  start to start pane on screen  median %s ms (max of %d: %s)\n" \
   "$pane_med" "$starts" "$(awk '{print $3}' "$work/starts" | sort -n | tail -1)"
-printf "  start to first puzzle seen     median %s ms (max of %d: %s)   target <= 1000 ms\n" \
+printf "  start to first puzzle seen     median %s ms (max of %d: %s)   target <= 800 ms\n" \
   "$seen_med" "$starts" "$(awk '{print $4}' "$work/starts" | sort -n | tail -1)"
 printf "  start to first puzzle alone    median %s ms (max of %d: %s)   (the start pane's turn, ui/fliptime, after the pane)\n" \
   "$puzzle_med" "$starts" "$(awk '{print $5}' "$work/starts" | sort -n | tail -1)"

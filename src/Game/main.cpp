@@ -30,6 +30,7 @@
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Graphics/DecodeAhead.h"
 #include "Graphics/OpenGL.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
@@ -188,6 +189,7 @@ void ReadCommandLine(int argc, char** argv)
 int Refuse(const std::string& reason)
 {
     std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    CDecodeAhead::Close();
     if (CGame* game = CGame::Exists())
         game->Shutdown();
     // Every device object goes while the context still exists.
@@ -231,6 +233,10 @@ int main(int argc, char** argv)
     if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
         return Refuse("no rules: " + error);
 
+    // While the window opens and the game is built, the files of the
+    // textures they ask for are decoded beside them: the loading screen's
+    // first frame and the game's then only upload them.
+    CDecodeAhead::Open();
     CLoading* loading = CLoading::Get();
     CSingletonBase::SetProgressHook(&OnScopeProgress);
     loading->Start();
@@ -241,20 +247,21 @@ int main(int argc, char** argv)
         return Refuse(reason.empty() ? "the graphics are not ready" : reason);
     }
 
+    // From here on, large blocks (decoded pictures, texture storage,
+    // captured pages) are mapped on their own and handed back when freed;
+    // opening the window, done once, keeps the library's faster default.
+    // Left to itself, the C library raises this threshold after the first
+    // such block is freed; from then on they come from the heaps, whose freed
+    // space the process keeps: every page turn and capture left the game a
+    // few megabytes larger, without bound, and each picture decoded ahead
+    // stayed in its thread's heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CSingletonBase::CreateScope("global");
     // Without its move table no foot can move: nothing to play.
     if (const std::string error = MoveTableError(); !error.empty())
         return Refuse("no move table: " + error);
     loading->Finish();
 
-    // From here on, large blocks (texture storage, captured pages) are
-    // mapped on their own and handed back when freed; loading, done once,
-    // keeps the library's faster default. Left to itself, the C
-    // library raises this threshold after the first such block is freed;
-    // from then on they come from the heap, whose freed space the process
-    // keeps: every page turn and capture left the game a few megabytes
-    // larger, without bound.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CGame* game = CGame::Get();
     bool firstFrame = true;
     int frames = 0;
@@ -283,9 +290,12 @@ int main(int argc, char** argv)
             if (parts && ++frames % kPartReportFrames == 0)
                 ReportParts();
         }
+        if (firstFrame)
+            CDecodeAhead::Close();
         firstFrame = false;
     }
 
+    CDecodeAhead::Close();
     game->Shutdown();
     // Every device object goes while the context still exists.
     CResizes::BroadcastResize();

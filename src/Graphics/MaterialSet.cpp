@@ -4,6 +4,7 @@
 #include "Core/FileSystem.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
+#include "Graphics/DecodeAhead.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Texture.h"
 
@@ -58,6 +59,11 @@ CRefPtr<CMaterial> CMaterialSet::FindMaterial(const std::string& name)
     CRefPtr<CMaterial>& entry = m_materials[key];
     if (!entry)
         entry = CMaterial::CreateForTexture(key);
+    // Asked for while the game is being built: it is about to be drawn.
+    if (CDecodeAhead::IsOpen())
+        for (const CTextureUnit& unit : entry->GetUnits())
+            if (const CTexture* texture = unit.GetTexture())
+                CDecodeAhead::Ask(*texture);
     return entry;
 }
 

@@ -19,6 +19,15 @@ CRefPtr<CSurface> CSurface::Load(const std::string& name, bool keepCompressed)
     return surface;
 }
 
+CRefPtr<CSurface> CSurface::LoadImageFile(const std::string& name)
+{
+    CRefPtr<CSurface> surface = CRefPtr<CSurface>::Adopt(new CSurface);
+    surface->m_name = name;
+    surface->m_imageKindsOnly = 1;
+    surface->LoadFile(name);
+    return surface;
+}
+
 CSurface::~CSurface()
 {
     DropData();
@@ -120,20 +129,20 @@ bool CSurface::LoadFile(const std::string& name)
         return false;
     };
     m_keepCompressed = m_wantCompressed;
-    if (read("dds"))
+    if (!m_imageKindsOnly && read("dds"))
     {
         if (TakeDds())
             return true;
         note("dds", "cut off or corrupt");
     }
-    if (HasPvrtc() && read("pvr") && TakePvr())
+    if (!m_imageKindsOnly && HasPvrtc() && read("pvr") && TakePvr())
         return true;
     m_keepCompressed = 0;
     CImageInfo info;
     if (read("png"))
     {
         uint8_t* pixels = ImageFile::DecodePng(m_file.data(), m_file.size(), info);
-        m_file.clear();
+        ReleaseFile();
         if (pixels)
         {
             TakeDecoded(pixels, info);
@@ -144,7 +153,7 @@ bool CSurface::LoadFile(const std::string& name)
     if (read("jpg"))
     {
         uint8_t* pixels = ImageFile::DecodeJpeg(m_file.data(), m_file.size(), info);
-        m_file.clear();
+        ReleaseFile();
         if (pixels)
         {
             TakeDecoded(pixels, info);
@@ -172,12 +181,12 @@ bool CSurface::TakeDds()
     if (uint8_t* pixels = DdsFile::Decode(m_file.data(), m_file.size(), info))
     {
         m_keepCompressed = 0;
-        m_file.clear();
+        ReleaseFile();
         TakeDecoded(pixels, info);
         return true;
     }
     if (!m_keepCompressed)
-        m_file.clear();
+        ReleaseFile();
     return false;
 }
 
@@ -195,7 +204,7 @@ bool CSurface::TakePvr()
     }
     // No software decoder for PVRTC: the next kind is tried.
     if (!m_keepCompressed)
-        m_file.clear();
+        ReleaseFile();
     return false;
 }
 
@@ -265,13 +274,19 @@ bool CSurface::Upload(CTexture* texture)
     return taken;
 }
 
+void CSurface::ReleaseFile()
+{
+    // Its storage too: a surface read ahead waits with its pixels for a while.
+    std::vector<uint8_t>().swap(m_file);
+}
+
 void CSurface::DropData()
 {
     const bool inFile = !m_file.empty() && m_pixels >= m_file.data() && m_pixels < m_file.data() + m_file.size();
     if (m_pixels && !inFile)
         ImageFile::FreePixels(m_pixels);
     m_pixels = nullptr;
-    m_file.clear();
+    ReleaseFile();
 }
 
 Vector4<float> CSurface::GetPixel(int x, int y) const

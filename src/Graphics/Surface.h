@@ -23,6 +23,9 @@ class CSurface : public CBase
 public:
     // Always returns a surface; test HasPixels for the outcome.
     static CRefPtr<CSurface> Load(const std::string& name, bool keepCompressed);
+    // Only the PNG or JPEG file of the name, decoded. Asks nothing of the
+    // GL, so another thread may read with it while the GL starts.
+    static CRefPtr<CSurface> LoadImageFile(const std::string& name);
     ~CSurface() override;
 
     // Searches the four kinds in order; true when pixels are present. On
@@ -74,12 +77,14 @@ private:
     bool TakePvr();
     void TakeDecoded(uint8_t* pixels, const CImageInfo& info);
     void DropData();
+    void ReleaseFile();
 
     std::vector<uint8_t> m_file;
     uint8_t* m_pixels = nullptr; // decoder's allocation, or inside m_file
     CImageInfo m_info;
     int m_keepCompressed = 0;
     int m_wantCompressed = 0; // as asked of Load; each search starts from it
+    int m_imageKindsOnly = 0; // the search skips the compressed kinds
     std::string m_name;
     std::string m_loadError;
 

@@ -6,6 +6,7 @@
 #include "Core/Preference.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
+#include "Graphics/DecodeAhead.h"
 #include "Graphics/ImageFile.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/Surface.h"
@@ -154,7 +155,9 @@ void CTexture::Realize()
     }
     else
     {
-        CRefPtr<CSurface> surface = CSurface::Load(m_name, s_uploadCompressed.value);
+        CRefPtr<CSurface> surface = CDecodeAhead::Take(m_name);
+        if (!surface)
+            surface = CSurface::Load(m_name, s_uploadCompressed.value);
         const bool compressed = surface->IsCompressed();
         const bool found = surface->HasPixels();
         if (!surface->Upload(this) && compressed)

@@ -6,6 +6,7 @@
 #include "Core/MersenneTwister.h"
 #include "Core/Rule.h"
 #include "Core/String.h"
+#include "Graphics/DecodeAhead.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -79,12 +80,16 @@ CLoading::~CLoading()
 void CLoading::Start()
 {
     CFileSystem::Get();
+    // Made before the window: when their files are read ahead, that happens
+    // while SDL and the GL start.
+    m_startupTexture = CTexture::Create("startup");
+    m_dropletTexture = CTexture::Create("droplet");
+    CDecodeAhead::Ask(*m_startupTexture);
+    CDecodeAhead::Ask(*m_dropletTexture);
     CPlovik::Get();
     m_projection = Matrix4();
     m_dropletCorners = {Vector3<float>(-0.15f, -0.1f, 0.0f), Vector3<float>(0.15f, -0.1f, 0.0f),
                         Vector3<float>(-0.15f, 0.1f, 0.0f), Vector3<float>(0.15f, 0.1f, 0.0f)};
-    m_startupTexture = CTexture::Create("startup");
-    m_dropletTexture = CTexture::Create("droplet");
     // Each frame brings or drains one droplet: with the last frame kept in
     // the back buffer, a frame draws again only around that one.
     CPlovik::Get()->KeepBackBuffer(true);

@@ -42,6 +42,8 @@ public:
     CTextureDir(const CTextureDir&) = delete;
     CTextureDir& operator=(const CTextureDir&) = delete;
 
+    // Where "textures/<file>" lies under the data root.
+    std::string Path(const std::string& file) const { return m_dir.File("data/textures/" + file); }
     // Writes "textures/<file>" under the data root.
     void Write(const std::string& file, const Bytes& bytes) const { m_dir.Write("data/textures/" + file, bytes); }
     // Makes "textures/<file>" a directory, where a file is looked for.

@@ -1,0 +1,156 @@
+// The thread that reads texture files ahead, its queue and what it decoded.
+#include "Graphics/DecodeAhead.h"
+
+#include "Core/FileSystem.h"
+#include "Graphics/Surface.h"
+#include "Graphics/Texture.h"
+
+#include <condition_variable>
+#include <deque>
+#include <malloc.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace
+{
+struct CAhead
+{
+    // A run that ends without closing it still ends the thread first.
+    ~CAhead() { Stop(); }
+
+    void Stop()
+    {
+        if (!worker.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+            queue.clear();
+        }
+        changed.notify_all();
+        worker.join();
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::thread worker;
+    bool open = false;
+    bool stopping = false;
+    std::deque<std::string> queue;
+    std::set<std::string> asked;
+    std::string underWay;
+    std::map<std::string, CRefPtr<CSurface>> done;
+    std::string textures; // the data root's texture folder, read once
+};
+
+CAhead& Ahead()
+{
+    static CAhead ahead;
+    return ahead;
+}
+
+// A compressed file of the name wins over its image file, and may go to the
+// GL compressed: that is the texture's own read to decide.
+bool HasCompressedFile(const std::string& base)
+{
+    return CFileSystem::Exists(base + ".dds") || CFileSystem::Exists(base + ".pvr");
+}
+
+void Work()
+{
+    CAhead& ahead = Ahead();
+    std::unique_lock<std::mutex> hold(ahead.lock);
+    for (;;)
+    {
+        ahead.changed.wait(hold, [&ahead] { return ahead.stopping || !ahead.queue.empty(); });
+        if (ahead.stopping)
+            return;
+        ahead.underWay = ahead.queue.front();
+        ahead.queue.pop_front();
+        const std::string name = ahead.underWay;
+        hold.unlock();
+        CRefPtr<CSurface> surface;
+        if (!HasCompressedFile(ahead.textures + name))
+            surface = CSurface::LoadImageFile(name);
+        hold.lock();
+        if (surface && surface->HasPixels())
+            ahead.done[name] = surface;
+        ahead.underWay.clear();
+        ahead.changed.notify_all();
+    }
+}
+} // namespace
+
+void CDecodeAhead::Open()
+{
+    CAhead& ahead = Ahead();
+    if (ahead.open)
+        return;
+    ahead.textures = CFileSystem::Get()->GetDataRoot() + "/textures/";
+    ahead.stopping = false;
+    ahead.open = true;
+    ahead.worker = std::thread(&Work);
+}
+
+void CDecodeAhead::Close()
+{
+    CAhead& ahead = Ahead();
+    if (!ahead.open)
+        return;
+    ahead.Stop();
+    ahead.open = false;
+    ahead.asked.clear();
+    ahead.done.clear();
+    // The thread decoded into a heap of its own, which keeps what was freed
+    // there: the pictures, uploaded since, are given back.
+    malloc_trim(0);
+}
+
+bool CDecodeAhead::IsOpen()
+{
+    return Ahead().open;
+}
+
+void CDecodeAhead::WaitUntilDone()
+{
+    CAhead& ahead = Ahead();
+    std::unique_lock<std::mutex> hold(ahead.lock);
+    ahead.changed.wait(hold, [&ahead] { return !ahead.open || (ahead.queue.empty() && ahead.underWay.empty()); });
+}
+
+void CDecodeAhead::Ask(const CTexture& texture)
+{
+    CAhead& ahead = Ahead();
+    if (!ahead.open || texture.GetKind() != CTexture::kImage || texture.HasName() || texture.HasFailed())
+        return;
+    {
+        std::lock_guard<std::mutex> hold(ahead.lock);
+        if (!ahead.asked.insert(texture.GetName()).second)
+            return;
+        ahead.queue.push_back(texture.GetName());
+    }
+    ahead.changed.notify_all();
+}
+
+CRefPtr<CSurface> CDecodeAhead::Take(const std::string& name)
+{
+    CAhead& ahead = Ahead();
+    if (!ahead.open)
+        return CRefPtr<CSurface>();
+    std::unique_lock<std::mutex> hold(ahead.lock);
+    for (auto at = ahead.queue.begin(); at != ahead.queue.end(); ++at)
+        if (*at == name)
+        {
+            ahead.queue.erase(at);
+            return CRefPtr<CSurface>();
+        }
+    ahead.changed.wait(hold, [&ahead, &name] { return ahead.underWay != name; });
+    auto found = ahead.done.find(name);
+    if (found == ahead.done.end())
+        return CRefPtr<CSurface>();
+    CRefPtr<CSurface> surface = found->second;
+    ahead.done.erase(found);
+    return surface;
+}
