@@ -1,6 +1,7 @@
 // The thread that reads texture files ahead, its queue and what it decoded.
 #include "Graphics/DecodeAhead.h"
 
+#include "Core/FileArchive.h"
 #include "Core/FileSystem.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
@@ -86,7 +87,9 @@ void Work()
 void CDecodeAhead::Open()
 {
     CAhead& ahead = Ahead();
-    if (ahead.open)
+    // Members of an archive are read through its one shared handle: only
+    // one thread may read while it stands in for the files.
+    if (ahead.open || CFileArchive::Exists())
         return;
     ahead.textures = CFileSystem::Get()->GetDataRoot() + "/textures/";
     ahead.stopping = false;

@@ -3,6 +3,7 @@
 // for (a compressed file, a missing one, a name no one asked for, a closed
 // decoder) is left to the texture's own read, which says why it failed.
 #include "Graphics/DecodeAhead.h"
+#include "Core/FileArchive.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/Surface.h"
@@ -93,6 +94,13 @@ TEST_F(DecodeAheadTest, WhatTheDecoderCannotStandForIsLeftToTheTexture)
     EXPECT_FALSE(CDecodeAhead::Take("leaf"));
     CDecodeAhead::Open();
     EXPECT_FALSE(CDecodeAhead::Take("leaf"));
+
+    // While an archive stands in for the files, only one thread reads.
+    CDecodeAhead::Close();
+    CFileArchive::Get();
+    CDecodeAhead::Open();
+    EXPECT_FALSE(CDecodeAhead::IsOpen());
+    CSingleton<CFileArchive>::Factory(false);
 }
 
 TEST_F(DecodeAheadTest, AMissingFileIsStillSaidByTheTexturesOwnRead)
