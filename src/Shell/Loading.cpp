@@ -252,7 +252,11 @@ void CLoading::Draw()
         glDisable(GL_SCISSOR_TEST);
     m_wholeFrame = port;
     m_drawnSteps = m_steps;
-    app->SwapBuffers();
+    // Loading frames come far faster than the game's, and each swap sends
+    // the whole window to the display. Those drawn within a frame of the
+    // last one shown stay in the back buffer, and the next one shown brings
+    // them along.
+    app->SwapBuffersAtFrameRate();
 }
 
 void CLoading::Finish()

@@ -433,6 +433,16 @@ void CPlovik::SwapBuffers()
 {
     m_window.SwapBuffers();
     m_surfaceFresh = false;
+    m_lastSwapTicks = static_cast<int>(SDL_GetTicks());
+    ++m_swaps;
+}
+
+bool CPlovik::SwapBuffersAtFrameRate()
+{
+    if (m_swaps > 0 && static_cast<int>(SDL_GetTicks()) - m_lastSwapTicks < kFrameMs)
+        return false;
+    SwapBuffers();
+    return true;
 }
 
 void CPlovik::KeepBackBuffer(bool keep)

@@ -125,6 +125,12 @@ public:
     // clears `running` (the loading screen calls it between frames).
     void DrainEvents();
     void SwapBuffers() override;
+    // Swaps unless the last swap was less than a frame (kFrameMs) ago: no
+    // more pictures reach the window than the game's own frames would
+    // bring. True when it swapped.
+    bool SwapBuffersAtFrameRate();
+    // Swaps so far; each one shows a picture.
+    int GetSwaps() const { return m_swaps; }
     // Asks the window to keep its back buffer through swaps, or no longer;
     // `backBufferKept` says whether it does. Some GLs pay a copy on every
     // swap for it: the loading screen asks for it, and the game keeps it
@@ -168,6 +174,9 @@ private:
 
     CWindow m_window;
     bool m_sdlStarted = false;
+    int m_swaps = 0;
+    // SDL's ticks at the last swap.
+    int m_lastSwapTicks = 0;
     // The window's size before full screen, which leaving full screen gives
     // back; unset until the game first goes full screen from a window.
     Vector2<int> m_windowedSize = Vector2<int>::Max;

@@ -11,6 +11,7 @@
 #include "Graphics/MaterialSet.h"
 #include "Graphics/Texture.h"
 
+#include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -140,6 +141,19 @@ TEST_F(LoadingScreen, EachUpdateDrawsAFrameAndTakesAStep)
     loading->Update();
     EXPECT_EQ(app->frame, frames + 2);
     EXPECT_EQ(loading->GetSteps(), 3);
+}
+
+TEST_F(LoadingScreen, TheWindowGetsNoMoreLoadingFramesThanTheGamesFrameRateAllows)
+{
+    const int swaps = app->GetSwaps();
+    const int start = static_cast<int>(SDL_GetTicks());
+    for (int i = 0; i < 10; ++i)
+        loading->Update();
+    const int elapsed = static_cast<int>(SDL_GetTicks()) - start;
+    // Every frame is drawn; the first is shown, then one a frame's time.
+    EXPECT_EQ(loading->GetSteps(), 10);
+    EXPECT_GE(app->GetSwaps() - swaps, 1);
+    EXPECT_LE(app->GetSwaps() - swaps, 1 + elapsed / CPlovikCommon::kFrameMs);
 }
 
 TEST_F(LoadingScreen, FinishHandsThePictureToItsMaterialAndStopsDrawing)

@@ -350,6 +350,26 @@ TEST_F(PlovikDummy, FramesStartAtLeast25MsApart)
     EXPECT_GE(app->GetTicks() - first, CPlovikCommon::kFrameMs);
 }
 
+TEST_F(PlovikDummy, AskedToKeepTheFrameRateASwapWaitsForAFramesTime)
+{
+    const int start = static_cast<int>(SDL_GetTicks());
+    EXPECT_TRUE(app->SwapBuffersAtFrameRate());
+    const bool again = app->SwapBuffersAtFrameRate();
+    // Only a machine too busy to come back within a frame may swap again.
+    if (static_cast<int>(SDL_GetTicks()) - start < CPlovikCommon::kFrameMs)
+    {
+        EXPECT_FALSE(again);
+    }
+    EXPECT_EQ(app->GetSwaps(), again ? 2 : 1);
+
+    SDL_Delay(CPlovikCommon::kFrameMs + 5);
+    EXPECT_TRUE(app->SwapBuffersAtFrameRate());
+    // A plain swap always shows its frame.
+    const int swaps = app->GetSwaps();
+    app->SwapBuffers();
+    EXPECT_EQ(app->GetSwaps(), swaps + 1);
+}
+
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)

@@ -15,13 +15,19 @@ width=${size%x*}
 height=${size#*x}
 
 # Fractions of the window: the sky, the title, the water above the row of
-# droplets and the reeds below it; then the first droplet's middle. Turned
-# into pixels once: the game stands still only while it is looked at, and
-# every process started meanwhile keeps it from loading.
+# droplets and the reeds below it. Turned into pixels once: the game stands
+# still only while it is looked at, and every process started meanwhile
+# keeps it from loading.
 points=""
-for p in 0.5,0.05 0.35,0.22 0.8,0.55 0.3,0.97 0.1,0.794; do
+for p in 0.5,0.05 0.35,0.22 0.8,0.55 0.3,0.97; do
   points+="$(awk -v f="$p" -v w="$width" -v h="$height" 'BEGIN {split(f, a, ","); printf "%d,%d", a[1] * w, a[2] * h}') "
 done
+# The band the droplets stand in, kept as the first frame showed it. The
+# screen shows at most one loading frame in a game frame's time, so which
+# droplets a look finds depends on the machine's speed: any will do.
+band="$(awk -v w="$width" -v h="$height" 'BEGIN {printf "0 %d %d %d", 0.74 * h, w - 1, 0.85 * h}')"
+read -r bx0 by0 bx1 by1 <<<"$band"
+"$helper" changed "$window" "$bx0" "$by0" "$bx1" "$by1" "$home/band" >/dev/null || fail "cannot read the droplets' band"
 look() {
   local p
   for p in $points; do
@@ -55,16 +61,17 @@ for _ in $(seq 3000); do
   fi
   [ -n "$previous_wrong" ] && fail "the picture changed where no droplet lies: $previous_wrong against $first"
   read -r -a seen <<<"$(look)"
-  kill -CONT "$pid"
   looks=$((looks + 1))
   for i in 0 1 2 3; do
     [ "${seen[$i]}" = "${expected[$i]}" ] || previous_wrong="${seen[*]}"
   done
-  [ "${seen[4]}" != "${expected[4]}" ] && droplet_seen=1
+  cp "$home/band" "$home/look"
+  [ "$("$helper" changed "$window" "$bx0" "$by0" "$bx1" "$by1" "$home/look")" != 0 ] && droplet_seen=1
+  kill -CONT "$pid"
   sleep 0.1
 done
 grep -q "loop-frame" "$home/err" || fail "the loading screen never ended"
 [ "$looks" -ge 2 ] || fail "only $looks looks at the loading screen"
-[ "$droplet_seen" -eq 1 ] || fail "the first droplet never showed in $looks looks"
+[ "$droplet_seen" -eq 1 ] || fail "no droplet showed in $looks looks"
 close_and_end
 echo "ok: the loading picture stood still through $looks looks while the droplets came"
