@@ -1,4 +1,4 @@
-// The thread that reads texture files ahead, its queue and what it decoded.
+// The threads that read texture files ahead, their queue and what they decoded.
 #include "Graphics/DecodeAhead.h"
 
 #include "Core/FileArchive.h"
@@ -13,9 +13,12 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace
 {
+constexpr int kThreads = 2;
+
 struct CAhead
 {
     // A run that ends without closing it still ends the thread first.
@@ -23,7 +26,7 @@ struct CAhead
 
     void Stop()
     {
-        if (!worker.joinable())
+        if (workers.empty())
             return;
         {
             std::lock_guard<std::mutex> hold(lock);
@@ -31,17 +34,19 @@ struct CAhead
             queue.clear();
         }
         changed.notify_all();
-        worker.join();
+        for (std::thread& worker : workers)
+            worker.join();
+        workers.clear();
     }
 
     std::mutex lock;
     std::condition_variable changed;
-    std::thread worker;
+    std::vector<std::thread> workers;
     bool open = false;
     bool stopping = false;
     std::deque<std::string> queue;
     std::set<std::string> asked;
-    std::string underWay;
+    std::set<std::string> underWay;
     std::map<std::string, CRefPtr<CSurface>> done;
     std::string textures; // the data root's texture folder, read once
 };
@@ -68,9 +73,9 @@ void Work()
         ahead.changed.wait(hold, [&ahead] { return ahead.stopping || !ahead.queue.empty(); });
         if (ahead.stopping)
             return;
-        ahead.underWay = ahead.queue.front();
+        const std::string name = ahead.queue.front();
         ahead.queue.pop_front();
-        const std::string name = ahead.underWay;
+        ahead.underWay.insert(name);
         hold.unlock();
         CRefPtr<CSurface> surface;
         if (!HasCompressedFile(ahead.textures + name))
@@ -78,7 +83,7 @@ void Work()
         hold.lock();
         if (surface && surface->HasPixels())
             ahead.done[name] = surface;
-        ahead.underWay.clear();
+        ahead.underWay.erase(name);
         ahead.changed.notify_all();
     }
 }
@@ -94,7 +99,10 @@ void CDecodeAhead::Open()
     ahead.textures = CFileSystem::Get()->GetDataRoot() + "/textures/";
     ahead.stopping = false;
     ahead.open = true;
-    ahead.worker = std::thread(&Work);
+    // Two threads: the start asks for more files than one decodes while the
+    // game is built.
+    for (int i = 0; i < kThreads; ++i)
+        ahead.workers.emplace_back(&Work);
 }
 
 void CDecodeAhead::Close()
@@ -149,7 +157,7 @@ CRefPtr<CSurface> CDecodeAhead::Take(const std::string& name)
             ahead.queue.erase(at);
             return CRefPtr<CSurface>();
         }
-    ahead.changed.wait(hold, [&ahead, &name] { return ahead.underWay != name; });
+    ahead.changed.wait(hold, [&ahead, &name] { return ahead.underWay.count(name) == 0; });
     auto found = ahead.done.find(name);
     if (found == ahead.done.end())
         return CRefPtr<CSurface>();

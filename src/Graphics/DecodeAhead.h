@@ -1,4 +1,4 @@
-// Texture files decoded on a thread of their own while the start-up is busy
+// Texture files decoded on threads of their own while the start-up is busy
 // building the game. The first frame draws a dozen textures no one has read
 // yet; decoding their files took half of it, and the loading screen leaves
 // the other cores idle. Only the start-up opens it: later textures come one
@@ -15,9 +15,9 @@ class CTexture;
 class CDecodeAhead
 {
 public:
-    // Starts the thread; from now on Ask queues files.
+    // Starts the threads; from now on Ask queues files.
     static void Open();
-    // Lets the thread end the file under way, joins it, and drops every
+    // Lets the threads end the files under way, joins them, and drops every
     // decode no one took.
     static void Close();
     static bool IsOpen();
