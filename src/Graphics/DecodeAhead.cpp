@@ -21,7 +21,7 @@ constexpr int kThreads = 2;
 
 struct CAhead
 {
-    // A run that ends without closing it still ends the thread first.
+    // A run that ends without closing it still ends the threads first.
     ~CAhead() { Stop(); }
 
     void Stop()
@@ -41,8 +41,7 @@ struct CAhead
 
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<std::thread> workers;
-    bool open = false;
+    std::vector<std::thread> workers; // running while open
     bool stopping = false;
     std::deque<std::string> queue;
     std::set<std::string> asked;
@@ -94,11 +93,10 @@ void CDecodeAhead::Open()
     CAhead& ahead = Ahead();
     // Members of an archive are read through its one shared handle: only
     // one thread may read while it stands in for the files.
-    if (ahead.open || CFileArchive::Exists())
+    if (!ahead.workers.empty() || CFileArchive::Exists())
         return;
     ahead.textures = CFileSystem::Get()->GetDataRoot() + "/textures/";
     ahead.stopping = false;
-    ahead.open = true;
     // Two threads: the start asks for more files than one decodes while the
     // game is built.
     for (int i = 0; i < kThreads; ++i)
@@ -108,10 +106,9 @@ void CDecodeAhead::Open()
 void CDecodeAhead::Close()
 {
     CAhead& ahead = Ahead();
-    if (!ahead.open)
+    if (ahead.workers.empty())
         return;
     ahead.Stop();
-    ahead.open = false;
     ahead.asked.clear();
     ahead.done.clear();
     // The thread decoded into a heap of its own, which keeps what was freed
@@ -121,20 +118,22 @@ void CDecodeAhead::Close()
 
 bool CDecodeAhead::IsOpen()
 {
-    return Ahead().open;
+    return !Ahead().workers.empty();
 }
 
 void CDecodeAhead::WaitUntilDone()
 {
     CAhead& ahead = Ahead();
+    if (ahead.workers.empty())
+        return;
     std::unique_lock<std::mutex> hold(ahead.lock);
-    ahead.changed.wait(hold, [&ahead] { return !ahead.open || (ahead.queue.empty() && ahead.underWay.empty()); });
+    ahead.changed.wait(hold, [&ahead] { return ahead.queue.empty() && ahead.underWay.empty(); });
 }
 
 void CDecodeAhead::Ask(const CTexture& texture)
 {
     CAhead& ahead = Ahead();
-    if (!ahead.open || texture.GetKind() != CTexture::kImage || texture.HasName() || texture.HasFailed())
+    if (ahead.workers.empty() || texture.GetKind() != CTexture::kImage || texture.HasName() || texture.HasFailed())
         return;
     {
         std::lock_guard<std::mutex> hold(ahead.lock);
@@ -148,7 +147,7 @@ void CDecodeAhead::Ask(const CTexture& texture)
 CRefPtr<CSurface> CDecodeAhead::Take(const std::string& name)
 {
     CAhead& ahead = Ahead();
-    if (!ahead.open)
+    if (ahead.workers.empty())
         return CRefPtr<CSurface>();
     std::unique_lock<std::mutex> hold(ahead.lock);
     for (auto at = ahead.queue.begin(); at != ahead.queue.end(); ++at)

@@ -190,9 +190,7 @@ void CLoading::Draw()
     {
         // The rest of the frame is the last one's.
         graphics->ForgiveColourClear();
-        const Vector4<int> box = ChangedBox(m_steps, port);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x, box.y, box.z, box.w);
+        graphics->ScissorScreen(ChangedBox(m_steps, port));
     }
     else
     {
@@ -249,7 +247,7 @@ void CLoading::Draw()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     if (changeOnly)
-        glDisable(GL_SCISSOR_TEST);
+        graphics->EndScissor();
     m_wholeFrame = port;
     m_drawnSteps = m_steps;
     // Loading frames come far faster than the game's, and each swap sends
