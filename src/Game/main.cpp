@@ -10,8 +10,8 @@
 // first on screen, when the puzzle was first seen on the page turning in and
 // when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
 // and processor microseconds). FROGPOND_TIMING=parts reports all of that and,
-// every 200 frames, what a frame's processor time went to, part by part
-// (see CDrawings::SetPartTimer): each part is finished by the GL before the
+// every 200 frames, what a frame's processor time went to, part by part, and
+// how many times a frame each part was drawn (see CDrawings::SetPartTimer): each part is finished by the GL before the
 // next starts, so with the rasteriser on the game's own thread (as the
 // platform layer has it unless LP_NUM_THREADS is set) the costs add up to
 // the frame's. With
@@ -75,9 +75,15 @@ long long SteadyUs()
         .count();
 }
 
-// The parts' processor time (microseconds) since the last report, and the
-// starts of the parts under way, innermost last.
-std::map<std::string, long long> s_partCosts;
+// The parts' processor time (microseconds) and how many times each was
+// drawn since the last report, and the starts of the parts under way,
+// innermost last.
+struct PartCost
+{
+    long long spent = 0;
+    int times = 0;
+};
+std::map<std::string, PartCost> s_partCosts;
 std::vector<long long> s_partStarts;
 constexpr int kPartReportFrames = 200;
 
@@ -96,7 +102,9 @@ void TimePart(const char* part)
         return;
     const long long spent = now - s_partStarts.back();
     s_partStarts.pop_back();
-    s_partCosts[part] += spent;
+    PartCost& cost = s_partCosts[part];
+    cost.spent += spent;
+    ++cost.times;
     // Charged once: the part around this one starts that much later.
     if (!s_partStarts.empty())
         s_partStarts.back() += spent;
@@ -104,8 +112,12 @@ void TimePart(const char* part)
 
 void ReportParts()
 {
-    for (const auto& [part, spent] : s_partCosts)
-        std::fprintf(stderr, "frogpond-timing: part %.3f %s\n", spent / 1000.0 / kPartReportFrames, part.c_str());
+    // Milliseconds and times a frame: a part drawn in some frames only (a
+    // kept picture drawn afresh) shows how often, one drawn several times a
+    // frame (each particle system) how many.
+    for (const auto& [part, cost] : s_partCosts)
+        std::fprintf(stderr, "frogpond-timing: part %.3f %.2f %s\n", cost.spent / 1000.0 / kPartReportFrames,
+                     static_cast<double>(cost.times) / kPartReportFrames, part.c_str());
     s_partCosts.clear();
 }
 
