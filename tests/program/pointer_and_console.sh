@@ -70,8 +70,16 @@ wait_box 395 775 450 835 "g > 100" "the pointer did not follow the mouse"
 wait_box 145 770 200 830 "g == 0" "the pointer stayed behind"
 
 # The console: its line shows in the top left corner, over the border, once
-# it is opened and typed into, and goes when it is closed.
-before=$(box 0 0 200 60)
+# it is opened and typed into, and goes when it is closed. The corner is
+# read once it holds still: on a fast machine the pointer's checks are done
+# while the in-game pane still grows in beside it.
+before=""
+for _ in $(seq 50); do
+  first=$(box 0 0 200 60)
+  sleep 0.3
+  before=$(box 0 0 200 60)
+  [ "$first" = "$before" ] && break
+done
 pale_before=$(echo "$before" | cut -d' ' -f3)
 dark_before=$(echo "$before" | cut -d' ' -f2)
 xdotool key grave
