@@ -16,6 +16,13 @@ mapfile -t second < <(solution puzzle1001)
 
 start_first_puzzle_playing
 play_solution puzzle1000
+# The game stores a win at once; Escape before it has taken the last move
+# (a figure that throbbed can look like one made) opens the in-game menu.
+for _ in $(seq 100); do
+  grep -q 'puzzle1000="' "$home/preferences.xml" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q 'puzzle1000="' "$home/preferences.xml" || fail "the win of the first puzzle was not stored"
 won=$SECONDS
 xdotool key Escape
 wait_for_page middle "Escape on the won puzzle opened no win menu"
