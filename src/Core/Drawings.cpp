@@ -5,6 +5,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/HashName.h"
+#include "Core/ScreenTrail.h"
 #include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
@@ -185,6 +186,9 @@ void CDrawings::Draw(CFrame& frame)
         s_partTimer("frame: clear");
     if (!begun)
         return;
+    // Where this frame draws on the screen is followed from here to its swap.
+    const Vector4<int> screen = frame.ScreenInside(0);
+    CScreenTrail::BeginFrame(Vector2<int>(screen.z, screen.w), frame.KeepsBackBuffer());
     const uint32_t frameNumber = CFrameClock::GetFrame();
     const CDrawing* coverDrawing = cover;
 
@@ -256,6 +260,7 @@ void CDrawings::Draw(CFrame& frame)
     if (s_partTimer)
         s_partTimer(nullptr);
     frame.SwapBuffers();
+    CScreenTrail::EndFrame();
     if (s_partTimer)
         s_partTimer("frame: swap");
 }

@@ -8,6 +8,7 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/ScreenFootprint.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
@@ -211,6 +212,8 @@ void CBorder::Draw()
     glTexCoordPointer(2, GL_FLOAT, 0, m_uvs.data());
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, m_colours.data());
+    CScreenFootprint::Note(&m_positions[0].x, 3, sizeof(Vector3<float>) / sizeof(float), m_indices.data(),
+                           m_indices.size(), GL_TRIANGLES);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -6,6 +6,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/ScreenFootprint.h"
 #include "Platform/GlEntryPoints.h"
 
 #include <EGL/egl.h>
@@ -533,6 +534,7 @@ void CGraphics::ClearColour(const Vector4<float>& colour)
         return;
     }
     EnsureOpenGL();
+    CScreenFootprint::NoteWhole();
     glColorMask(1, 1, 1, 1);
     glClearColor(colour.x, colour.y, colour.z, colour.w);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -612,6 +614,7 @@ void CGraphics::Clear(const Vector4<float>& colour, float depth)
         return;
     }
     EnsureOpenGL();
+    CScreenFootprint::NoteWhole();
     SetDepthMask(true);
     glColorMask(1, 1, 1, 1);
     glClearColor(colour.x, colour.y, colour.z, colour.w);

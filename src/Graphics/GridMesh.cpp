@@ -4,6 +4,7 @@
 #include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
+#include "Graphics/ScreenFootprint.h"
 
 #include <GLES/gl.h>
 
@@ -134,6 +135,9 @@ void CGridMesh::Draw()
         glTexCoordPointer(2, GL_FLOAT, 0, uvs[unit].data());
     }
 
+    CScreenFootprint::Note(&positions[0].x, 3, sizeof(Vector3<float>) / sizeof(float),
+                           indices.empty() ? nullptr : indices.data(), indices.empty() ? vertices : indices.size(),
+                           indices.empty() ? GL_TRIANGLE_FAN : GL_TRIANGLES);
     if (indices.empty())
         glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices));
     else

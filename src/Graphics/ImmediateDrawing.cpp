@@ -7,6 +7,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/Material.h"
+#include "Graphics/ScreenFootprint.h"
 #include "Graphics/Texture.h"
 #include "Graphics/TextureSet.h"
 #include "Graphics/View.h"
@@ -61,6 +62,19 @@ void CGraphics::DrawArrays(GLenum mode, bool shortVertices)
     {
         glVertexPointer(3, GL_FLOAT, 0, m_floatVertices.data());
         count = static_cast<GLsizei>(m_floatVertices.size());
+    }
+    if (shortVertices)
+    {
+        std::vector<float> placed;
+        placed.reserve(m_shortVertices.size() * 3);
+        for (const Vector3<int16_t>& v : m_shortVertices)
+            placed.insert(placed.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
+        CScreenFootprint::Note(placed.data(), 3, 3, nullptr, m_shortVertices.size(), mode);
+    }
+    else
+    {
+        CScreenFootprint::Note(m_floatVertices.empty() ? nullptr : &m_floatVertices[0].x, 3,
+                               sizeof(Vector3<float>) / sizeof(float), nullptr, m_floatVertices.size(), mode);
     }
     glDrawArrays(mode, 0, count);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -5,6 +5,7 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/ScreenFootprint.h"
 
 #include <GLES/gl.h>
 
@@ -385,6 +386,9 @@ void CQuadList::Draw()
 
     const size_t vertices = m_positions.size();
     const size_t indices = std::min(m_indices.size(), vertices / 4 * 6);
+    CScreenFootprint::Note(&m_positions[0].x, 3, sizeof(Vector3<float>) / sizeof(float),
+                           indices == 0 ? nullptr : m_indices.data(), indices == 0 ? vertices : indices,
+                           indices == 0 ? GL_TRIANGLE_FAN : GL_TRIANGLES);
     if (indices == 0)
         glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices));
     else

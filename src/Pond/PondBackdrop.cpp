@@ -2,6 +2,7 @@
 #include "Pond/PondBackdrop.h"
 
 #include "Core/Rule.h"
+#include "Core/ScreenTrail.h"
 #include "Graphics/Border.h"
 #include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
@@ -139,6 +140,8 @@ void CPondBackdrop::Release()
     }
     m_texture.Reset();
     m_quad.SetMaterial(nullptr);
+    m_parts.Clear();
+    m_shownValid = false;
     m_valid = false;
     m_lastFrame = kLive;
     m_overlayKept = false;
@@ -227,6 +230,8 @@ bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
 {
     m_overlayClip = Vector4<int>(0, 0, 0, 0);
+    m_renderedWhole = false;
+    m_renderedAreas.clear();
     const size_t count = CountKept(layers);
     if (count == 0 || !DrawsToScreen())
     {
@@ -372,24 +377,88 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         m_lastFrame = kShown;
     }
 
-    // Texel for pixel: the picture was drawn through this very view. Its rim
-    // under the border's opaque band is left out.
-    m_quad.SetQuadRect(0, Vector4<float>(v.x, v.y, v.x + v.z, v.y + v.w));
+    Show();
+    return count;
+}
+
+bool CPondBackdrop::ShowParts(std::vector<Vector4<int>>& parts) const
+{
+    const CView& view = CView::Current();
+    const Vector4<int>& port = view.GetViewport();
+    if (!CScreenTrail::IsFollowing() || CScreenTrail::IsWhole() || CScreenTrail::GetOwner() != this ||
+        !m_shownValid || m_renderedWhole || port != m_shownPort || view.GetView() != m_shownView ||
+        m_inset != m_shownInset)
+        return false;
+    // Where the picture changed, and where anything landed on the screen
+    // since it was last shown, in the picture's pixels.
+    parts = m_renderedAreas;
+    for (const Vector4<int>& r : CScreenTrail::Rectangles())
+    {
+        const int left = std::max(r.x - port.x, 0), bottom = std::max(r.y - port.y, 0);
+        const int right = std::min(r.x + r.z - port.x, m_size.x), top = std::min(r.y + r.w - port.y, m_size.y);
+        if (right > left && top > bottom)
+            parts.emplace_back(left, bottom, right - left, top - bottom);
+    }
+    // About all of it: one quad costs less than many.
+    int64_t covered = 0;
+    for (const Vector4<int>& part : parts)
+        covered += static_cast<int64_t>(part.z) * part.w;
+    return covered * 4 < static_cast<int64_t>(m_size.x) * m_size.y * 3;
+}
+
+void CPondBackdrop::Show()
+{
+    const CView& view = CView::Current();
+    const Vector4<int>& port = view.GetViewport();
+    const Vector4<float> v = view.GetView();
+    std::vector<Vector4<int>> parts;
+    const bool partly = ShowParts(parts);
+    // Texel for pixel: the picture was drawn through this very view, its
+    // rows bottom up. Its rim under the border's opaque band is left out.
+    CQuadList* quads = &m_quad;
+    m_pixelsShown = static_cast<int64_t>(m_size.x) * m_size.y;
+    if (partly)
+    {
+        m_parts.Clear();
+        m_parts.SetMaterial(m_quad.GetMaterial());
+        m_parts.translation = m_quad.translation;
+        m_pixelsShown = 0;
+        const Vector4<float> white(1.0f, 1.0f, 1.0f, 1.0f);
+        const float width = static_cast<float>(m_size.x), height = static_cast<float>(m_size.y);
+        for (const Vector4<int>& part : parts)
+        {
+            const float u0 = static_cast<float>(part.x) / width, u1 = static_cast<float>(part.x + part.z) / width;
+            const float t0 = static_cast<float>(part.y) / height, t1 = static_cast<float>(part.y + part.w) / height;
+            // The view's y grows down the screen, the picture's rows up it.
+            m_parts.AddQuadSimple(
+                Vector4<float>(v.x + u0 * v.z, v.y + (1.0f - t1) * v.w, v.x + u1 * v.z, v.y + (1.0f - t0) * v.w),
+                Vector4<float>(u0, t1, u1, t0), white);
+            m_pixelsShown += static_cast<int64_t>(part.z) * part.w;
+        }
+        quads = &m_parts;
+    }
+    else
+    {
+        m_quad.SetQuadRect(0, Vector4<float>(v.x, v.y, v.x + v.z, v.y + v.w));
+    }
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     CGraphics* graphics = CGraphics::Get();
     if (m_inset > 0)
-    {
-        const Vector4<int>& port = view.GetViewport();
         graphics->ScissorScreen(
             Vector4<int>(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset));
-    }
-    m_quad.Draw();
+    if (!partly || !parts.empty())
+        quads->Draw();
     if (m_inset > 0)
         graphics->EndScissor();
     glPopMatrix();
-    return count;
+    // What is drawn from here on lies over the picture as shown now.
+    CScreenTrail::Restart(this);
+    m_shownValid = true;
+    m_shownPort = port;
+    m_shownView = v;
+    m_shownInset = m_inset;
 }
 
 int CPondBackdrop::HiddenInset()
@@ -540,6 +609,10 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         }
     }
     m_texture->MagnifyNearest();
+    if (!areas)
+        m_renderedWhole = true;
+    else
+        m_renderedAreas.insert(m_renderedAreas.end(), areas->begin(), areas->end());
     ++m_renders;
     m_pixelsDrawn = 0;
     if (!areas)

@@ -48,6 +48,11 @@ public:
     // pixels the last of those drew.
     int GetRenders() const { return m_renders; }
     int64_t GetPixelsDrawn() const { return m_pixelsDrawn; }
+    // How many of its pixels the last show put on the screen: while the
+    // window keeps its back buffer, only where the picture changed or
+    // something was drawn over it since it was last shown (see
+    // Core/ScreenTrail.h).
+    int64_t GetPixelsShown() const { return m_pixelsShown; }
     // Whether this frame's picture holds the overlay of the last layer it
     // keeps (see CLayer::DrawOverlay): that layer then leaves it out.
     bool KeepsOverlay() const { return m_overlayKept; }
@@ -108,12 +113,31 @@ private:
     // Records what the last kept layer lays over its picture and decides
     // whether the picture keeps it this frame.
     void RecordOverlay(CLayer& layer);
+    // Puts the picture on the screen: all of it, or only the parts the
+    // screen no longer holds as last shown.
+    void Show();
+    // Those parts (x, y from the bottom, width, height in the picture's
+    // pixels); false when the whole picture is to be shown.
+    bool ShowParts(std::vector<Vector4<int>>& parts) const;
 
     CRefPtr<CTexture> m_texture;
     Vector2<int> m_size{0, 0};
     // This frame's rim left out of the picture (see HiddenInset).
     int m_inset = 0;
     CQuadList m_quad;
+    // The parts of the picture shown this frame, when not all of it.
+    CQuadList m_parts;
+    int64_t m_pixelsShown = 0;
+    // Where and how the picture was last shown: while that holds and the
+    // back buffer is kept, the screen still shows it wherever nothing was
+    // drawn since.
+    bool m_shownValid = false;
+    Vector4<int> m_shownPort{0, 0, 0, 0};
+    Vector4<float> m_shownView{0.0f, 0.0f, 0.0f, 0.0f};
+    int m_shownInset = 0;
+    // What of the picture was drawn afresh this frame.
+    bool m_renderedWhole = false;
+    std::vector<Vector4<int>> m_renderedAreas;
     Key m_drawn;
     Key m_previous;
     bool m_valid = false;

@@ -6,6 +6,7 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/ScreenFootprint.h"
 
 #include <cmath>
 #include <vector>
@@ -87,6 +88,7 @@ void CDebug::Draw()
         glVertexPointer(2, GL_FLOAT, 0, vertices.data());
         glColorPointer(4, GL_FLOAT, 0, colours.data());
         glLineWidth(1.0f);
+        CScreenFootprint::NoteWhole();
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size() / 2));
         glDisableClientState(GL_COLOR_ARRAY);
     }

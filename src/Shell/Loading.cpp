@@ -11,6 +11,7 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
+#include "Graphics/ScreenFootprint.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
 
@@ -54,6 +55,7 @@ void DrawStrip(const GLfloat* positions, const GLfloat* coords)
     glVertexPointer(3, GL_FLOAT, 0, positions);
     glTexCoordPointer(2, GL_FLOAT, 0, coords);
     glColorPointer(4, GL_FLOAT, 0, kWhite);
+    CScreenFootprint::NoteWhole();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 

@@ -4,6 +4,7 @@
 // when it cannot stand for the layers.
 #include "PondFixture.h"
 
+#include "Core/ScreenTrail.h"
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
 #include "Graphics/Border.h"
@@ -440,4 +441,73 @@ TEST_F(PondBackdrop, LeavesOutTheRimUnderTheBordersOpaqueBand)
         EXPECT_EQ(bare[32 * width + inset + 1], afresh[32 * width + inset + 1]);
     }
     CBorder::Factory(false);
+}
+
+TEST_F(PondBackdrop, ShownOnlyWhereTheScreenChangedItLooksAsWhenShownWhole)
+{
+    WritePond("trail", "<pond><treatment>"
+                       "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                       "<layer type=\"Plane\" material=\"spot\" placement=\"1.3,1.1,3,2.5\" />"
+                       "</treatment></pond>");
+    // The same frames twice: while the back buffer is kept, the picture is
+    // shown again only where a sprite drew over it or where it changed;
+    // when it is not, whole. Every frame must look the same.
+    const int kWidth = CGlTestContext::kWidth, kHeight = CGlTestContext::kHeight;
+    const auto run = [&](bool kept, std::vector<int64_t>& shown) {
+        CRefPtr<CPond> pond = CPond::Create("trail");
+        std::vector<std::vector<uint32_t>> frames;
+        ClearScreen(0x000000);
+        for (int frame = 0; frame < 9; ++frame)
+        {
+            CScreenTrail::BeginFrame(Vector2<int>(kWidth, kHeight), kept);
+            // The spot moves: the picture is drawn again, a slice a frame.
+            if (frame == 5)
+                pond->SetOffset(Vector2<float>(0.75f, -0.5f));
+            pond->Draw();
+            // A see-through sprite crossing the pond: drawn twice over a
+            // picture not shown again under it, it would show darker.
+            const float x = 6.0f + 5.0f * static_cast<float>(frame);
+            CQuadList sprite(Vector2<float>(x, 30.0f), Vector4<float>(-5.0f, -5.0f, 5.0f, 5.0f),
+                             CMaterialSet::Get()->FindMaterial("spot").Get(), Vector4<float>::One,
+                             Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+            {
+                CView screen = CView::PushScreen();
+                sprite.Draw();
+            }
+            CScreenTrail::EndFrame();
+            frames.push_back(Screen());
+            shown.push_back(pond->GetBackdrop().GetPixelsShown());
+        }
+        return frames;
+    };
+    std::vector<int64_t> partlyShown, wholeShown;
+    const std::vector<std::vector<uint32_t>> partly = run(true, partlyShown);
+    const std::vector<std::vector<uint32_t>> whole = run(false, wholeShown);
+    ASSERT_EQ(partly.size(), whole.size());
+    for (size_t frame = 0; frame < partly.size(); ++frame)
+        EXPECT_EQ(partly[frame], whole[frame]) << "frame " << frame;
+
+    const int64_t all = static_cast<int64_t>(kWidth) * kHeight;
+    for (const int64_t pixels : wholeShown)
+        EXPECT_EQ(pixels, all);
+    EXPECT_EQ(partlyShown[0], all);
+    // Only where last frame's sprite lay: four cells at most.
+    for (int frame = 1; frame < 5; ++frame)
+    {
+        EXPECT_GT(partlyShown[frame], 0) << "frame " << frame;
+        EXPECT_LE(partlyShown[frame], 4 * CScreenTrail::kCell * CScreenTrail::kCell) << "frame " << frame;
+    }
+
+    // Two ponds shown in one frame: each covers what the other showed, so
+    // neither can tell where it still shows.
+    CRefPtr<CPond> first = CPond::Create("trail"), second = CPond::Create("trail");
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        CScreenTrail::BeginFrame(Vector2<int>(kWidth, kHeight), true);
+        first->Draw();
+        second->Draw();
+        CScreenTrail::EndFrame();
+    }
+    EXPECT_EQ(first->GetBackdrop().GetPixelsShown(), all);
+    EXPECT_EQ(second->GetBackdrop().GetPixelsShown(), all);
 }
