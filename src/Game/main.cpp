@@ -11,10 +11,10 @@
 // when it first stood alone (the start pane's page turned away), and how long each frame of the loop took (wall
 // and processor microseconds). FROGPOND_TIMING=parts reports all of that and,
 // every 200 frames, what a frame's processor time went to, part by part, and
-// how many times a frame each part was drawn (see CDrawings::SetPartTimer): each part is finished by the GL before the
-// next starts, so with the rasteriser on the game's own thread (as the
-// platform layer has it unless LP_NUM_THREADS is set) the costs add up to
-// the frame's. With
+// how many times a frame each part was drawn (see CDrawings::SetPartTimer):
+// each part is finished by the GL before the next starts, so with the
+// rasteriser on the game's own thread (as the platform layer has it unless
+// LP_NUM_THREADS is set) the costs add up to the frame's. With
 // FROGPOND_PAUSE_LOADING=1 it stops itself (SIGSTOP) right after the first
 // loading frame is on screen, so a test can look at it and let it go on.
 #include "Shell/CommandLine.h"

@@ -64,18 +64,11 @@ void CGraphics::DrawArrays(GLenum mode, bool shortVertices)
         count = static_cast<GLsizei>(m_floatVertices.size());
     }
     if (shortVertices)
-    {
-        std::vector<float> placed;
-        placed.reserve(m_shortVertices.size() * 3);
-        for (const Vector3<int16_t>& v : m_shortVertices)
-            placed.insert(placed.end(), {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
-        CScreenFootprint::Note(placed.data(), 3, 3, nullptr, m_shortVertices.size(), mode);
-    }
+        CScreenFootprint::Note(m_shortVertices.empty() ? nullptr : &m_shortVertices[0].x, 3,
+                               sizeof(Vector3<int16_t>) / sizeof(int16_t), nullptr, m_shortVertices.size(), mode);
     else
-    {
         CScreenFootprint::Note(m_floatVertices.empty() ? nullptr : &m_floatVertices[0].x, 3,
                                sizeof(Vector3<float>) / sizeof(float), nullptr, m_floatVertices.size(), mode);
-    }
     glDrawArrays(mode, 0, count);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -19,10 +19,10 @@ public:
     // screen.
     static void Note(const float* positions, int components, size_t stride, const uint16_t* indices, size_t count,
                      GLenum mode);
+    // The same for vertices of 16-bit integers.
+    static void Note(const int16_t* positions, int components, size_t stride, const uint16_t* indices, size_t count,
+                     GLenum mode);
     // A clear, or drawing that cannot be placed: the whole screen, when it
     // lands on the screen.
     static void NoteWhole();
-
-private:
-    static bool OnScreen();
 };
