@@ -230,8 +230,7 @@ bool CPondBackdrop::Near(const Key& a, const Key& b, float unitsPerPixel)
 size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
 {
     m_overlayClip = Vector4<int>(0, 0, 0, 0);
-    m_renderedWhole = false;
-    m_renderedAreas.clear();
+    m_rendered = kNoneRendered;
     const size_t count = CountKept(layers);
     if (count == 0 || !DrawsToScreen())
     {
@@ -386,12 +385,13 @@ bool CPondBackdrop::ShowParts(std::vector<Vector4<int>>& parts) const
     const CView& view = CView::Current();
     const Vector4<int>& port = view.GetViewport();
     if (!CScreenTrail::IsFollowing() || CScreenTrail::IsWhole() || CScreenTrail::GetOwner() != this ||
-        !m_shownValid || m_renderedWhole || port != m_shownPort || view.GetView() != m_shownView ||
+        !m_shownValid || m_rendered == kWholeRendered || port != m_shownPort || view.GetView() != m_shownView ||
         m_inset != m_shownInset)
         return false;
     // Where the picture changed, and where anything landed on the screen
     // since it was last shown, in the picture's pixels.
-    parts = m_renderedAreas;
+    if (m_rendered == kAreasRendered)
+        parts = m_areas;
     for (const Vector4<int>& r : CScreenTrail::Rectangles())
     {
         const int left = std::max(r.x - port.x, 0), bottom = std::max(r.y - port.y, 0);
@@ -609,10 +609,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         }
     }
     m_texture->MagnifyNearest();
-    if (!areas)
-        m_renderedWhole = true;
-    else
-        m_renderedAreas.insert(m_renderedAreas.end(), areas->begin(), areas->end());
+    m_rendered = areas ? kAreasRendered : kWholeRendered;
     ++m_renders;
     m_pixelsDrawn = 0;
     if (!areas)

@@ -93,7 +93,8 @@ private:
     // keys that are otherwise the same (a new view or material is no move).
     static bool Moved(const Key& a, const Key& b, float unitsPerPixel);
     // Draws the picture afresh, all of it or only `areas` (x, y from the
-    // bottom, width, height in the picture's pixels).
+    // bottom, width, height in the picture's pixels): m_areas, which the
+    // show then covers too.
     bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
                 const std::vector<Vector4<int>>* areas = nullptr);
     // A box in view units (smallest x and y, largest x and y) as the part
@@ -135,9 +136,15 @@ private:
     Vector4<int> m_shownPort{0, 0, 0, 0};
     Vector4<float> m_shownView{0.0f, 0.0f, 0.0f, 0.0f};
     int m_shownInset = 0;
-    // What of the picture was drawn afresh this frame.
-    bool m_renderedWhole = false;
-    std::vector<Vector4<int>> m_renderedAreas;
+    // What of the picture was drawn afresh this frame: nothing, m_areas,
+    // or all of it.
+    enum Rendered
+    {
+        kNoneRendered,
+        kAreasRendered,
+        kWholeRendered,
+    };
+    Rendered m_rendered = kNoneRendered;
     Key m_drawn;
     Key m_previous;
     bool m_valid = false;
