@@ -9,6 +9,7 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/ScreenFootprint.h"
+#include "Graphics/ScreenHold.h"
 #include "Graphics/Surface.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
@@ -53,7 +54,10 @@ CBorder::CBorder()
     RegisterIn("global", "border");
 }
 
-CBorder::~CBorder() = default;
+CBorder::~CBorder()
+{
+    CScreenHold::Forget(this);
+}
 
 void CBorder::ReadRules(CXmlNode* rules)
 {
@@ -186,6 +190,10 @@ void CBorder::Build()
     }
     if (m_colours.size() != m_positions.size())
         m_colours.assign(m_positions.size(), Vector4<float>::One);
+    m_look = CScreenHold::Mix(0, reinterpret_cast<size_t>(m_material.Get()));
+    m_look = CScreenHold::Mix(m_look, m_positions.data(), m_positions.size() * sizeof(m_positions[0]));
+    m_look = CScreenHold::Mix(m_look, m_uvs.data(), m_uvs.size() * sizeof(m_uvs[0]));
+    m_look = CScreenHold::Mix(m_look, m_colours.data(), m_colours.size() * sizeof(m_colours[0]));
 }
 
 int CBorder::StandingRim()
@@ -204,7 +212,13 @@ void CBorder::Draw()
         Build();
     if (m_positions.empty() || m_indices.empty() || m_material->IsNullStyle())
         return;
+    // The band stands still: drawn again only where what lies under it was.
+    CScreenHold hold(this, m_look);
     CView screen = CView::PushScreen();
+    CScreenFootprint::Note(&m_positions[0].x, 3, sizeof(Vector3<float>) / sizeof(float), m_indices.data(),
+                           m_indices.size(), GL_TRIANGLES);
+    if (!hold.DrawsAnything())
+        return;
     CGraphics::Get()->SetMaterial(m_material.Get());
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
@@ -212,9 +226,9 @@ void CBorder::Draw()
     glTexCoordPointer(2, GL_FLOAT, 0, m_uvs.data());
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, 0, m_colours.data());
-    CScreenFootprint::Note(&m_positions[0].x, 3, sizeof(Vector3<float>) / sizeof(float), m_indices.data(),
-                           m_indices.size(), GL_TRIANGLES);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
+    hold.Draw([&] {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
+    });
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

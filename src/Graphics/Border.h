@@ -73,6 +73,8 @@ private:
     std::vector<Vector2<float>> m_uvs;
     std::vector<uint16_t> m_indices;
     std::vector<Vector4<float>> m_colours;
+    // What the band's pixels depend on, for holding them on the screen.
+    size_t m_look = 0;
     // Measured once for the current material and rectangles.
     bool m_opaqueMeasured = false;
     Vector2<float> m_opaqueDepth{0.0f, 0.0f};

@@ -194,6 +194,12 @@ public:
     // until EndScissor, which gives back the screen's clip.
     void ScissorScreen(const Vector4<int>& box);
     void EndScissor();
+    // The screen's clip: false when none is set.
+    bool GetScreenClip(Vector4<int>& inside) const
+    {
+        inside = m_screenClip;
+        return m_screenClipped;
+    }
 
     // Read-only views of the cache, for the code that must know what is bound.
     GLuint GetFramebuffer() const { return m_framebuffer; }

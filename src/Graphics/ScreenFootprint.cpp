@@ -62,6 +62,8 @@ void Mark(const T* positions, int components, size_t stride, const uint16_t* ind
         }
         CScreenTrail::MarkTriangle(pa, pb, pc);
     }
+    // Where it lands on what a holder left, the picture comes first.
+    CScreenTrail::RestoreEntered();
 }
 } // namespace
 

@@ -2,7 +2,8 @@
 // draw call is about to land, through the GL's own projection, model-view
 // matrix and viewport at that moment. Every place that draws or clears
 // colour calls it just before the GL does; drawing into a render target is
-// not the screen's and is passed over.
+// not the screen's and is passed over. Where it is about to land on cells a
+// holder kept, the kept picture is shown there again first.
 #pragma once
 
 #include <GLES/gl.h>

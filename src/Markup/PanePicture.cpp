@@ -6,6 +6,7 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/RenderScope.h"
+#include "Graphics/ScreenHold.h"
 #include "Graphics/View.h"
 #include "Markup/DivPane.h"
 
@@ -62,6 +63,7 @@ void CPanePicture::Release()
             tile.texture->ReleaseGL();
     m_tiles.clear();
     m_valid = false;
+    CScreenHold::Forget(this);
     m_lastFrame = kLive;
 }
 
@@ -76,8 +78,7 @@ bool CPanePicture::Draw(CDivPane& pane)
 {
     if (!pane.HoldsStill() || !DrawsToScreen())
     {
-        m_valid = false;
-        m_lastFrame = kLive;
+        GoLive();
         return false;
     }
     const Vector2<int> screen = CDisplay::GetViewSize();
@@ -92,8 +93,7 @@ bool CPanePicture::Draw(CDivPane& pane)
     m_previous = look;
     if (body.z <= 0 || body.w <= 0 || look == m_refused)
     {
-        m_valid = false;
-        m_lastFrame = kLive;
+        GoLive();
         return false;
     }
 
@@ -103,8 +103,7 @@ bool CPanePicture::Draw(CDivPane& pane)
     {
         if (changing && m_lastFrame != kShown)
         {
-            m_valid = false;
-            m_lastFrame = kLive;
+            GoLive();
             return false;
         }
         Rendered result = Rendered::kRefused;
@@ -135,15 +134,25 @@ bool CPanePicture::Draw(CDivPane& pane)
         m_lastFrame = kShown;
     }
 
-    // Texel for pixel: the picture was drawn through these very pixels.
+    // Texel for pixel: the picture was drawn through these very pixels. It
+    // stands still until drawn afresh, so it is drawn again only where what
+    // lies under it was.
+    CScreenHold hold(this, CScreenHold::Mix(static_cast<size_t>(m_renders), reinterpret_cast<size_t>(this)));
     for (Tile& tile : m_tiles)
     {
         CView view = CView::PushPixels(tile.rect.x, tile.rect.y, tile.rect.z, tile.rect.w);
         tile.quad.SetQuadRect(
             0, Vector4<float>(0.0f, 0.0f, static_cast<float>(tile.rect.z), static_cast<float>(tile.rect.w)));
-        tile.quad.Draw();
+        hold.Draw([&] { tile.quad.Draw(); });
     }
     return true;
+}
+
+void CPanePicture::GoLive()
+{
+    m_valid = false;
+    m_lastFrame = kLive;
+    CScreenHold::Forget(this);
 }
 
 bool CPanePicture::EdgesClear(const Vector4<int>& rect, const Vector4<int>& tile, const Vector2<int>& screen)

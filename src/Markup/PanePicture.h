@@ -60,6 +60,8 @@ private:
     // `rect`, is clear in its outermost texels on every side of `rect` that
     // it holds and that lies inside the screen: nothing reaches beyond them.
     static bool EdgesClear(const Vector4<int>& rect, const Vector4<int>& tile, const Vector2<int>& screen);
+    // Drawn live from now on: where the picture stood is shown again.
+    void GoLive();
     // Makes the tiles for a picture over `rect` unless they are there.
     void MakeTiles(const Vector4<int>& rect);
 

@@ -8,6 +8,7 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/RenderScope.h"
+#include "Graphics/ScreenPatch.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
 #include "Pond/Layer.h"
@@ -139,6 +140,7 @@ void CPondBackdrop::Release()
         m_holdOff = kHoldOffFrames;
     }
     m_texture.Reset();
+    CScreenTrail::Withdraw(this);
     m_quad.SetMaterial(nullptr);
     m_parts.Clear();
     m_shownValid = false;
@@ -391,7 +393,20 @@ bool CPondBackdrop::ShowParts(std::vector<Vector4<int>>& parts) const
     // Where the picture changed, and where anything landed on the screen
     // since it was last shown, in the picture's pixels.
     if (m_rendered == kAreasRendered)
-        parts = m_areas;
+    {
+        // In whole cells of the screen: what a holder kept over a cell is
+        // drawn again over all of it.
+        const int k = CScreenTrail::kCell;
+        for (const Vector4<int>& a : m_areas)
+        {
+            const int left = std::max((port.x + a.x) / k * k - port.x, 0);
+            const int bottom = std::max((port.y + a.y) / k * k - port.y, 0);
+            const int right = std::min((port.x + a.x + a.z + k - 1) / k * k - port.x, m_size.x);
+            const int top = std::min((port.y + a.y + a.w + k - 1) / k * k - port.y, m_size.y);
+            if (right > left && top > bottom)
+                parts.emplace_back(left, bottom, right - left, top - bottom);
+        }
+    }
     for (const Vector4<int>& r : CScreenTrail::Rectangles())
     {
         const int left = std::max(r.x - port.x, 0), bottom = std::max(r.y - port.y, 0);
@@ -453,12 +468,31 @@ void CPondBackdrop::Show()
     if (m_inset > 0)
         graphics->EndScissor();
     glPopMatrix();
-    // What is drawn from here on lies over the picture as shown now.
-    CScreenTrail::Restart(this);
+    // What is drawn from here on lies over the picture as shown now; where
+    // drawing finds what a holder kept, the picture is shown there again.
+    std::vector<Vector4<int>> shown;
+    for (const Vector4<int>& part : parts)
+        shown.emplace_back(port.x + part.x, port.y + part.y, part.z, part.w);
+    CScreenTrail::Shown(this, &CPondBackdrop::ShowAgain, port,
+                        Vector4<int>(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset),
+                        partly ? &shown : nullptr);
     m_shownValid = true;
     m_shownPort = port;
     m_shownView = v;
     m_shownInset = m_inset;
+}
+
+bool CPondBackdrop::ShowAgain(void* owner, const std::vector<Vector4<int>>& rectangles)
+{
+    const CPondBackdrop* backdrop = static_cast<const CPondBackdrop*>(owner);
+    const CTexture* texture = backdrop->m_texture.Get();
+    if (!texture || !backdrop->m_shownValid)
+        return false;
+    const Vector4<int>& port = backdrop->m_shownPort;
+    const int inset = backdrop->m_shownInset;
+    return CScreenPatch::Show(texture->GetGLName(), texture->GetSize(), Vector2<int>(port.x, port.y),
+                              Vector4<int>(port.x + inset, port.y + inset, port.z - 2 * inset, port.w - 2 * inset),
+                              rectangles);
 }
 
 int CPondBackdrop::HiddenInset()

@@ -111,6 +111,9 @@ private:
     // How many pixels in from the edges of the current view the border
     // paints opaque over the pond; 0 when it does not lie around this view.
     static int HiddenInset();
+    // Shows the picture again over rectangles of the screen, from inside
+    // other drawing (the screen trail's restorer).
+    static bool ShowAgain(void* owner, const std::vector<Vector4<int>>& rectangles);
     // Records what the last kept layer lays over its picture and decides
     // whether the picture keeps it this frame.
     void RecordOverlay(CLayer& layer);

@@ -98,3 +98,115 @@ TEST(ScreenTrail, FollowsOnlyWhileAFrameIsUnderWay)
     CScreenTrail::BeginFrame(Vector2<int>(64, 48), true);
     EXPECT_EQ(CScreenTrail::Rectangles(), (Rects{{0, 0, 16, 16}}));
 }
+
+namespace
+{
+// What the picture was asked to show again, and whether it could.
+Rects s_restored;
+bool s_canRestore = true;
+bool Restore(void*, const Rects& rectangles)
+{
+    s_restored.insert(s_restored.end(), rectangles.begin(), rectangles.end());
+    return s_canRestore;
+}
+
+// A frame on the 64 by 48 screen whose picture is shown again where the
+// trail says (or whole when it cannot say).
+void ShownFrame(bool kept = true)
+{
+    CScreenTrail::BeginFrame(Vector2<int>(64, 48), kept);
+    const Rects trail = CScreenTrail::Rectangles();
+    const bool whole = CScreenTrail::IsWhole();
+    static int owner;
+    CScreenTrail::Shown(&owner, &Restore, Vector4<int>(0, 0, 64, 48), Vector4<int>(0, 0, 64, 48),
+                        whole ? nullptr : &trail);
+    s_restored.clear();
+}
+
+// The holder `id` draws a quad with `look`: what it is asked to draw again.
+Rects Hold(const void* id, size_t look, const Vector4<float>& quad, bool* partly = nullptr)
+{
+    Rects parts;
+    const bool held = CScreenTrail::BeginHold(id, look, parts);
+    if (partly)
+        *partly = held;
+    Quad(quad.x, quad.y, quad.z, quad.w);
+    CScreenTrail::RestoreEntered();
+    CScreenTrail::EndHold();
+    return parts;
+}
+} // namespace
+
+TEST(ScreenTrail, AHolderDrawsAgainOnlyWhereWhatLiesUnderItChanged)
+{
+    const int card = 0, other = 0;
+    const Vector4<float> cardQuad(18, 18, 46, 30);  // cells x 1..2, y 1
+    s_canRestore = true;
+    ShownFrame(false);
+    bool partly = true;
+    Hold(&card, 1, cardQuad, &partly);
+    EXPECT_FALSE(partly) << "new: drawn whole";
+    CScreenTrail::EndFrame();
+
+    // Still, nothing under it: nothing to draw, and its cells are not shown again.
+    ShownFrame();
+    EXPECT_EQ(Hold(&card, 1, cardQuad, &partly), Rects{});
+    EXPECT_TRUE(partly);
+    CScreenTrail::EndFrame();
+    EXPECT_TRUE(CScreenTrail::Rectangles().empty());
+
+    // Drawing lands on its cells before it: the picture is shown there
+    // first, and the card draws again there only.
+    ShownFrame();
+    Quad(34, 20, 38, 24);
+    CScreenTrail::RestoreEntered();
+    EXPECT_EQ(s_restored, (Rects{{32, 16, 16, 16}}));
+    EXPECT_EQ(Hold(&card, 1, cardQuad), (Rects{{32, 16, 16, 16}}));
+    // After it, nothing is shown first; the cell is shown again next frame.
+    s_restored.clear();
+    Quad(20, 20, 24, 24);
+    CScreenTrail::RestoreEntered();
+    EXPECT_TRUE(s_restored.empty());
+    CScreenTrail::EndFrame();
+    ShownFrame();
+    EXPECT_EQ(Hold(&card, 1, cardQuad), (Rects{{16, 16, 32, 16}}));
+    CScreenTrail::EndFrame();
+
+    // Changed (moved a cell up): its old cells are shown again, it draws whole.
+    ShownFrame();
+    EXPECT_EQ(Hold(&card, 2, Vector4<float>(18, 34, 46, 46), &partly), Rects{});
+    EXPECT_FALSE(partly);
+    EXPECT_EQ(s_restored, (Rects{{16, 16, 32, 16}}));
+    CScreenTrail::EndFrame();
+
+    // Two holders over one cell: it goes back to the trail each frame.
+    ShownFrame();
+    Hold(&card, 2, Vector4<float>(18, 34, 46, 46));
+    Hold(&other, 7, Vector4<float>(34, 34, 62, 46));
+    CScreenTrail::EndFrame();
+    EXPECT_EQ(CScreenTrail::Rectangles(), (Rects{{32, 32, 16, 16}}));
+
+    // A holder that does not draw in a frame gives its cells back; one
+    // forgotten within a frame has them shown again at once.
+    ShownFrame();
+    Hold(&card, 2, Vector4<float>(18, 34, 46, 46));
+    CScreenTrail::EndFrame();
+    EXPECT_EQ(CScreenTrail::Rectangles(), (Rects{{32, 32, 32, 16}}));
+    ShownFrame();
+    CScreenTrail::Forget(&card);
+    EXPECT_TRUE(CScreenTrail::Rectangles().empty());
+    EXPECT_EQ(s_restored, (Rects{{16, 32, 16, 16}})) << "the one of its cells not shown this frame";
+    CScreenTrail::EndFrame();
+
+    // A picture that cannot be shown again leaves nothing known.
+    ShownFrame(false);
+    Hold(&card, 3, cardQuad);
+    CScreenTrail::EndFrame();
+    ShownFrame();
+    s_canRestore = false;
+    Quad(20, 20, 24, 24);
+    CScreenTrail::RestoreEntered();
+    EXPECT_TRUE(CScreenTrail::IsWhole());
+    s_canRestore = true;
+    CScreenTrail::EndFrame();
+}

@@ -9,8 +9,12 @@
 #include "Pond/Pond.h"
 #include "Graphics/Border.h"
 #include "Graphics/MaterialSet.h"
+#include "Graphics/QuadList.h"
+#include "Graphics/ScreenHold.h"
+#include "Graphics/View.h"
 #include "Graphics/Texture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -510,4 +514,72 @@ TEST_F(PondBackdrop, ShownOnlyWhereTheScreenChangedItLooksAsWhenShownWhole)
     }
     EXPECT_EQ(first->GetBackdrop().GetPixelsShown(), all);
     EXPECT_EQ(second->GetBackdrop().GetPixelsShown(), all);
+}
+
+TEST_F(PondBackdrop, AHolderLeftOnTheScreenLooksAsWhenDrawnEveryFrame)
+{
+    WritePond("held", "<pond><treatment>"
+                      "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                      "<layer type=\"Plane\" material=\"spot\" placement=\"1.3,1.1,3,2.5\" />"
+                      "</treatment></pond>");
+    // A see-through card stands still over the pond and is left on the
+    // screen; one sprite crosses under it (drawn before it) and one over it.
+    // Frame by frame the screen must look as when everything is drawn every
+    // frame: a card drawn again over its own old pixels would show darker.
+    const int kWidth = CGlTestContext::kWidth, kHeight = CGlTestContext::kHeight;
+    CMaterial* spot = CMaterialSet::Get()->FindMaterial("spot").Get();
+    const auto sprite = [&](float x, float y) {
+        CQuadList quad(Vector2<float>(x, y), Vector4<float>(-5.0f, -5.0f, 5.0f, 5.0f), spot, Vector4<float>::One,
+                       Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+        CView screen = CView::PushScreen();
+        quad.Draw();
+    };
+    const auto run = [&](bool kept, std::vector<int>& cardDraws) {
+        CRefPtr<CPond> pond = CPond::Create("held");
+        std::vector<std::vector<uint32_t>> frames;
+        ClearScreen(0x000000);
+        const int holder = 0;
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            CScreenTrail::BeginFrame(Vector2<int>(kWidth, kHeight), kept);
+            pond->Draw();
+            // Under the card from frame 3 on, still at frames 8 and 9, then gone.
+            if (frame < 10)
+                sprite(10.0f + 6.0f * static_cast<float>(std::min(frame, 8)), 24.0f);
+            // The card moves once, at frame 6.
+            const float left = frame < 6 ? 20.0f : 24.0f;
+            int draws = 0;
+            {
+                CScreenHold hold(&holder, static_cast<size_t>(left));
+                CQuadList card(Vector2<float>(left, 16.0f), Vector4<float>(0.0f, 0.0f, 30.0f, 20.0f), spot,
+                               Vector4<float>(1.0f, 1.0f, 1.0f, 0.5f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+                CView screen = CView::PushScreen();
+                hold.Draw([&] {
+                    ++draws;
+                    card.Draw();
+                });
+            }
+            cardDraws.push_back(draws);
+            // Over the card, crossing it the other way.
+            sprite(60.0f - 6.0f * static_cast<float>(frame), 40.0f);
+            CScreenTrail::EndFrame();
+            frames.push_back(Screen());
+        }
+        CScreenHold::Forget(&holder);
+        return frames;
+    };
+    std::vector<int> heldDraws, wholeDraws;
+    const std::vector<std::vector<uint32_t>> held = run(true, heldDraws);
+    const std::vector<std::vector<uint32_t>> whole = run(false, wholeDraws);
+    ASSERT_EQ(held.size(), whole.size());
+    for (size_t frame = 0; frame < held.size(); ++frame)
+        EXPECT_EQ(held[frame], whole[frame]) << "frame " << frame;
+    // Drawn whole every frame when nothing is kept; kept, drawn whole only
+    // when new or moved, and otherwise only over the parts where something
+    // changed under it.
+    for (int draws : wholeDraws)
+        EXPECT_EQ(draws, 1);
+    EXPECT_EQ(heldDraws[0], 1);
+    EXPECT_EQ(heldDraws[6], 1);
+    EXPECT_EQ(heldDraws.back(), 0) << "nothing changed under the card in the last frame";
 }
