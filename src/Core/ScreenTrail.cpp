@@ -96,6 +96,19 @@ void MarkRow(Trail& t, int row, float left, float right)
     }
 }
 
+// Where the holder's pixels stand and the picture was not shown this frame,
+// it is to be shown again.
+void EnterHeld(Trail& t, const Holder& h)
+{
+    for (size_t i = 0; i < h.cells.size(); ++i)
+        if (h.cells[i] && t.claimable[i] && !t.fresh[i])
+        {
+            t.entered[i] = 1;
+            t.fresh[i] = 1;
+            t.anyEntered = true;
+        }
+}
+
 // Gives the holder's cells back to the trail: the next show shows them.
 void MarkHeld(Trail& t, const Holder& h)
 {
@@ -413,13 +426,7 @@ bool CScreenTrail::BeginHold(const void* holder, size_t look, std::vector<Vector
     else if (h->look != look)
     {
         // Changed: where its old pixels stand, the picture is shown again.
-        for (size_t i = 0; i < h->cells.size(); ++i)
-            if (h->cells[i] && t.claimable[i] && !t.fresh[i])
-            {
-                t.entered[i] = 1;
-                t.fresh[i] = 1;
-                t.anyEntered = true;
-            }
+        EnterHeld(t, *h);
         RestoreEntered();
         if (t.whole)
             return false;
@@ -453,15 +460,7 @@ void CScreenTrail::Forget(const void* holder)
     if (!h)
         return;
     if (t.following && t.shown && !t.whole && !h->drawn)
-    {
-        for (size_t i = 0; i < h->cells.size(); ++i)
-            if (h->cells[i] && t.claimable[i] && !t.fresh[i])
-            {
-                t.entered[i] = 1;
-                t.fresh[i] = 1;
-                t.anyEntered = true;
-            }
-    }
+        EnterHeld(t, *h);
     else if (!t.whole)
     {
         MarkHeld(t, *h);
