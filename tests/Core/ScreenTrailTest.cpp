@@ -210,3 +210,37 @@ TEST(ScreenTrail, AHolderDrawsAgainOnlyWhereWhatLiesUnderItChanged)
     s_canRestore = true;
     CScreenTrail::EndFrame();
 }
+
+TEST(ScreenTrail, AHolderDrawsEveryFrameWhatReachesOutOfThePicture)
+{
+    // The picture lies on the lower 32 rows only; a band over the screen's
+    // top edge, as the border's rim, cannot be shown again there.
+    const int band = 0;
+    const Vector4<float> quad(2, 20, 62, 46);  // rows 1 (in the picture) and 2 (out of it)
+    const auto frame = [&](bool kept) {
+        CScreenTrail::BeginFrame(Vector2<int>(64, 48), kept);
+        const Rects trail = CScreenTrail::Rectangles();
+        const bool whole = CScreenTrail::IsWhole();
+        static int owner;
+        CScreenTrail::Shown(&owner, &Restore, Vector4<int>(0, 0, 64, 32), Vector4<int>(0, 0, 64, 32),
+                            whole ? nullptr : &trail);
+        s_restored.clear();
+    };
+    frame(false);
+    Hold(&band, 1, quad);
+    CScreenTrail::EndFrame();
+    for (int i = 0; i < 2; ++i)
+    {
+        frame(true);
+        // The row out of the picture is drawn again, the row in it is left.
+        EXPECT_EQ(Hold(&band, 1, quad), (Rects{{0, 32, 64, 16}})) << "frame " << i;
+        CScreenTrail::EndFrame();
+    }
+    // Drawing that lands out of the picture has nothing shown first.
+    frame(true);
+    Quad(10, 36, 14, 40);
+    CScreenTrail::RestoreEntered();
+    EXPECT_TRUE(s_restored.empty());
+    CScreenTrail::EndFrame();
+    CScreenTrail::Forget(&band);
+}
