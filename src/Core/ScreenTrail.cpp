@@ -403,27 +403,22 @@ bool CScreenTrail::BeginHold(const void* holder, size_t look, std::vector<Vector
     Trail& t = State();
     rectangles.clear();
     t.holding = -1;
-    Holder* h = Find(t, holder);
     if (!t.following || t.whole || !t.shown)
     {
         // Nothing says what the screen holds: drawn whole, as everything is.
-        if (h)
-        {
-            if (!t.whole)
-                MarkHeld(t, *h);
-            t.holders.erase(t.holders.begin() + (h - t.holders.data()));
-        }
+        Forget(holder);
         return false;
     }
+    Holder* h = Find(t, holder);
+    const bool same = h && h->look == look;
     if (!h)
     {
         t.holders.emplace_back();
         h = &t.holders.back();
         h->id = holder;
         h->cells.assign(t.cells.size(), 0);
-        h->look = look;
     }
-    else if (h->look != look)
+    else if (!same)
     {
         // Changed: where its old pixels stand, the picture is shown again.
         EnterHeld(t, *h);
@@ -431,7 +426,6 @@ bool CScreenTrail::BeginHold(const void* holder, size_t look, std::vector<Vector
         if (t.whole)
             return false;
         std::fill(h->cells.begin(), h->cells.end(), 0);
-        h->look = look;
     }
     else
     {
@@ -439,13 +433,11 @@ bool CScreenTrail::BeginHold(const void* holder, size_t look, std::vector<Vector
         // something was drawn before it.
         rectangles = RectanglesOf(
             t, [&](size_t i) { return h->cells[i] && (t.fresh[i] || t.cells[i] || !t.claimable[i]); });
-        h->drawn = true;
-        t.holding = static_cast<int>(h - t.holders.data());
-        return true;
     }
+    h->look = look;
     h->drawn = true;
     t.holding = static_cast<int>(h - t.holders.data());
-    return false;
+    return same;
 }
 
 void CScreenTrail::EndHold()
@@ -462,9 +454,7 @@ void CScreenTrail::Forget(const void* holder)
     if (t.following && t.shown && !t.whole && !h->drawn)
         EnterHeld(t, *h);
     else if (!t.whole)
-    {
         MarkHeld(t, *h);
-    }
     t.holders.erase(t.holders.begin() + (h - t.holders.data()));
     t.holding = -1;
     RestoreEntered();

@@ -8,7 +8,6 @@
 #include "Graphics/View.h"
 
 #include <cstdint>
-#include <cstring>
 
 CScreenHold::CScreenHold(const void* holder, size_t look)
 {
@@ -39,18 +38,12 @@ void CScreenHold::Forget(const void* holder)
 
 size_t CScreenHold::Mix(size_t look, size_t value)
 {
-    // FNV-1a, a byte at a time.
-    uint64_t hash = look ? look : 14695981039346656037ull;
-    for (size_t i = 0; i < sizeof(value); ++i)
-    {
-        hash ^= (value >> (8 * i)) & 0xff;
-        hash *= 1099511628211ull;
-    }
-    return static_cast<size_t>(hash);
+    return Mix(look, &value, sizeof(value));
 }
 
 size_t CScreenHold::Mix(size_t look, const void* data, size_t bytes)
 {
+    // FNV-1a, a byte at a time.
     uint64_t hash = look ? look : 14695981039346656037ull;
     const unsigned char* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < bytes; ++i)

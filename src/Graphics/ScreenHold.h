@@ -47,8 +47,9 @@ public:
     static size_t Mix(size_t look, const void* data, size_t bytes);
 
 private:
+    // Through CGraphics, which this header leaves out.
     static void Scissor(const Vector4<int>& part);
-    void EndScissor();
+    static void EndScissor();
     bool m_held = false;
     bool m_parts = false;
     std::vector<Vector4<int>> m_rectangles;

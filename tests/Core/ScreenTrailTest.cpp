@@ -110,16 +110,15 @@ bool Restore(void*, const Rects& rectangles)
     return s_canRestore;
 }
 
-// A frame on the 64 by 48 screen whose picture is shown again where the
-// trail says (or whole when it cannot say).
-void ShownFrame(bool kept = true)
+// A frame on the 64 by 48 screen whose picture, lying on `picture`, is
+// shown again where the trail says (or whole when it cannot say).
+void ShownFrame(bool kept = true, const Vector4<int>& picture = Vector4<int>(0, 0, 64, 48))
 {
     CScreenTrail::BeginFrame(Vector2<int>(64, 48), kept);
     const Rects trail = CScreenTrail::Rectangles();
     const bool whole = CScreenTrail::IsWhole();
     static int owner;
-    CScreenTrail::Shown(&owner, &Restore, Vector4<int>(0, 0, 64, 48), Vector4<int>(0, 0, 64, 48),
-                        whole ? nullptr : &trail);
+    CScreenTrail::Shown(&owner, &Restore, picture, picture, whole ? nullptr : &trail);
     s_restored.clear();
 }
 
@@ -217,15 +216,7 @@ TEST(ScreenTrail, AHolderDrawsEveryFrameWhatReachesOutOfThePicture)
     // top edge, as the border's rim, cannot be shown again there.
     const int band = 0;
     const Vector4<float> quad(2, 20, 62, 46);  // rows 1 (in the picture) and 2 (out of it)
-    const auto frame = [&](bool kept) {
-        CScreenTrail::BeginFrame(Vector2<int>(64, 48), kept);
-        const Rects trail = CScreenTrail::Rectangles();
-        const bool whole = CScreenTrail::IsWhole();
-        static int owner;
-        CScreenTrail::Shown(&owner, &Restore, Vector4<int>(0, 0, 64, 32), Vector4<int>(0, 0, 64, 32),
-                            whole ? nullptr : &trail);
-        s_restored.clear();
-    };
+    const auto frame = [](bool kept) { ShownFrame(kept, Vector4<int>(0, 0, 64, 32)); };
     frame(false);
     Hold(&band, 1, quad);
     CScreenTrail::EndFrame();

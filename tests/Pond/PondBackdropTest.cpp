@@ -20,6 +20,16 @@
 
 namespace
 {
+using Frames = std::vector<std::vector<uint32_t>>;
+
+// Two runs of the same frames, one kept, one drawn whole, pixel for pixel.
+void ExpectSameFrames(const Frames& kept, const Frames& whole)
+{
+    ASSERT_EQ(kept.size(), whole.size());
+    for (size_t frame = 0; frame < kept.size(); ++frame)
+        EXPECT_EQ(kept[frame], whole[frame]) << "frame " << frame;
+}
+
 class PondBackdrop : public CPondFixture
 {
 protected:
@@ -459,7 +469,7 @@ TEST_F(PondBackdrop, ShownOnlyWhereTheScreenChangedItLooksAsWhenShownWhole)
     const int kWidth = CGlTestContext::kWidth, kHeight = CGlTestContext::kHeight;
     const auto run = [&](bool kept, std::vector<int64_t>& shown) {
         CRefPtr<CPond> pond = CPond::Create("trail");
-        std::vector<std::vector<uint32_t>> frames;
+        Frames frames;
         ClearScreen(0x000000);
         for (int frame = 0; frame < 9; ++frame)
         {
@@ -485,11 +495,9 @@ TEST_F(PondBackdrop, ShownOnlyWhereTheScreenChangedItLooksAsWhenShownWhole)
         return frames;
     };
     std::vector<int64_t> partlyShown, wholeShown;
-    const std::vector<std::vector<uint32_t>> partly = run(true, partlyShown);
-    const std::vector<std::vector<uint32_t>> whole = run(false, wholeShown);
-    ASSERT_EQ(partly.size(), whole.size());
-    for (size_t frame = 0; frame < partly.size(); ++frame)
-        EXPECT_EQ(partly[frame], whole[frame]) << "frame " << frame;
+    const Frames partly = run(true, partlyShown);
+    const Frames whole = run(false, wholeShown);
+    ExpectSameFrames(partly, whole);
 
     const int64_t all = static_cast<int64_t>(kWidth) * kHeight;
     for (const int64_t pixels : wholeShown)
@@ -536,7 +544,7 @@ TEST_F(PondBackdrop, AHolderLeftOnTheScreenLooksAsWhenDrawnEveryFrame)
     };
     const auto run = [&](bool kept, std::vector<int>& cardDraws) {
         CRefPtr<CPond> pond = CPond::Create("held");
-        std::vector<std::vector<uint32_t>> frames;
+        Frames frames;
         ClearScreen(0x000000);
         const int holder = 0;
         for (int frame = 0; frame < 12; ++frame)
@@ -569,11 +577,9 @@ TEST_F(PondBackdrop, AHolderLeftOnTheScreenLooksAsWhenDrawnEveryFrame)
         return frames;
     };
     std::vector<int> heldDraws, wholeDraws;
-    const std::vector<std::vector<uint32_t>> held = run(true, heldDraws);
-    const std::vector<std::vector<uint32_t>> whole = run(false, wholeDraws);
-    ASSERT_EQ(held.size(), whole.size());
-    for (size_t frame = 0; frame < held.size(); ++frame)
-        EXPECT_EQ(held[frame], whole[frame]) << "frame " << frame;
+    const Frames held = run(true, heldDraws);
+    const Frames whole = run(false, wholeDraws);
+    ExpectSameFrames(held, whole);
     // Drawn whole every frame when nothing is kept; kept, drawn whole only
     // when new or moved, and otherwise only over the parts where something
     // changed under it.
