@@ -623,3 +623,9 @@ void CGraphics::Clear(const Vector4<float>& colour, float depth)
     m_colourMask[0] = m_colourMask[1] = m_colourMask[2] = m_colourMask[3] = 1;
     SendColourMask(1, 1, 1, 1);
 }
+
+void CGraphics::HandOver()
+{
+    if (CGlEntryPoints::Get().rasterisesOnCaller)
+        glFlush();
+}

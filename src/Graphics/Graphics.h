@@ -245,6 +245,11 @@ public:
     static void ExtendBounds(Vector4<float>& bounds, const Vector2<float>& position, const Vector4<float>& rect);
     // A 1 Hz pulse between 0 and 1 of the frame time.
     static float Pulse();
+    // Called after each draw call. A rasteriser on this thread draws the
+    // call now: held to the frame's end, every draw stays binned, and a
+    // frame's draws took it more than a megabyte. Its threads, or a GPU,
+    // work alongside the game: there nothing is done.
+    static void HandOver();
     // Reads the screen into a new texture of that name in the texture cache
     // (GL_ALPHA, GL_RGB, GL_LUMINANCE, GL_LUMINANCE_ALPHA or GL_RGBA; other
     // formats give GL_RGBA), turned back upright by the screen orientation.

@@ -142,6 +142,7 @@ void CGridMesh::Draw()
         glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices));
     else
         DrawTrianglesInBatches();
+    CGraphics::HandOver();
 
     for (size_t unit = 0; unit < units; ++unit)
     {

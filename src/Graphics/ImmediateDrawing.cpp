@@ -70,6 +70,7 @@ void CGraphics::DrawArrays(GLenum mode, bool shortVertices)
         CScreenFootprint::Note(m_floatVertices.empty() ? nullptr : &m_floatVertices[0].x, 3,
                                sizeof(Vector3<float>) / sizeof(float), nullptr, m_floatVertices.size(), mode);
     glDrawArrays(mode, 0, count);
+    CGraphics::HandOver();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -393,6 +393,7 @@ void CQuadList::Draw()
         glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(vertices));
     else
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT, m_indices.data());
+    CGraphics::HandOver();
 
     if (units == 1)
     {

@@ -3,6 +3,9 @@
 
 #include <EGL/egl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace
 {
 template <class F>
@@ -26,7 +29,21 @@ bool CGlEntryPoints::Load()
     Lookup(bindRenderbuffer, "glBindRenderbufferOES");
     Lookup(renderbufferStorage, "glRenderbufferStorageOES");
     Lookup(generateMipmap, "glGenerateMipmapOES");
+    rasterisesOnCaller = RasterisesOnCaller(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                            std::getenv("LP_NUM_THREADS"));
     return HasFramebuffers();
+}
+
+bool CGlEntryPoints::RasterisesOnCaller(const char* renderer, const char* threads)
+{
+    // llvmpipe reads the count when its screen is made, as a number: any
+    // text that reads as 0 leaves it no threads. Other rasterisers either
+    // draw as they are given (softpipe) or are not on this processor.
+    if (!renderer || !std::strstr(renderer, "llvmpipe") || !threads)
+        return false;
+    char* end = nullptr;
+    const long count = std::strtol(threads, &end, 0);
+    return end != threads && count == 0;
 }
 
 bool CGlEntryPoints::HasFramebuffers() const

@@ -25,9 +25,20 @@ struct CGlEntryPoints
     // entries up: a GL name belongs to the context it was made in.
     unsigned contexts = 0;
 
-    // Looks every entry up again, for a new context; returns true when all
-    // framebuffer entries were found (render targets need the whole set).
+    // Whether the current context's rasteriser works on the calling thread
+    // (Mesa's llvmpipe with LP_NUM_THREADS=0): it holds every draw given
+    // since the last flush, binned once for each screen tile it touches, and
+    // draws them all only at the flush.
+    bool rasterisesOnCaller = false;
+
+    // Looks every entry up again, for a new context that is current;
+    // returns true when all framebuffer entries were found (render targets
+    // need the whole set).
     bool Load();
+
+    // Whether a GL_RENDERER string and an LP_NUM_THREADS value (null when
+    // unset) make a rasteriser that works on the calling thread.
+    static bool RasterisesOnCaller(const char* renderer, const char* threads);
     bool HasFramebuffers() const;
 
     // The process-wide table, filled by the context code when a context is made.

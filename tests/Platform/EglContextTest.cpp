@@ -93,3 +93,25 @@ TEST(EglContext, WindowContextDrawsAndSwaps)
     XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
+
+// Handing each draw over costs nothing on a rasteriser that works on the
+// game's thread, and doubles the processor time of one whose threads would
+// otherwise draw while the game goes on: only llvmpipe with no threads.
+TEST(EglContext, OnlyLlvmpipeWithNoThreadsRasterisesOnTheCaller)
+{
+    const char* llvmpipe = "llvmpipe (LLVM 15.0.7, 256 bits)";
+    const struct
+    {
+        const char* renderer;
+        const char* threads;
+        bool onCaller;
+    } cases[] = {
+        {llvmpipe, "0", true},        {llvmpipe, "00", true},      {llvmpipe, "0x0", true},
+        {llvmpipe, " 0", true},       {llvmpipe, nullptr, false},  {llvmpipe, "", false},
+        {llvmpipe, "none", false},    {llvmpipe, "4", false},      {llvmpipe, "-1", false},
+        {"softpipe", "0", false},     {"Mali-400 MP", "0", false}, {nullptr, "0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CGlEntryPoints::RasterisesOnCaller(c.renderer, c.threads), c.onCaller)
+            << (c.renderer ? c.renderer : "(null)") << " with " << (c.threads ? c.threads : "(unset)");
+}
