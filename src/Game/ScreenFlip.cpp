@@ -359,6 +359,10 @@ void CScreenFlip::End()
         m_pane.Reset();
     }
     m_pending.Reset();
+    // Laid again when the next turn starts: a megabyte the screen below
+    // has better use for.
+    m_fromPage.Clear();
+    m_nextPage.Clear();
     SetActive(false);
     scheduled = false;
     UnregisterFrom("global", "predraw");

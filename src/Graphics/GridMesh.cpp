@@ -23,6 +23,16 @@ constexpr size_t kTrianglesPerBatch = 2048;
 CGridMesh::CGridMesh() = default;
 CGridMesh::~CGridMesh() = default;
 
+void CGridMesh::Clear()
+{
+    // Swapped with empty ones: clearing would keep the storage.
+    std::vector<uint16_t>().swap(indices);
+    std::vector<Vector3<float>>().swap(positions);
+    std::vector<Vector3<float>>().swap(normals);
+    std::vector<Vector4<float>>().swap(colours);
+    std::vector<std::vector<Vector2<float>>>().swap(uvs);
+}
+
 void CGridMesh::Build(float x0, float y0, float x1, float y1, int nx, int ny)
 {
     nx = std::max(nx, 2);

@@ -34,6 +34,8 @@ public:
     // triangles per cell. Counts below 2 count as 2; counts whose product
     // exceeds kMaxVertices are scaled down, in proportion, until it does not.
     void Build(float x0, float y0, float x1, float y1, int nx, int ny);
+    // Lets the geometry go, storage and all; the material and the matrix stay.
+    void Clear();
 
     // Draws with the current projection, the mesh's matrix in place of the
     // model-view matrix and the material (null: the default one). Nothing is

@@ -190,6 +190,11 @@ TEST_F(ScreenFlipTest, TheScreenTurnsOverToThePaneAndBack)
     EXPECT_EQ(flip->GetState(), CScreenFlip::kIdle);
     EXPECT_FALSE(flip->GetPane());
     EXPECT_FALSE(flip->IsRegistered());
+    // The pages' grids, laid again by the next turn, hold no memory.
+    for (CGridMesh* page : {&flip->GetFromPage(), &flip->GetNextPage()})
+        EXPECT_EQ(page->positions.capacity() + page->indices.capacity() + page->normals.capacity() +
+                      page->colours.capacity() + page->uvs.capacity(),
+                  0u);
     Frame();
     EXPECT_EQ(Look(), "bbb");
 }
