@@ -228,8 +228,8 @@ void CBorder::Draw()
     glColorPointer(4, GL_FLOAT, 0, m_colours.data());
     hold.Draw([&] {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
+        CGraphics::HandOver();
     });
-    CGraphics::HandOver();
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
