@@ -21,6 +21,8 @@ trap cleanup EXIT
 # The game's own lines on stderr, without the frame timings some tests ask for.
 fail() {
   echo "FAIL: $*"
+  # What the window showed when the check gave up, beside the steps' shots.
+  [ -n "${shots:-}" ] && [ -n "${window:-}" ] && "$helper" shot "$window" "$shots/failed.ppm" 2>/dev/null
   [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
   exit 1
 }

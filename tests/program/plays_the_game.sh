@@ -117,8 +117,12 @@ tap_off_page middle $((width / 2)) $((height / 2)) 10 "\"Hop on\" left the win m
 tutorial_page "the second puzzle" 08b_second_tutorial
 
 # --- The hint on the next puzzle: one move taken back earns it; it is
-# followed to the goal.
+# followed to the goal. The button the first puzzle earned is still up when
+# the tutorial's page goes, and fades out over half a second: its look is kept
+# once it has gone.
 hint="$(box_at 76 $((height - 76)) 18)"
+wait_frames 40 "the second puzzle stopped drawing"
+wait_still $hint
 changed hint $hint >/dev/null
 step "${second[0]}" "${second[1]}" || fail "the second puzzle's first drag made no move"
 moves_kept
