@@ -235,19 +235,23 @@ int main(int argc, char** argv)
         int width;
         int height;
         void (*paint)(CCanvas&);
+        // Painted at this size, then stored at half of it: the fly is drawn
+        // at a quarter of its frame's size or less, so its mipmaps never
+        // showed the full size, and the half holds the same next level.
+        bool halved;
     };
     const Picture pictures[] = {
-        {"fly", 256, 256, &PaintFlies},
-        {"petals", 256, 256, &PaintPetals},
-        {"ray", 64, 256, &PaintRay},
-        {"tongue", 32, 256, &PaintTongue},
+        {"fly", 256, 256, &PaintFlies, true},
+        {"petals", 256, 256, &PaintPetals, false},
+        {"ray", 64, 256, &PaintRay, false},
+        {"tongue", 32, 256, &PaintTongue, false},
     };
     for (const Picture& picture : pictures)
     {
         CCanvas canvas(picture.width, picture.height);
         picture.paint(canvas);
         const std::string path = dir + "/" + picture.name + ".png";
-        if (!WritePng(path, canvas))
+        if (!WritePng(path, picture.halved ? canvas.Halved() : canvas))
         {
             std::fprintf(stderr, "creature_art_generator: cannot write %s\n", path.c_str());
             return 1;
