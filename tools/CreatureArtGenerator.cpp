@@ -235,14 +235,15 @@ int main(int argc, char** argv)
         int width;
         int height;
         void (*paint)(CCanvas&);
-        // Painted at this size, then stored at half of it: the fly is drawn
-        // at a quarter of its frame's size or less, so its mipmaps never
-        // showed the full size, and the half holds the same next level.
+        // Painted at this size, then stored at half of it: the fly and the
+        // petals are drawn at a third of their cell's size or less, so their
+        // mipmaps never showed the full size, and the half holds the same
+        // next level.
         bool halved;
     };
     const Picture pictures[] = {
         {"fly", 256, 256, &PaintFlies, true},
-        {"petals", 256, 256, &PaintPetals, false},
+        {"petals", 256, 256, &PaintPetals, true},
         {"ray", 64, 256, &PaintRay, false},
         {"tongue", 32, 256, &PaintTongue, false},
     };
