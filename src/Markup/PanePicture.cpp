@@ -137,7 +137,7 @@ bool CPanePicture::Draw(CDivPane& pane)
     // Texel for pixel: the picture was drawn through these very pixels. It
     // stands still until drawn afresh, so it is drawn again only where what
     // lies under it was.
-    CScreenHold hold(this, CScreenHold::Mix(static_cast<size_t>(m_renders), reinterpret_cast<size_t>(this)));
+    CScreenHold hold(this, static_cast<size_t>(m_renders));
     for (Tile& tile : m_tiles)
     {
         CView view = CView::PushPixels(tile.rect.x, tile.rect.y, tile.rect.z, tile.rect.w);

@@ -25,6 +25,13 @@ namespace
 {
 CRule<Vector4<float>> s_clearColour("ui/clearcolour");
 
+// A rectangle (x, y, width, height) with `by` pixels taken off every side:
+// the part of the picture the border's band leaves in sight.
+Vector4<int> Inset(const Vector4<int>& r, int by)
+{
+    return Vector4<int>(r.x + by, r.y + by, r.z - 2 * by, r.w - 2 * by);
+}
+
 // Fewer than two layers gain nothing: the kept picture costs one.
 constexpr size_t kLeastKept = 2;
 // How far a kept layer may drift from where the picture shows it before the
@@ -461,8 +468,7 @@ void CPondBackdrop::Show()
     glLoadIdentity();
     CGraphics* graphics = CGraphics::Get();
     if (m_inset > 0)
-        graphics->ScissorScreen(
-            Vector4<int>(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset));
+        graphics->ScissorScreen(Inset(port, m_inset));
     if (!partly || !parts.empty())
         quads->Draw();
     if (m_inset > 0)
@@ -473,9 +479,7 @@ void CPondBackdrop::Show()
     std::vector<Vector4<int>> shown;
     for (const Vector4<int>& part : parts)
         shown.emplace_back(port.x + part.x, port.y + part.y, part.z, part.w);
-    CScreenTrail::Shown(this, &CPondBackdrop::ShowAgain, port,
-                        Vector4<int>(port.x + m_inset, port.y + m_inset, port.z - 2 * m_inset, port.w - 2 * m_inset),
-                        partly ? &shown : nullptr);
+    CScreenTrail::Shown(this, &CPondBackdrop::ShowAgain, port, Inset(port, m_inset), partly ? &shown : nullptr);
     m_shownValid = true;
     m_shownPort = port;
     m_shownView = v;
@@ -489,10 +493,8 @@ bool CPondBackdrop::ShowAgain(void* owner, const std::vector<Vector4<int>>& rect
     if (!texture || !backdrop->m_shownValid)
         return false;
     const Vector4<int>& port = backdrop->m_shownPort;
-    const int inset = backdrop->m_shownInset;
     return CScreenPatch::Show(texture->GetGLName(), texture->GetSize(), Vector2<int>(port.x, port.y),
-                              Vector4<int>(port.x + inset, port.y + inset, port.z - 2 * inset, port.w - 2 * inset),
-                              rectangles);
+                              Inset(port, backdrop->m_shownInset), rectangles);
 }
 
 int CPondBackdrop::HiddenInset()
@@ -617,7 +619,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
             if (m_overlayKept)
                 layers[count - 1]->DrawOverlay();
         };
-        const Vector4<int> inner(m_inset, m_inset, size.x - 2 * m_inset, size.y - 2 * m_inset);
+        const Vector4<int> inner = Inset(Vector4<int>(0, 0, size.x, size.y), m_inset);
         if (!areas && m_inset == 0)
         {
             draw();
