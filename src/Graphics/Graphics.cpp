@@ -13,6 +13,7 @@
 #include <GLES/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 REGISTER_SINGLETON(CGraphics, "hanging", 50)
@@ -524,6 +525,76 @@ void CGraphics::ClearDepth(float depth)
     SetDepthMask(true);
     glClearDepthf(depth);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CGraphics::ClearDepthWithin(float depth, const Vector4<float>& box)
+{
+    if (CDrawRecording::Current())
+    {
+        ClearDepth(depth);
+        return;
+    }
+    // The box's corners through the matrices to window pixels.
+    GLfloat modelView[16], projection[16];
+    GLint port[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, port);
+    float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+    bool first = true;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        const float in[4] = {corner & 1 ? box.z : box.x, corner & 2 ? box.w : box.y, 0.0f, 1.0f};
+        float eye[4], clip[4];
+        for (int row = 0; row < 4; ++row)
+            eye[row] = modelView[row] * in[0] + modelView[4 + row] * in[1] + modelView[8 + row] * in[2] +
+                       modelView[12 + row] * in[3];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
+                        projection[12 + row] * eye[3];
+        if (!(clip[3] > 0.0f))
+        {
+            ClearDepth(depth);
+            return;
+        }
+        const float x = port[0] + (clip[0] / clip[3] + 1.0f) * 0.5f * port[2];
+        const float y = port[1] + (clip[1] / clip[3] + 1.0f) * 0.5f * port[3];
+        left = first ? x : std::min(left, x);
+        right = first ? x : std::max(right, x);
+        bottom = first ? y : std::min(bottom, y);
+        top = first ? y : std::max(top, y);
+        first = false;
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
+    {
+        ClearDepth(depth);
+        return;
+    }
+    // A pixel wider all round, within the scissor already set.
+    const float limit = 1e6f;
+    int x0 = static_cast<int>(std::floor(std::max(left, -limit))) - 1;
+    int y0 = static_cast<int>(std::floor(std::max(bottom, -limit))) - 1;
+    int x1 = static_cast<int>(std::ceil(std::min(right, limit))) + 1;
+    int y1 = static_cast<int>(std::ceil(std::min(top, limit))) + 1;
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint was[4] = {0, 0, 0, 0};
+    if (scissored)
+    {
+        glGetIntegerv(GL_SCISSOR_BOX, was);
+        x0 = std::max(x0, was[0]);
+        y0 = std::max(y0, was[1]);
+        x1 = std::min(x1, was[0] + was[2]);
+        y1 = std::min(y1, was[1] + was[3]);
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    ClearDepth(depth);
+    if (scissored)
+        glScissor(was[0], was[1], was[2], was[3]);
+    else
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void CGraphics::ClearColour(const Vector4<float>& colour)

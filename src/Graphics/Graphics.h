@@ -174,6 +174,11 @@ public:
     void BindSingleTexture(CGraphicsTexture* texture);
 
     void ClearDepth(float depth);
+    // The same within `box` alone, in the units the modelview matrix leads
+    // to (smallest x and y, largest x and y), and within whatever scissors
+    // drawing already: clearing a whole window costs a software rasteriser
+    // as much as drawing over it.
+    void ClearDepthWithin(float depth, const Vector4<float>& box);
     void ClearColour(const Vector4<float>& colour);
     void Clear(const Vector4<float>& colour, float depth);
     // A frame begun without clearing its colour, for a drawing that paints

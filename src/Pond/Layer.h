@@ -122,6 +122,21 @@ public:
     // frame; the layer then leaves it out.
     virtual bool HasOverlay() const { return false; }
     virtual void DrawOverlay() {}
+    // The overlay where drawing is clipped to `box` (view units: smallest x
+    // and y, largest x and y): what lies wholly outside it may be left out.
+    virtual void DrawOverlayWithin(const Vector4<float>& box)
+    {
+        (void)box;
+        DrawOverlay();
+    }
+    // The part of the overlay last drawn or recorded that costs about the
+    // same however little of it is drawn (the frog's shadow), as a box like
+    // the one above with the layer unmoved; false when there is none.
+    virtual bool GetCostlyOverlayPart(Vector4<float>& box) const
+    {
+        (void)box;
+        return false;
+    }
     void SetOverlayKept(bool kept) { m_overlayKept = kept; }
     bool IsOverlayKept() const { return m_overlayKept; }
 

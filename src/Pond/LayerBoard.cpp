@@ -5,6 +5,7 @@
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
@@ -231,11 +232,28 @@ void CLayerBoard::Draw()
 
 void CLayerBoard::DrawOverlay()
 {
+    DrawOverlayParts(nullptr);
+}
+
+void CLayerBoard::DrawOverlayWithin(const Vector4<float>& box)
+{
+    DrawOverlayParts(&box);
+}
+
+bool CLayerBoard::GetCostlyOverlayPart(Vector4<float>& box) const
+{
+    if (m_shadowCast)
+        box = m_shadowReach;
+    return m_shadowCast;
+}
+
+void CLayerBoard::DrawOverlayParts(const Vector4<float>* within)
+{
     RebuildMarks();
     const Vector2<float> offset = GetOffset();
     if (auto ghost = CPondCreatures::Get().drawHintGhost)
         ghost();
-    DrawShadow(offset);
+    DrawShadow(offset, within);
     // A mark whose kind is missing from the board is skipped alone: the marks
     // after it still show. Marks of one kind that share a fade are drawn in
     // one batch (marks never overlap, so the order within the board does not
@@ -259,8 +277,9 @@ void CLayerBoard::DrawOverlay()
         group.knob->PlaceAll(group.cells, offset, group.fade);
 }
 
-void CLayerBoard::DrawShadow(const Vector2<float>& offset)
+void CLayerBoard::DrawShadow(const Vector2<float>& offset, const Vector4<float>* within)
 {
+    m_shadowCast = false;
     auto caster = CPondCreatures::Get().drawFrogShadow;
     // Read where it is used: the setting may change while the board lives.
     s_shadowQuality.Load();
@@ -318,8 +337,31 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset)
         grow = Vector4<float>(-f, -f, f, f);
     }
 
-    // Depth 0 everywhere: nothing of the frog yet, so no shadow can pass.
-    CGraphics::Get()->ClearDepth(0.0f);
+    // Where the shadow will fall, found without drawing: its passes cost the
+    // same however little of them a clip lets through, and only there need
+    // the depth be cleared.
+    Vector4<float> reach = bounds;
+    if (!CDrawRecording::Current())
+    {
+        CDrawRecording dry;
+        caster(Vector3<float>(passes[0].dx, passes[0].dy, passes[0].k), &reach);
+        reach += grow;
+        m_shadowReach = reach;
+        m_shadowCast = reach.x <= reach.z && reach.y <= reach.w;
+        if (!m_shadowCast ||
+            (within && (reach.x + offset.x > within->z || reach.z + offset.x < within->x ||
+                        reach.y + offset.y > within->w || reach.w + offset.y < within->y)))
+        {
+            glPopMatrix();
+            return;
+        }
+    }
+    // Depth 0 where the shadow may fall: nothing of the frog yet, so no
+    // shadow can pass.
+    if (CDrawRecording::Current())
+        CGraphics::Get()->ClearDepth(0.0f);
+    else
+        CGraphics::Get()->ClearDepthWithin(0.0f, reach);
     for (size_t i = 0; i < count; ++i)
     {
         const ShadowPass& pass = passes[i];
@@ -327,6 +369,8 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset)
         if (i == 0)
         {
             bounds += grow;
+            m_shadowReach = bounds;
+            m_shadowCast = bounds.x <= bounds.z && bounds.y <= bounds.w;
             m_shadowQuads.SetQuadRect(0, bounds);
             if (base.z != 0.0f && base.w != 0.0f)
                 m_shadowQuads.SetQuadUVs(0, 0,

@@ -51,6 +51,8 @@ public:
     bool PrepareKeptPicture() override { return m_quads.GetMaterial() && GetFit() != kFitExact; }
     bool HasOverlay() const override { return true; }
     void DrawOverlay() override;
+    void DrawOverlayWithin(const Vector4<float>& box) override;
+    bool GetCostlyOverlayPart(Vector4<float>& box) const override;
     void Update(float seconds) override;
 
     // With no cells every mark lights; otherwise only the marks within half
@@ -81,10 +83,14 @@ public:
     static const char* CompassSuffix(const Vector2<int>& d);
 
 private:
-    void DrawShadow(const Vector2<float>& offset);
+    void DrawOverlayParts(const Vector4<float>* within);
+    void DrawShadow(const Vector2<float>& offset, const Vector4<float>* within);
 
     int64_t m_changeCount = -1;
     CQuadList m_shadowQuads;
+    // Where the shadow last fell (see GetCostlyOverlayPart).
+    Vector4<float> m_shadowReach{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_shadowCast = false;
     Vector4<float> m_shadowColour{0.0f, 0.25f, 0.0f, 0.6f};
     bool m_multiplicative = false;
     std::vector<CRefPtr<CKnob>> m_knobs;

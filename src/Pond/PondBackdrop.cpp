@@ -52,6 +52,10 @@ constexpr int kHoldOffFrames = 2;
 // A picture drawn again whole for a move is drawn a slice a frame: a whole
 // one in one frame would make that frame take as long as two or three.
 constexpr int kSlices = 3;
+// Frames a slice may wait while the overlay is laid live: a frame that lays
+// it costs about as much as one that draws a slice, and the frog's breath
+// keeps it live for some 15 to 45 frames at a time.
+constexpr int kMostDeferred = 24;
 
 // Holds each kept layer where the kept picture shows it while the layer has
 // drifted less than `limit` from there, so the picture, its overlay's
@@ -113,6 +117,7 @@ CPondBackdrop::~CPondBackdrop()
 void CPondBackdrop::RecordOverlay(CLayer& layer)
 {
     m_overlayKept = false;
+    m_costlyKnown = false;
     if (!layer.HasOverlay())
     {
         m_overlayStill = 0;
@@ -126,6 +131,7 @@ void CPondBackdrop::RecordOverlay(CLayer& layer)
     layer.HoldOffset(Vector2<float>(0.0f, 0.0f));
     layer.DrawOverlay();
     layer.HoldOffset(offset);
+    m_costlyKnown = layer.GetCostlyOverlayPart(m_costly);
     const bool same = m_overlayRepeatable && recording.SameAs(m_overlay);
     m_overlayStill = same ? m_overlayStill + 1 : 0;
     m_overlayRepeatable = !recording.IsUnrepeatable();
@@ -155,6 +161,8 @@ void CPondBackdrop::Release()
     m_lastFrame = kLive;
     m_overlayKept = false;
     m_pending.clear();
+    m_pendingOverlay = false;
+    m_deferred = 0;
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -292,25 +300,46 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         const bool onlyMoved = intact && key.exact == m_drawn.exact && CDrawRecording::Same(key.overlay, m_drawn.overlay);
         // The overlay is laid into the picture once it has held still, or
         // has changed and is laid live from now on, and nothing else
-        // changed: only where that overlay lies is the picture drawn again;
-        // when it lies over most of it, half the picture now, the other half
-        // in the next frame, the overlay laid live there meanwhile.
-        const bool overlayTurns = intact && m_pending.empty() && !m_drawn.exact.empty() &&
+        // changed but where layers are (the pads bob all the time): only
+        // where that overlay lies, and where they moved, is the picture drawn
+        // again; when it lies over most of it and nothing moved, half the
+        // picture now, the other half in the next frame, the overlay laid
+        // live there meanwhile.
+        const bool overlayTurns = intact && !m_drawn.exact.empty() &&
                                   (m_drawn.exact.back() == 1.0f) != m_overlayKept &&
                                   std::equal(key.exact.begin(), key.exact.end() - 1, m_drawn.exact.begin(),
                                              m_drawn.exact.end() - 1) &&
-                                  !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
-        const bool overlaySettles = overlayTurns && m_overlayKept;
+                                  key.offsets.size() == m_drawn.offsets.size() && !key.offsets.empty();
+        const bool overlaySettles = overlayTurns && m_overlayKept && m_pending.empty() &&
+                                    !Apart(key.offsets, m_drawn.offsets, unitsPerPixel);
         Vector4<int> overlayArea(0, 0, 0, 0);
         bool overlayAreaSmall = false;
         if (overlayTurns && m_keptOverlayBounded)
         {
-            const Vector2<float>& at = m_drawn.offsets.back();
+            // Where the picture holds it, or will: its layer may have moved.
+            const Vector2<float>& was = m_drawn.offsets.back();
+            const Vector2<float>& now = key.offsets.back();
             const Vector4<float>& e = m_keptOverlayExtent;
-            overlayAreaSmall = PictureArea(Vector4<float>(e.x + at.x, e.y + at.y, e.z + at.x, e.w + at.y), overlayArea) &&
+            overlayAreaSmall = PictureArea(Vector4<float>(e.x + std::min(was.x, now.x), e.y + std::min(was.y, now.y),
+                                                          e.z + std::max(was.x, now.x), e.w + std::max(was.y, now.y)),
+                                           overlayArea) &&
                                2 * static_cast<int64_t>(overlayArea.z) * overlayArea.w <=
                                    static_cast<int64_t>(m_size.x) * m_size.y;
         }
+        // The whole picture again, a slice a frame, the costly part of a
+        // kept overlay alone in the first.
+        const auto wholeSlices = [&](std::vector<Vector4<int>>& slices) {
+            const Vector2<float>& at = key.offsets.back();
+            Vector4<int> costly;
+            const bool known = m_overlayKept && m_costlyKnown &&
+                               PictureArea(Vector4<float>(m_costly.x + at.x, m_costly.y + at.y, m_costly.z + at.x,
+                                                          m_costly.w + at.y),
+                                           costly);
+            WholeSlices(known ? &costly : nullptr, slices);
+        };
+        // Laid live this frame, the overlay already costs a frame as much
+        // again: slices of a move wait for it to settle, a while at most.
+        const bool overlayLive = layers[count - 1]->HasOverlay() && !m_overlayKept;
         const Vector4<int> upper(0, m_size.y / 2, m_size.x, m_size.y - m_size.y / 2);
         const Vector4<int> lower(0, 0, m_size.x, m_size.y / 2);
         const std::vector<Vector4<int>>* areas = nullptr;
@@ -319,28 +348,56 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
         {
             // With the next slice still to come, as that frame would have.
-            if (!m_pending.empty())
+            if (!m_pending.empty() && (m_pendingOverlay || !overlayLive))
             {
                 m_areas.push_back(m_pending.front());
                 next.assign(m_pending.begin() + 1, m_pending.end());
+            }
+            else
+            {
+                next = m_pending;
             }
             areas = &m_areas;
         }
         else if (overlayAreaSmall)
         {
+            // Where the overlay lies, now, and where other layers moved;
+            // slices still to come follow as they would have, drawn as the
+            // picture now is. When its own layer moved, the rest of the
+            // picture follows a slice a frame.
             m_areas.assign(1, overlayArea);
+            std::vector<Vector2<float>> others = key.offsets;
+            others.back() = m_drawn.offsets.back();
+            std::vector<Vector4<int>> moved;
+            const bool ownMove = Apart({key.offsets.back()}, {m_drawn.offsets.back()}, unitsPerPixel);
+            if (!ownMove && (!Apart(others, m_drawn.offsets, unitsPerPixel) ||
+                             MovedAreas(layers, m_drawn.offsets, others, unitsPerPixel, moved)))
+            {
+                m_areas.insert(m_areas.end(), moved.begin(), moved.end());
+                next = m_pending;
+            }
+            else
+            {
+                if (m_pendingOverlay)
+                    m_areas.insert(m_areas.end(), m_pending.begin(), m_pending.end());
+                wholeSlices(next);
+            }
             areas = &m_areas;
         }
         else if (onlyMoved)
         {
             // The whole picture again, a slice a frame. What was still to
-            // come goes now: a half that has yet to take the overlay must not
-            // wait behind the slices without it.
-            m_areas = m_pending;
-            for (int slice = kSlices - 1; slice >= 0; --slice)
+            // come is drawn again by the new slices, but a half that has yet
+            // to take the overlay goes now: it must not wait behind slices
+            // without it.
+            m_areas.clear();
+            if (m_pendingOverlay)
+                m_areas = m_pending;
+            wholeSlices(next);
+            if (!overlayLive || !m_areas.empty())
             {
-                const int bottom = m_size.y * slice / kSlices, top = m_size.y * (slice + 1) / kSlices;
-                (slice == kSlices - 1 ? m_areas : next).emplace_back(0, bottom, m_size.x, top - bottom);
+                m_areas.push_back(next.front());
+                next.erase(next.begin());
             }
             areas = &m_areas;
         }
@@ -352,8 +409,14 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             halved = true;
         }
         // Slices left from the last frames are drawn from the next frame on.
+        // Only the half a picture taking the overlay in leaves for later
+        // holds an overlay laid nowhere meanwhile: any other way here draws
+        // such a half now, or lays the overlay live again.
+        m_pendingOverlay = halved;
         m_pending.swap(next);
-        if (!Render(layers, count, areas))
+        // Nothing now when every slice waits for the overlay to settle.
+        const bool nothing = areas && areas->empty();
+        if (!nothing && !Render(layers, count, areas))
         {
             Release();
             return 0;
@@ -367,12 +430,21 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         }
         m_drawn = key;
         m_valid = true;
-        m_lastFrame = kRendered;
+        m_lastFrame = nothing ? kShown : kRendered;
+    }
+    else if (!m_pending.empty() && !m_pendingOverlay && layers[count - 1]->HasOverlay() && !m_overlayKept &&
+             m_deferred < kMostDeferred)
+    {
+        ++m_deferred;
+        m_lastFrame = kShown;
     }
     else if (!m_pending.empty())
     {
+        m_deferred = 0;
         m_areas.assign(1, m_pending.front());
         m_pending.erase(m_pending.begin());
+        if (m_pending.empty())
+            m_pendingOverlay = false;
         if (!Render(layers, count, &m_areas))
         {
             Release();
@@ -531,6 +603,46 @@ bool CPondBackdrop::PictureArea(const Vector4<float>& box, Vector4<int>& area) c
     return true;
 }
 
+void CPondBackdrop::WholeSlices(const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const
+{
+    slices.clear();
+    const int width = m_size.x, height = m_size.y;
+    const int band = std::max(1, (height + kSlices - 1) / kSlices);
+    // Full-width bands from `top` down to `bottom`, topmost first.
+    const auto bands = [&](int bottom, int top) {
+        for (int y = top; y > bottom; y -= band)
+            slices.emplace_back(0, std::max(bottom, y - band), width, y - std::max(bottom, y - band));
+    };
+    const int left = costly ? std::max(0, costly->x) : 0, right = costly ? std::min(width, costly->x + costly->z) : 0;
+    const int bottom = costly ? std::max(0, costly->y) : 0, top = costly ? std::min(height, costly->y + costly->w) : 0;
+    if (!costly || right <= left || top <= bottom)
+    {
+        bands(0, height);
+        return;
+    }
+    // The costly part alone, then what lies beside it, above and below: no
+    // other slice reaches it, so none draws it again.
+    slices.emplace_back(left, bottom, right - left, top - bottom);
+    if (left > 0)
+        slices.emplace_back(0, bottom, left, top - bottom);
+    if (right < width)
+        slices.emplace_back(right, bottom, width - right, top - bottom);
+    bands(top, height);
+    bands(0, bottom);
+}
+
+Vector4<float> CPondBackdrop::ViewBox(const Vector4<int>& area) const
+{
+    const Vector4<float> v = CView::Current().GetView();
+    const float width = static_cast<float>(m_size.x), height = static_cast<float>(m_size.y);
+    const float x0 = v.x + static_cast<float>(area.x) / width * v.z;
+    const float x1 = v.x + static_cast<float>(area.x + area.z) / width * v.z;
+    // Rows from the bottom, the view's y down the screen.
+    const float y0 = v.y + (1.0f - static_cast<float>(area.y + area.w) / height) * v.w;
+    const float y1 = v.y + (1.0f - static_cast<float>(area.y) / height) * v.w;
+    return Vector4<float>(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
+}
+
 bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                                const std::vector<Vector2<float>>& now, float unitsPerPixel,
                                std::vector<Vector4<int>>& areas) const
@@ -612,17 +724,29 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         CRenderScope scope(m_texture.Get(), Vector4<float>(v.x, v.y + v.w, v.z, -v.w));
         if (!scope.IsBound())
             return false;
-        const auto draw = [&] {
+        // The overlay is told the part of the view an area clips it to,
+        // when the layers draw straight in the view's units: an overlay
+        // that costs much for little (the frog's shadow) is then left out
+        // of the slices it does not reach.
+        GLfloat modelView[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const bool plain = std::equal(std::begin(modelView), std::end(modelView), std::begin(identity));
+        const auto draw = [&](const Vector4<int>* area) {
             CGraphics::Get()->ClearColour(s_clearColour.value);
             for (size_t i = 0; i < count; ++i)
                 layers[i]->DrawKeptPicture();
-            if (m_overlayKept)
+            if (!m_overlayKept)
+                return;
+            if (area && plain)
+                layers[count - 1]->DrawOverlayWithin(ViewBox(*area));
+            else
                 layers[count - 1]->DrawOverlay();
         };
         const Vector4<int> inner = Inset(Vector4<int>(0, 0, size.x, size.y), m_inset);
         if (!areas && m_inset == 0)
         {
-            draw();
+            draw(nullptr);
         }
         else
         {
@@ -639,7 +763,8 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
                 if (right <= left || top <= bottom)
                     continue;
                 glScissor(port.x + left, port.y + bottom, right - left, top - bottom);
-                draw();
+                const Vector4<int> clipped(left, bottom, right - left, top - bottom);
+                draw(&clipped);
             }
             glDisable(GL_SCISSOR_TEST);
         }

@@ -4,9 +4,11 @@
 // the view changes. On a software rasteriser every layer costs the processor
 // its area in pixels each frame; the kept picture costs one layer's worth.
 // A move is drawn again where the layer moved, or, when that is most of the
-// picture, a slice of it a frame. The overlay of the last kept layer is
-// drawn into it, or out of it, where it lies, or in two halves when it lies
-// over most of the picture.
+// picture, a slice of it a frame: the costly part of a kept overlay (the
+// frog's shadow) alone in the first, and none while the overlay is laid live
+// (a frame that lays it costs as much as one slice), for a while at most.
+// The overlay of the last kept layer is drawn into it, or out of it, where
+// it lies, or in two halves when it lies over most of the picture.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
@@ -102,6 +104,13 @@ private:
     // bottom, width, height; empty when off it); false when it cannot be
     // placed.
     bool PictureArea(const Vector4<float>& box, Vector4<int>& area) const;
+    // The other way: a part of the picture as a box in view units. A quad
+    // that only touches its edge covers none of its pixels' centres.
+    Vector4<float> ViewBox(const Vector4<int>& area) const;
+    // The whole picture as slices to draw again one a frame, in order: the
+    // costly part of the overlay (see CLayer::GetCostlyOverlayPart; in the
+    // picture's pixels) alone first when given, so no other slice draws it.
+    void WholeSlices(const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const;
     // The parts of the picture that the layers which moved between two
     // lists of places cover at either place, one a layer; false when one
     // cannot be bounded or together they are about as large as the picture.
@@ -163,8 +172,13 @@ private:
     int m_renders = 0;
     int64_t m_pixelsDrawn = 0;
     std::vector<Vector4<int>> m_areas;
-    // The slices of the picture still to be drawn again, one a frame.
+    // The slices of the picture still to be drawn again, one a frame;
+    // whether they hold an overlay that is not laid live meanwhile (the
+    // lower half of one being taken in); how many frames in a row they
+    // waited for a live overlay.
     std::vector<Vector4<int>> m_pending;
+    bool m_pendingOverlay = false;
+    int m_deferred = 0;
     // See GetOverlayClip; empty but in the frame that sets it.
     Vector4<int> m_overlayClip{0, 0, 0, 0};
     // The overlay recorded last frame, for how many frames in a row it has
@@ -173,6 +187,9 @@ private:
     bool m_overlayRepeatable = false;
     int m_overlayStill = 0;
     bool m_overlayKept = false;
+    // The costly part of the overlay last recorded, with the layer unmoved.
+    Vector4<float> m_costly{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_costlyKnown = false;
     // Where the kept overlay lies, at the layer's place unmoved, when that
     // is known (see CDrawRecording::GetExtent).
     Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};

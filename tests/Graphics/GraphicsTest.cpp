@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -244,6 +245,34 @@ TEST_F(GraphicsTest, ClearSetsColourAndDepth)
     CGlTestContext::FillRect(0, 0, 8, 8, 1, 0, 0);
     EXPECT_EQ(CGlTestContext::ReadPixel(4, CGlTestContext::kHeight - 4) & 0xffffff00u, 0xff000000u);
     graphics->SetDepthFunc(GL_ALWAYS);
+}
+
+TEST_F(GraphicsTest, ADepthClearWithinABoxClearsOnlyThereAndWithinTheScissor)
+{
+    graphics->Clear(Vector4<float>(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+    CView screen = CView::PushScreen();
+    const int width = CGlTestContext::kWidth, height = CGlTestContext::kHeight;
+    // The box (screen units, y down) reaches past a scissor of the left half.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, width / 2, height);
+    graphics->ClearDepthWithin(0.0f, Vector4<float>(8.0f, 8.0f, 48.0f, 24.0f));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{0, 0, width / 2, height}));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+
+    // A quad at window depth 0.5 passes GL_LESS only where the depth is 1.
+    graphics->SetBlendFunc(GL_ONE, GL_ZERO);
+    graphics->SetDepthFunc(GL_LESS);
+    CGlTestContext::FillRect(0, 0, width, height, 1, 0, 0);
+    graphics->SetDepthFunc(GL_ALWAYS);
+    const auto shown = [&](int x, int y) { return CGlTestContext::ReadPixel(x, height - 1 - y) & 0xffffff00u; };
+    EXPECT_EQ(shown(16, 16), 0x00000000u) << "in the box and the scissor";
+    EXPECT_EQ(shown(40, 16), 0xff000000u) << "in the box, past the scissor";
+    EXPECT_EQ(shown(3, 16), 0xff000000u) << "left of the box";
+    EXPECT_EQ(shown(16, 40), 0xff000000u) << "below the box";
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
 TEST_F(GraphicsTest, TheDepthTestIsOffOnlyWhileItCanNeitherFailNorWrite)

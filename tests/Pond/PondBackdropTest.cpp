@@ -8,6 +8,7 @@
 #include "Pond/Layer.h"
 #include "Pond/Pond.h"
 #include "Graphics/Border.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/QuadList.h"
 #include "Graphics/ScreenHold.h"
@@ -68,6 +69,16 @@ protected:
                         "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
                         "</layer></treatment></pond>");
         return CPond::Create(name);
+    }
+
+    // The frog's square, counting the passes drawn for real, not into a
+    // recording.
+    static inline int s_castsDrawn = 0;
+    static void CountedSquareFrog(const Vector3<float>& offset, Vector4<float>* bounds)
+    {
+        if (!CDrawRecording::Current())
+            ++s_castsDrawn;
+        DrawSquareFrog(offset, bounds);
     }
 
     // One frame of the pond as it draws itself.
@@ -241,14 +252,18 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_EQ(backdrop.GetRenders(), 6);
 
     // The leaf drifting less than a pixel moves nothing kept; more draws
-    // the picture again, overlay and all, where the leaf is now.
+    // the picture again, overlay and all, where the leaf is now, a slice a
+    // frame: the frog's shadow alone, then what lies left and right of it,
+    // above and below it (five here).
     pond->SetOffset(Vector2<float>(0.05f, 0.0f));
     Kept(*pond);
     EXPECT_EQ(backdrop.GetRenders(), 6);
     pond->SetOffset(Vector2<float>(0.3f, 0.0f));
-    Kept(*pond);
-    Kept(*pond);
+    for (int i = 0; i < 7; ++i)
+        Kept(*pond);
+    EXPECT_EQ(backdrop.GetRenders(), 11);
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_EQ(backdrop.GetRenders(), 11);
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
 
@@ -267,22 +282,19 @@ TEST_F(PondBackdrop, ALeafDriftingAsItsOverlayGoesInNeverShowsAPartWithoutIt)
     ASSERT_EQ(backdrop.GetRenders(), 2);
 
     // In the next frame the leaf has drifted a pixel: the picture is drawn
-    // again a slice a frame, each row either where the leaf was or where it
-    // is, overlay and all, never a row without the overlay.
+    // again a slice a frame, each pixel either where the leaf was or where
+    // it is, overlay and all, never one without the overlay.
     pond->SetOffset(Vector2<float>(0.13f, 0.0f));
     const std::vector<uint32_t> is = Afresh(*pond);
-    const size_t width = CGlTestContext::kWidth;
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 7; ++frame)
     {
         SCOPED_TRACE(frame);
         const std::vector<uint32_t> shown = Kept(*pond);
-        for (size_t row = 0; row < shown.size() / width; ++row)
-        {
-            const auto at = [&](const std::vector<uint32_t>& picture) {
-                return std::vector<uint32_t>(picture.begin() + row * width, picture.begin() + (row + 1) * width);
-            };
-            EXPECT_TRUE(at(shown) == at(is) || at(shown) == at(was)) << "row " << row;
-        }
+        ASSERT_EQ(shown.size(), is.size());
+        size_t neither = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            neither += shown[i] != is[i] && shown[i] != was[i];
+        EXPECT_EQ(neither, 0u);
     }
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_TRUE(backdrop.KeepsOverlay());
@@ -324,6 +336,105 @@ TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
     EXPECT_LT(backdrop.GetPixelsDrawn(), half);
     settle();
+}
+
+TEST_F(PondBackdrop, TheFrogsShadowIsDrawnAgainOnlyInTheSliceItFallsIn)
+{
+    CRefPtr<CPond> pond = BoardPond("slices", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
+    CPondCreatures::Get().drawFrogShadow = &CountedSquareFrog;
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+
+    // The leaf drifts a pixel: its shadow's passes cost the same however
+    // little of them a slice lets through, so only the first slice, the
+    // shadow alone, draws them.
+    pond->SetOffset(Vector2<float>(0.3f, 0.0f));
+    std::vector<int> casts;
+    for (int renders = backdrop.GetRenders(), frame = 0; frame < 8; ++frame)
+    {
+        s_castsDrawn = 0;
+        Kept(*pond);
+        if (backdrop.GetRenders() != renders)
+            casts.push_back(s_castsDrawn);
+        renders = backdrop.GetRenders();
+    }
+    ASSERT_GT(casts.size(), 2u);
+    EXPECT_GT(casts.front(), 0);
+    EXPECT_TRUE(std::all_of(casts.begin() + 1, casts.end(), [](int n) { return n == 0; }));
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+}
+
+TEST_F(PondBackdrop, SlicesOfADriftWaitWhileTheOverlayIsLaidLive)
+{
+    CRefPtr<CPond> pond = BoardPond("wait", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+
+    // A mark that changes every frame keeps the overlay live; the leaf
+    // drifts a pixel meanwhile. The picture loses the kept overlay where it
+    // lay, then waits: no slice of the drift is drawn while it is live.
+    const auto changeMarks = [&](int frame) {
+        board.changeCount = 2 + frame;
+        board.knobs.back().cell = Vector2<int>(frame % 2 ? 6 : 5, 6);
+        board.knobs.back().position = Vector2<float>(frame % 2 ? 6.0f : 5.0f, 6.0f);
+    };
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        changeMarks(frame);
+        Kept(*pond);
+    }
+    ASSERT_FALSE(backdrop.KeepsOverlay());
+    const int renders = backdrop.GetRenders();
+    pond->SetOffset(Vector2<float>(0.3f, 0.0f));
+    for (int frame = 2; frame < 12; ++frame)
+    {
+        changeMarks(frame);
+        Kept(*pond);
+    }
+    EXPECT_EQ(backdrop.GetRenders(), renders);
+
+    // Once it holds still it is taken in and the drift is drawn: the
+    // picture looks as drawn afresh.
+    for (int frame = 0; frame < 24; ++frame)
+        Kept(*pond);
+    EXPECT_GT(backdrop.GetRenders(), renders);
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+}
+
+TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
+{
+    // The pad moves with the pond's offset, the leaf does not.
+    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
+    CPondCreatures::Get().readBoard = &ReadBoard;
+    board.changeCount = 1;
+    board.knobs = {{Vector2<int>(3, 3), Vector2<float>(3, 3), true, false}};
+    WritePond("bob", "<pond><treatment>"
+                     "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
+                     "<layer type=\"Plane\" material=\"spot\" placement=\"0.2,6.3,1.2,1.2\" />"
+                     "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" height=\"0\" "
+                     "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                     "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
+                     "</layer></treatment></pond>");
+    CRefPtr<CPond> pond = CPond::Create("bob");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+
+    // In one frame a mark more lets the overlay out and the pad moves.
+    const int renders = backdrop.GetRenders();
+    board.changeCount = 2;
+    board.knobs.push_back({Vector2<int>(4, 4), Vector2<float>(4, 4), true, false});
+    pond->SetOffset(Vector2<float>(0.3f, 0.2f));
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetRenders(), renders + 1);
+    EXPECT_LT(backdrop.GetPixelsDrawn(), CGlTestContext::kWidth * CGlTestContext::kHeight / 2);
 }
 
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
