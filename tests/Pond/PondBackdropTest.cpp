@@ -52,8 +52,10 @@ protected:
     }
 
     // A sea and a board with marks at `cells`, the frog's square casting
-    // its shadow over the leaf.
-    CRefPtr<CPond> BoardPond(const std::string& name, const std::vector<Vector2<int>>& cells)
+    // its shadow over the leaf; `between` are layers between the two, and
+    // `leaf` more attributes of the board.
+    CRefPtr<CPond> BoardPond(const std::string& name, const std::vector<Vector2<int>>& cells,
+                             const std::string& between = "", const std::string& leaf = "")
     {
         CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
         CPondCreatures::Get().readBoard = &ReadBoard;
@@ -63,9 +65,11 @@ protected:
             board.knobs.push_back({cell, Vector2<float>(static_cast<float>(cell.x), static_cast<float>(cell.y)), true,
                                    false});
         WritePond(name, "<pond><treatment>"
-                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
-                        "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
-                        "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
+                        "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />" +
+                            between +
+                            "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" "
+                            "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\"" +
+                            leaf + ">"
                         "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
                         "</layer></treatment></pond>");
         return CPond::Create(name);
@@ -409,18 +413,9 @@ TEST_F(PondBackdrop, SlicesOfADriftWaitWhileTheOverlayIsLaidLive)
 TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
 {
     // The pad moves with the pond's offset, the leaf does not.
-    CPondCreatures::Get().drawFrogShadow = &DrawSquareFrog;
-    CPondCreatures::Get().readBoard = &ReadBoard;
-    board.changeCount = 1;
-    board.knobs = {{Vector2<int>(3, 3), Vector2<float>(3, 3), true, false}};
-    WritePond("bob", "<pond><treatment>"
-                     "<layer type=\"Plane\" name=\"sea\" material=\"sea\" fit=\"tiled\" height=\"0\" />"
-                     "<layer type=\"Plane\" material=\"spot\" placement=\"0.2,6.3,1.2,1.2\" />"
-                     "<layer type=\"Board\" name=\"board\" material=\"glass\" placement=\"0.5,0.5,7,7\" height=\"0\" "
-                     "shadowcolour=\"0.5,0.5,0.5,1\" shadowmaterial=\"shadowmul\">"
-                     "<knob type=\"drop\" radius=\"0.4\" material=\"knob\" colour=\"1,1,1,1\" />"
-                     "</layer></treatment></pond>");
-    CRefPtr<CPond> pond = CPond::Create("bob");
+    CRefPtr<CPond> pond = BoardPond("bob", {Vector2<int>(3, 3)},
+                                    "<layer type=\"Plane\" material=\"spot\" placement=\"0.2,6.3,1.2,1.2\" />",
+                                    " height=\"0\"");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     for (int frame = 0; frame < 12; ++frame)
         Kept(*pond);
