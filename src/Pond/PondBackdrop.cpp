@@ -329,13 +329,9 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // The whole picture again, a slice a frame, the costly part of a
         // kept overlay alone in the first.
         const auto wholeSlices = [&](std::vector<Vector4<int>>& slices) {
-            const Vector2<float>& at = key.offsets.back();
             Vector4<int> costly;
-            const bool known = m_overlayKept && m_costlyKnown &&
-                               PictureArea(Vector4<float>(m_costly.x + at.x, m_costly.y + at.y, m_costly.z + at.x,
-                                                          m_costly.w + at.y),
-                                           costly);
-            WholeSlices(known ? &costly : nullptr, slices);
+            const bool known = CostlyArea(key.offsets.back(), costly);
+            SliceAround(Vector4<int>(0, 0, m_size.x, m_size.y), known ? &costly : nullptr, slices);
         };
         // Laid live this frame, the overlay already costs a frame as much
         // again: slices of a move wait for it to settle, a while at most.
@@ -441,6 +437,21 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     else if (!m_pending.empty())
     {
         m_deferred = 0;
+        // A slice laid out while the overlay was laid live may hold the
+        // costly part of the overlay kept since: that part alone first. Not
+        // a half that has yet to take the overlay in: laid nowhere else, it
+        // goes whole now.
+        Vector4<int> costly;
+        std::vector<Vector4<int>> pieces;
+        const Vector4<int>& front = m_pending.front();
+        if (!m_pendingOverlay && CostlyArea(key.offsets.back(), costly) && costly.x < front.x + front.z &&
+            front.x < costly.x + costly.z && costly.y < front.y + front.w && front.y < costly.y + costly.w)
+            SliceAround(front, &costly, pieces);
+        if (pieces.size() > 1)
+        {
+            m_pending.erase(m_pending.begin());
+            m_pending.insert(m_pending.begin(), pieces.begin(), pieces.end());
+        }
         m_areas.assign(1, m_pending.front());
         m_pending.erase(m_pending.begin());
         if (m_pending.empty())
@@ -603,32 +614,40 @@ bool CPondBackdrop::PictureArea(const Vector4<float>& box, Vector4<int>& area) c
     return true;
 }
 
-void CPondBackdrop::WholeSlices(const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const
+void CPondBackdrop::SliceAround(const Vector4<int>& area, const Vector4<int>* costly,
+                                std::vector<Vector4<int>>& slices) const
 {
     slices.clear();
-    const int width = m_size.x, height = m_size.y;
-    const int band = std::max(1, (height + kSlices - 1) / kSlices);
-    // Full-width bands from `top` down to `bottom`, topmost first.
+    const int x0 = area.x, x1 = area.x + area.z, y0 = area.y, y1 = area.y + area.w;
+    const int band = std::max(1, (m_size.y + kSlices - 1) / kSlices);
+    // Bands as wide as the area from `top` down to `bottom`, topmost first.
     const auto bands = [&](int bottom, int top) {
         for (int y = top; y > bottom; y -= band)
-            slices.emplace_back(0, std::max(bottom, y - band), width, y - std::max(bottom, y - band));
+            slices.emplace_back(x0, std::max(bottom, y - band), area.z, y - std::max(bottom, y - band));
     };
-    const int left = costly ? std::max(0, costly->x) : 0, right = costly ? std::min(width, costly->x + costly->z) : 0;
-    const int bottom = costly ? std::max(0, costly->y) : 0, top = costly ? std::min(height, costly->y + costly->w) : 0;
+    const int left = costly ? std::max(x0, costly->x) : 0, right = costly ? std::min(x1, costly->x + costly->z) : 0;
+    const int bottom = costly ? std::max(y0, costly->y) : 0, top = costly ? std::min(y1, costly->y + costly->w) : 0;
     if (!costly || right <= left || top <= bottom)
     {
-        bands(0, height);
+        bands(y0, y1);
         return;
     }
     // The costly part alone, then what lies beside it, above and below: no
     // other slice reaches it, so none draws it again.
     slices.emplace_back(left, bottom, right - left, top - bottom);
-    if (left > 0)
-        slices.emplace_back(0, bottom, left, top - bottom);
-    if (right < width)
-        slices.emplace_back(right, bottom, width - right, top - bottom);
-    bands(top, height);
-    bands(0, bottom);
+    if (left > x0)
+        slices.emplace_back(x0, bottom, left - x0, top - bottom);
+    if (right < x1)
+        slices.emplace_back(right, bottom, x1 - right, top - bottom);
+    bands(top, y1);
+    bands(y0, bottom);
+}
+
+bool CPondBackdrop::CostlyArea(const Vector2<float>& at, Vector4<int>& area) const
+{
+    return m_overlayKept && m_costlyKnown &&
+           PictureArea(Vector4<float>(m_costly.x + at.x, m_costly.y + at.y, m_costly.z + at.x, m_costly.w + at.y),
+                       area);
 }
 
 Vector4<float> CPondBackdrop::ViewBox(const Vector4<int>& area) const

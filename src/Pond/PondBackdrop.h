@@ -107,10 +107,14 @@ private:
     // The other way: a part of the picture as a box in view units. A quad
     // that only touches its edge covers none of its pixels' centres.
     Vector4<float> ViewBox(const Vector4<int>& area) const;
-    // The whole picture as slices to draw again one a frame, in order: the
-    // costly part of the overlay (see CLayer::GetCostlyOverlayPart; in the
-    // picture's pixels) alone first when given, so no other slice draws it.
-    void WholeSlices(const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const;
+    // A part of the picture as slices to draw again one a frame, in order:
+    // the costly part of the overlay (see CLayer::GetCostlyOverlayPart; in
+    // the picture's pixels) alone first when given and within it, so no
+    // other slice draws it; the rest in bands a third of the picture high.
+    void SliceAround(const Vector4<int>& area, const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const;
+    // Where the costly part of the kept overlay lies with its layer at `at`;
+    // false when the overlay is not kept or that part not known.
+    bool CostlyArea(const Vector2<float>& at, Vector4<int>& area) const;
     // The parts of the picture that the layers which moved between two
     // lists of places cover at either place, one a layer; false when one
     // cannot be bounded or together they are about as large as the picture.
