@@ -52,10 +52,11 @@ constexpr int kHoldOffFrames = 2;
 // A picture drawn again whole for a move is drawn a slice a frame: a whole
 // one in one frame would make that frame take as long as two or three.
 constexpr int kSlices = 3;
-// Frames a slice may wait while the overlay is laid live: a frame that lays
-// it costs about as much as one that draws a slice, and the frog's breath
-// keeps it live for some 15 to 45 frames at a time.
-constexpr int kMostDeferred = 24;
+// Frames a slice, or a part where a layer moved, may wait while the overlay
+// is laid live: a frame that lays it costs about as much as one that draws
+// a slice, and the frog's breath keeps it live for some 15 to 45 frames at
+// a time.
+constexpr int kMostDeferred = 40;
 
 // Holds each kept layer where the kept picture shows it while the layer has
 // drifted less than `limit` from there, so the picture, its overlay's
@@ -343,15 +344,18 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         bool halved = false;
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
         {
-            // With the next slice still to come, as that frame would have.
-            if (!m_pending.empty() && (m_pendingOverlay || !overlayLive))
+            // With the next slice still to come, as that frame would have;
+            // while the overlay is laid live, they wait with the slices.
+            if (overlayLive && !m_pendingOverlay)
+            {
+                next = m_pending;
+                next.insert(next.end(), m_areas.begin(), m_areas.end());
+                m_areas.clear();
+            }
+            else if (!m_pending.empty())
             {
                 m_areas.push_back(m_pending.front());
                 next.assign(m_pending.begin() + 1, m_pending.end());
-            }
-            else
-            {
-                next = m_pending;
             }
             areas = &m_areas;
         }

@@ -430,6 +430,28 @@ TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), renders + 1);
     EXPECT_LT(backdrop.GetPixelsDrawn(), CGlTestContext::kWidth * CGlTestContext::kHeight / 2);
+
+    // The pad moves again while the overlay is still laid live: where it
+    // lies is drawn again only once the overlay holds still.
+    const auto changeMark = [&](int frame) {
+        board.changeCount = 3 + frame;
+        board.knobs.back().cell = Vector2<int>(frame % 2 ? 5 : 4, 4);
+        board.knobs.back().position = Vector2<float>(frame % 2 ? 5.0f : 4.0f, 4.0f);
+    };
+    changeMark(0);
+    Kept(*pond);
+    const int waiting = backdrop.GetRenders();
+    pond->SetOffset(Vector2<float>(0.6f, 0.4f));
+    for (int frame = 1; frame < 6; ++frame)
+    {
+        changeMark(frame);
+        Kept(*pond);
+    }
+    EXPECT_EQ(backdrop.GetRenders(), waiting);
+    for (int frame = 0; frame < 24; ++frame)
+        Kept(*pond);
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
 }
 
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
