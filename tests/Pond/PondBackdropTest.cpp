@@ -85,6 +85,43 @@ protected:
         DrawSquareFrog(offset, bounds);
     }
 
+    // Moves the last mark a cell left, or back, by the parity of `frame`:
+    // the overlay changes, and is laid live.
+    static void WiggleLastMark(int frame)
+    {
+        ++board.changeCount;
+        CBoardKnob& knob = board.knobs.back();
+        knob.cell.x += frame % 2 ? 1 : -1;
+        knob.position.x = static_cast<float>(knob.cell.x);
+    }
+
+    // With a mark that moves every frame, the pond moves to `offset`: the
+    // picture loses the kept overlay, then waits, drawing nothing of the
+    // move until the overlay holds still; then it looks as drawn afresh.
+    void ExpectAMoveToWaitForTheOverlay(CPond& pond, const Vector2<float>& offset)
+    {
+        const CPondBackdrop& backdrop = pond.GetBackdrop();
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            WiggleLastMark(frame);
+            Kept(pond);
+        }
+        ASSERT_FALSE(backdrop.KeepsOverlay());
+        const int renders = backdrop.GetRenders();
+        pond.SetOffset(offset);
+        for (int frame = 2; frame < 12; ++frame)
+        {
+            WiggleLastMark(frame);
+            Kept(pond);
+        }
+        EXPECT_EQ(backdrop.GetRenders(), renders);
+        for (int frame = 0; frame < 24; ++frame)
+            Kept(pond);
+        EXPECT_GT(backdrop.GetRenders(), renders);
+        EXPECT_TRUE(backdrop.KeepsOverlay());
+        EXPECT_EQ(Kept(pond), Afresh(pond));
+    }
+
     // One frame of the pond as it draws itself.
     std::vector<uint32_t> Kept(CPond& pond)
     {
@@ -378,36 +415,9 @@ TEST_F(PondBackdrop, SlicesOfADriftWaitWhileTheOverlayIsLaidLive)
         Kept(*pond);
     ASSERT_TRUE(backdrop.KeepsOverlay());
 
-    // A mark that changes every frame keeps the overlay live; the leaf
-    // drifts a pixel meanwhile. The picture loses the kept overlay where it
-    // lay, then waits: no slice of the drift is drawn while it is live.
-    const auto changeMarks = [&](int frame) {
-        board.changeCount = 2 + frame;
-        board.knobs.back().cell = Vector2<int>(frame % 2 ? 6 : 5, 6);
-        board.knobs.back().position = Vector2<float>(frame % 2 ? 6.0f : 5.0f, 6.0f);
-    };
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        changeMarks(frame);
-        Kept(*pond);
-    }
-    ASSERT_FALSE(backdrop.KeepsOverlay());
-    const int renders = backdrop.GetRenders();
-    pond->SetOffset(Vector2<float>(0.3f, 0.0f));
-    for (int frame = 2; frame < 12; ++frame)
-    {
-        changeMarks(frame);
-        Kept(*pond);
-    }
-    EXPECT_EQ(backdrop.GetRenders(), renders);
-
-    // Once it holds still it is taken in and the drift is drawn: the
-    // picture looks as drawn afresh.
-    for (int frame = 0; frame < 24; ++frame)
-        Kept(*pond);
-    EXPECT_GT(backdrop.GetRenders(), renders);
-    EXPECT_TRUE(backdrop.KeepsOverlay());
-    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    // A mark that moves every frame keeps the overlay live; the leaf drifts
+    // a pixel meanwhile: no slice of the drift is drawn while it is live.
+    ExpectAMoveToWaitForTheOverlay(*pond, Vector2<float>(0.3f, 0.0f));
 }
 
 TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
@@ -433,25 +443,7 @@ TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
 
     // The pad moves again while the overlay is still laid live: where it
     // lies is drawn again only once the overlay holds still.
-    const auto changeMark = [&](int frame) {
-        board.changeCount = 3 + frame;
-        board.knobs.back().cell = Vector2<int>(frame % 2 ? 5 : 4, 4);
-        board.knobs.back().position = Vector2<float>(frame % 2 ? 5.0f : 4.0f, 4.0f);
-    };
-    changeMark(0);
-    Kept(*pond);
-    const int waiting = backdrop.GetRenders();
-    pond->SetOffset(Vector2<float>(0.6f, 0.4f));
-    for (int frame = 1; frame < 6; ++frame)
-    {
-        changeMark(frame);
-        Kept(*pond);
-    }
-    EXPECT_EQ(backdrop.GetRenders(), waiting);
-    for (int frame = 0; frame < 24; ++frame)
-        Kept(*pond);
-    EXPECT_TRUE(backdrop.KeepsOverlay());
-    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    ExpectAMoveToWaitForTheOverlay(*pond, Vector2<float>(0.6f, 0.4f));
 }
 
 TEST_F(PondBackdrop, LetsItsPictureGoWhileThePondIsHidden)
