@@ -7,6 +7,7 @@
 #include "Graphics/DrawRecording.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/ScreenFootprint.h"
+#include "Graphics/WindowTransform.h"
 #include "Platform/GlEntryPoints.h"
 
 #include <EGL/egl.h>
@@ -534,36 +535,21 @@ void CGraphics::ClearDepthWithin(float depth, const Vector4<float>& box)
         ClearDepth(depth);
         return;
     }
-    // The box's corners through the matrices to window pixels.
-    GLfloat modelView[16], projection[16];
-    GLint port[4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, port);
+    // The box's corners through the GL's transform to window pixels.
+    const CWindowTransform transform;
     float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
-    bool first = true;
     for (int corner = 0; corner < 4; ++corner)
     {
-        const float in[4] = {corner & 1 ? box.z : box.x, corner & 2 ? box.w : box.y, 0.0f, 1.0f};
-        float eye[4], clip[4];
-        for (int row = 0; row < 4; ++row)
-            eye[row] = modelView[row] * in[0] + modelView[4 + row] * in[1] + modelView[8 + row] * in[2] +
-                       modelView[12 + row] * in[3];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
-                        projection[12 + row] * eye[3];
-        if (!(clip[3] > 0.0f))
+        Vector2<float> at;
+        if (!transform.ToWindow(Vector3<float>(corner & 1 ? box.z : box.x, corner & 2 ? box.w : box.y, 0.0f), at))
         {
             ClearDepth(depth);
             return;
         }
-        const float x = port[0] + (clip[0] / clip[3] + 1.0f) * 0.5f * port[2];
-        const float y = port[1] + (clip[1] / clip[3] + 1.0f) * 0.5f * port[3];
-        left = first ? x : std::min(left, x);
-        right = first ? x : std::max(right, x);
-        bottom = first ? y : std::min(bottom, y);
-        top = first ? y : std::max(top, y);
-        first = false;
+        left = corner == 0 ? at.x : std::min(left, at.x);
+        right = corner == 0 ? at.x : std::max(right, at.x);
+        bottom = corner == 0 ? at.y : std::min(bottom, at.y);
+        top = corner == 0 ? at.y : std::max(top, at.y);
     }
     if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(bottom) || !std::isfinite(top))
     {

@@ -1,10 +1,10 @@
 // Where a draw call lands on the screen; see ScreenFootprint.h.
 #include "Graphics/ScreenFootprint.h"
 
-#include "Core/Matrix.h"
 #include "Core/ScreenTrail.h"
 #include "Core/Vector.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/WindowTransform.h"
 
 namespace
 {
@@ -28,28 +28,16 @@ void Mark(const T* positions, int components, size_t stride, const uint16_t* ind
         CScreenTrail::MarkWhole();
         return;
     }
-    // The GL's own transform, the projection after the model-view matrix
-    // (Matrix4 takes points as rows, so the product reads the other way).
-    Matrix4 modelView, projection, m;
-    GLint viewport[4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.m);
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    m.SetProduct(modelView, projection);
-
+    const CWindowTransform transform;
     bool placed = true;
     const auto window = [&](size_t i) {
         const T* p = positions + (indices ? indices[i] : i) * stride;
-        const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
         const float z = components == 3 ? static_cast<float>(p[2]) : 0.0f;
-        const Vector3<float> clip = m.TransformPoint(Vector3<float>(x, y, z));
-        const float w = m.m[3] * x + m.m[7] * y + m.m[11] * z + m.m[15];
+        Vector2<float> at(0.0f, 0.0f);
         // Behind the eye a vertex has no place on the screen.
-        if (!(w > 1e-6f))
+        if (!transform.ToWindow(Vector3<float>(static_cast<float>(p[0]), static_cast<float>(p[1]), z), at))
             placed = false;
-        const float left = static_cast<float>(viewport[0]), bottom = static_cast<float>(viewport[1]);
-        const float width = static_cast<float>(viewport[2]), height = static_cast<float>(viewport[3]);
-        return Vector2<float>(left + (clip.x / w + 1.0f) * 0.5f * width, bottom + (clip.y / w + 1.0f) * 0.5f * height);
+        return at;
     };
     for (size_t i = 2; i < count; i += mode == GL_TRIANGLES ? 3 : 1)
     {

@@ -242,9 +242,8 @@ void CLayerBoard::DrawOverlayWithin(const Vector4<float>& box)
 
 bool CLayerBoard::GetCostlyOverlayPart(Vector4<float>& box) const
 {
-    if (m_shadowCast)
-        box = m_shadowReach;
-    return m_shadowCast;
+    box = m_shadowReach;
+    return box.x <= box.z && box.y <= box.w;
 }
 
 void CLayerBoard::DrawOverlayParts(const Vector4<float>* within)
@@ -279,7 +278,7 @@ void CLayerBoard::DrawOverlayParts(const Vector4<float>* within)
 
 void CLayerBoard::DrawShadow(const Vector2<float>& offset, const Vector4<float>* within)
 {
-    m_shadowCast = false;
+    m_shadowReach = Vector4<float>(1.0f, 1.0f, 0.0f, 0.0f);
     auto caster = CPondCreatures::Get().drawFrogShadow;
     // Read where it is used: the setting may change while the board lives.
     s_shadowQuality.Load();
@@ -347,8 +346,7 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset, const Vector4<float>*
         caster(Vector3<float>(passes[0].dx, passes[0].dy, passes[0].k), &reach);
         reach += grow;
         m_shadowReach = reach;
-        m_shadowCast = reach.x <= reach.z && reach.y <= reach.w;
-        if (!m_shadowCast ||
+        if (reach.x > reach.z || reach.y > reach.w ||
             (within && (reach.x + offset.x > within->z || reach.z + offset.x < within->x ||
                         reach.y + offset.y > within->w || reach.w + offset.y < within->y)))
         {
@@ -370,7 +368,6 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset, const Vector4<float>*
         {
             bounds += grow;
             m_shadowReach = bounds;
-            m_shadowCast = bounds.x <= bounds.z && bounds.y <= bounds.w;
             m_shadowQuads.SetQuadRect(0, bounds);
             if (base.z != 0.0f && base.w != 0.0f)
                 m_shadowQuads.SetQuadUVs(0, 0,

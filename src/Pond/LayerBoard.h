@@ -88,9 +88,9 @@ private:
 
     int64_t m_changeCount = -1;
     CQuadList m_shadowQuads;
-    // Where the shadow last fell (see GetCostlyOverlayPart).
-    Vector4<float> m_shadowReach{0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_shadowCast = false;
+    // Where the shadow last fell (see GetCostlyOverlayPart); inverted when
+    // none did.
+    Vector4<float> m_shadowReach{1.0f, 1.0f, 0.0f, 0.0f};
     Vector4<float> m_shadowColour{0.0f, 0.25f, 0.0f, 0.6f};
     bool m_multiplicative = false;
     std::vector<CRefPtr<CKnob>> m_knobs;

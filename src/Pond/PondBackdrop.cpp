@@ -58,6 +58,12 @@ constexpr int kSlices = 3;
 // a time.
 constexpr int kMostDeferred = 40;
 
+// Whether two rectangles (x, y, width, height) share a pixel.
+bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
+{
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
 // Holds each kept layer where the kept picture shows it while the layer has
 // drifted less than `limit` from there, so the picture, its overlay's
 // recording and a picture drawn afresh for another layer's sake all place it
@@ -279,6 +285,9 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         key.overlay = m_overlay;
     const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
+    // Laid live this frame, the overlay already costs a frame as much again:
+    // slices of a move wait for it to settle, a while at most.
+    const bool overlayLive = layers[count - 1]->HasOverlay() && !m_overlayKept;
 
     if (!m_valid || !m_texture || !m_texture->IsValid() || !Near(key, m_drawn, unitsPerPixel))
     {
@@ -334,9 +343,6 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             const bool known = CostlyArea(key.offsets.back(), costly);
             SliceAround(Vector4<int>(0, 0, m_size.x, m_size.y), known ? &costly : nullptr, slices);
         };
-        // Laid live this frame, the overlay already costs a frame as much
-        // again: slices of a move wait for it to settle, a while at most.
-        const bool overlayLive = layers[count - 1]->HasOverlay() && !m_overlayKept;
         const Vector4<int> upper(0, m_size.y / 2, m_size.x, m_size.y - m_size.y / 2);
         const Vector4<int> lower(0, 0, m_size.x, m_size.y / 2);
         const std::vector<Vector4<int>>* areas = nullptr;
@@ -432,8 +438,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         m_valid = true;
         m_lastFrame = nothing ? kShown : kRendered;
     }
-    else if (!m_pending.empty() && !m_pendingOverlay && layers[count - 1]->HasOverlay() && !m_overlayKept &&
-             m_deferred < kMostDeferred)
+    else if (!m_pending.empty() && !m_pendingOverlay && overlayLive && m_deferred < kMostDeferred)
     {
         ++m_deferred;
         m_lastFrame = kShown;
@@ -447,10 +452,8 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // goes whole now.
         Vector4<int> costly;
         std::vector<Vector4<int>> pieces;
-        const Vector4<int>& front = m_pending.front();
-        if (!m_pendingOverlay && CostlyArea(key.offsets.back(), costly) && costly.x < front.x + front.z &&
-            front.x < costly.x + costly.z && costly.y < front.y + front.w && front.y < costly.y + costly.w)
-            SliceAround(front, &costly, pieces);
+        if (!m_pendingOverlay && CostlyArea(key.offsets.back(), costly) && Overlap(costly, m_pending.front()))
+            SliceAround(m_pending.front(), &costly, pieces);
         if (pieces.size() > 1)
         {
             m_pending.erase(m_pending.begin());
