@@ -10,6 +10,7 @@
 #include "Graphics/RenderScope.h"
 #include "Graphics/ScreenPatch.h"
 #include "Graphics/Texture.h"
+#include "Graphics/TextureBinding.h"
 #include "Graphics/View.h"
 #include "Pond/Layer.h"
 
@@ -62,6 +63,26 @@ constexpr int kMostDeferred = 40;
 bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
 {
     return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+// Appends to `out` the parts of rectangle `a` outside rectangle `b`: the
+// bands below and above b, then the pieces left and right of it.
+void Subtract(const Vector4<int>& a, const Vector4<int>& b, std::vector<Vector4<int>>& out)
+{
+    if (!Overlap(a, b))
+    {
+        out.push_back(a);
+        return;
+    }
+    const int bottom = std::max(a.y, b.y), top = std::min(a.y + a.w, b.y + b.w);
+    if (b.y > a.y)
+        out.emplace_back(a.x, a.y, a.z, b.y - a.y);
+    if (b.y + b.w < a.y + a.w)
+        out.emplace_back(a.x, b.y + b.w, a.z, a.y + a.w - (b.y + b.w));
+    if (b.x > a.x)
+        out.emplace_back(a.x, bottom, b.x - a.x, top - bottom);
+    if (b.x + b.z < a.x + a.z)
+        out.emplace_back(b.x + b.z, bottom, a.x + a.z - (b.x + b.z), top - bottom);
 }
 
 // Holds each kept layer where the kept picture shows it while the layer has
@@ -170,6 +191,11 @@ void CPondBackdrop::Release()
     m_pending.clear();
     m_pendingOverlay = false;
     m_deferred = 0;
+    if (m_under)
+        m_under->ReleaseGL();
+    m_under.Reset();
+    m_underQuad.SetMaterial(nullptr);
+    m_underValid = false;
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -348,6 +374,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         const std::vector<Vector4<int>>* areas = nullptr;
         std::vector<Vector4<int>> next;
         bool halved = false;
+        FirstArea first = kFirstDrawn;
         if (onlyMoved && MovedAreas(layers, m_drawn.offsets, key.offsets, unitsPerPixel, m_areas))
         {
             // With the next slice still to come, as that frame would have;
@@ -379,6 +406,22 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
             if (!ownMove && (!Apart(others, m_drawn.offsets, unitsPerPixel) ||
                              MovedAreas(layers, m_drawn.offsets, others, unitsPerPixel, moved)))
             {
+                // What the picture holds where the overlay lies is what lies
+                // under it (a part drawn afresh later, or now for a layer
+                // that moved, draws that again): the overlay alone goes in,
+                // or what was under it comes back, where it was kept. Where
+                // the overlay reaches beyond that (its leaf drifted while it
+                // was kept) the layers are drawn afresh.
+                if (m_overlayKept && !m_pendingOverlay)
+                {
+                    first = kFirstTakesOverlay;
+                }
+                else if (!m_overlayKept && m_underValid && Overlap(m_underArea, overlayArea))
+                {
+                    first = kFirstGivesOverlayBack;
+                    m_areas.assign(1, m_underArea);
+                    Subtract(overlayArea, m_underArea, m_areas);
+                }
                 m_areas.insert(m_areas.end(), moved.begin(), moved.end());
                 next = m_pending;
             }
@@ -422,7 +465,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         m_pending.swap(next);
         // Nothing now when every slice waits for the overlay to settle.
         const bool nothing = areas && areas->empty();
-        if (!nothing && !Render(layers, count, areas))
+        if (!nothing && !Render(layers, count, areas, first))
         {
             Release();
             return 0;
@@ -716,7 +759,7 @@ bool CPondBackdrop::MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const
 }
 
 bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
-                           const std::vector<Vector4<int>>* areas)
+                           const std::vector<Vector4<int>>* areas, FirstArea first)
 {
     const CView& view = CView::Current();
     const Vector4<int> viewport = view.GetViewport();
@@ -758,10 +801,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
         const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         const bool plain = std::equal(std::begin(modelView), std::end(modelView), std::begin(identity));
-        const auto draw = [&](const Vector4<int>* area) {
-            CGraphics::Get()->ClearColour(s_clearColour.value);
-            for (size_t i = 0; i < count; ++i)
-                layers[i]->DrawKeptPicture();
+        const auto overlay = [&](const Vector4<int>* area) {
             if (!m_overlayKept)
                 return;
             if (area && plain)
@@ -769,20 +809,41 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
             else
                 layers[count - 1]->DrawOverlay();
         };
+        const Vector4<int> port = CRenderScope::TargetViewport(m_texture.Get());
+        // What is kept of the picture under the overlay follows the layers
+        // drawn afresh where it lies.
+        const auto draw = [&](const Vector4<int>* area) {
+            CGraphics::Get()->ClearColour(s_clearColour.value);
+            for (size_t i = 0; i < count; ++i)
+                layers[i]->DrawKeptPicture();
+            if (area)
+                KeepUnder(*area, port);
+            else
+                m_underValid = false;
+            overlay(area);
+        };
         const Vector4<int> inner = Inset(Vector4<int>(0, 0, size.x, size.y), m_inset);
+        const bool taking = areas && !areas->empty() && first == kFirstTakesOverlay;
+        const bool giving = areas && !areas->empty() && first == kFirstGivesOverlayBack;
+        // A new copy is made as an overlay goes in; one put back is spent.
+        if (taking || giving)
+            m_underValid = false;
+        m_pixelsDrawn = 0;
         if (!areas && m_inset == 0)
         {
             draw(nullptr);
+            m_pixelsDrawn = static_cast<int64_t>(m_size.x) * m_size.y;
         }
         else
         {
             // Only where layers moved, when that is all that changed: the
             // rest of the picture stands as drawn. Never the rim that is
             // never shown.
-            const Vector4<int> port = CRenderScope::TargetViewport(m_texture.Get());
             glEnable(GL_SCISSOR_TEST);
-            for (const Vector4<int>& area : areas ? *areas : std::vector<Vector4<int>>{inner})
+            const std::vector<Vector4<int>> all = areas ? *areas : std::vector<Vector4<int>>{inner};
+            for (size_t i = 0; i < all.size(); ++i)
             {
+                const Vector4<int>& area = all[i];
                 const int left = std::max(area.x, inner.x), bottom = std::max(area.y, inner.y);
                 const int right = std::min(area.x + area.z, inner.x + inner.z);
                 const int top = std::min(area.y + area.w, inner.y + inner.w);
@@ -790,7 +851,18 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
                     continue;
                 glScissor(port.x + left, port.y + bottom, right - left, top - bottom);
                 const Vector4<int> clipped(left, bottom, right - left, top - bottom);
+                if (i == 0 && taking)
+                {
+                    m_underValid = MakeUnder(clipped);
+                    m_underArea = area;
+                    KeepUnder(clipped, port);
+                    overlay(&clipped);
+                    continue;
+                }
+                if (i == 0 && giving && PutUnderBack(clipped))
+                    continue;
                 draw(&clipped);
+                m_pixelsDrawn += static_cast<int64_t>(clipped.z) * clipped.w;
             }
             glDisable(GL_SCISSOR_TEST);
         }
@@ -798,11 +870,59 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
     m_texture->MagnifyNearest();
     m_rendered = areas ? kAreasRendered : kWholeRendered;
     ++m_renders;
-    m_pixelsDrawn = 0;
-    if (!areas)
-        m_pixelsDrawn = static_cast<int64_t>(m_size.x) * m_size.y;
-    else
-        for (const Vector4<int>& area : *areas)
-            m_pixelsDrawn += static_cast<int64_t>(area.z) * area.w;
+    return true;
+}
+
+bool CPondBackdrop::MakeUnder(const Vector4<int>& area)
+{
+    const Vector2<int> size(area.z, area.w);
+    if (!m_under || m_under->GetSize() != size || !m_under->IsValid())
+    {
+        if (m_under)
+            m_under->ReleaseGL();
+        m_under = CTexture::CreatePicture("_pondunder", size, false);
+        CRefPtr<CMaterial> material = CMaterial::Create();
+        material->SetTexture(0, m_under.Get());
+        material->SetFilter(0, 1);
+        material->SetEnvMode(0, GL_REPLACE);
+        material->SetBlend(GL_ONE, GL_ZERO);
+        material->SetDepthTest(false);
+        material->SetDepthSet(false);
+        m_underQuad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
+                                Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+    }
+    m_underAt = Vector2<int>(area.x, area.y);
+    return m_under->IsValid() && m_under->GetSize() == size;
+}
+
+void CPondBackdrop::KeepUnder(const Vector4<int>& area, const Vector4<int>& port)
+{
+    if (!m_underValid)
+        return;
+    const Vector2<int>& size = m_under->GetSize();
+    const int left = std::max(area.x, m_underAt.x), bottom = std::max(area.y, m_underAt.y);
+    const int right = std::min(area.x + area.z, m_underAt.x + size.x);
+    const int top = std::min(area.y + area.w, m_underAt.y + size.y);
+    if (right <= left || top <= bottom)
+        return;
+    CTextureBinding keeper;
+    glBindTexture(GL_TEXTURE_2D, m_under->GetGLName());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left - m_underAt.x, bottom - m_underAt.y, port.x + left, port.y + bottom,
+                        right - left, top - bottom);
+}
+
+bool CPondBackdrop::PutUnderBack(const Vector4<int>& area)
+{
+    if (!m_under || !m_under->IsValid() || m_under->GetSize() != Vector2<int>(area.z, area.w))
+        return false;
+    // Texel for pixel, as the picture is shown: the part's corners lie on
+    // pixel edges in the view's units.
+    const Vector4<float> box = ViewBox(area);
+    m_underQuad.SetQuadRect(0, box);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    m_underQuad.Draw();
+    glPopMatrix();
     return true;
 }

@@ -47,7 +47,8 @@ public:
     // Whether a kept picture holds memory now.
     bool HoldsPicture() const { return m_texture.Get() != nullptr; }
     // How many times the kept picture was drawn afresh, and how many of its
-    // pixels the last of those drew.
+    // pixels the last of those drew the layers into (not those where it
+    // only took an overlay in or gave one back).
     int GetRenders() const { return m_renders; }
     int64_t GetPixelsDrawn() const { return m_pixelsDrawn; }
     // How many of its pixels the last show put on the screen: while the
@@ -94,11 +95,29 @@ private:
     // Whether a layer alone moved by a pixel or more between two frames'
     // keys that are otherwise the same (a new view or material is no move).
     static bool Moved(const Key& a, const Key& b, float unitsPerPixel);
+    // How a render draws the first of its areas: afresh as the rest; by
+    // laying the kept overlay over what the picture holds there, which is
+    // kept aside first (m_under); or by putting that back, the overlay let
+    // out. Where the overlay lies the layers cost many times what the
+    // overlay or a copy does.
+    enum FirstArea
+    {
+        kFirstDrawn,
+        kFirstTakesOverlay,
+        kFirstGivesOverlayBack,
+    };
     // Draws the picture afresh, all of it or only `areas` (x, y from the
     // bottom, width, height in the picture's pixels): m_areas, which the
     // show then covers too.
     bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
-                const std::vector<Vector4<int>>* areas = nullptr);
+                const std::vector<Vector4<int>>* areas = nullptr, FirstArea first = kFirstDrawn);
+    // Within a render: readies m_under to hold the part `area` of the
+    // picture; copies what the picture holds now in `area` (its pixels at
+    // `port`'s corner in the target) into the part of m_under it shares;
+    // lays m_under back over `area`. False when it cannot.
+    bool MakeUnder(const Vector4<int>& area);
+    void KeepUnder(const Vector4<int>& area, const Vector4<int>& port);
+    bool PutUnderBack(const Vector4<int>& area);
     // A box in view units (smallest x and y, largest x and y) as the part
     // of the picture it covers, in the picture's pixels (x, y from the
     // bottom, width, height; empty when off it); false when it cannot be
@@ -198,6 +217,15 @@ private:
     // is known (see CDrawRecording::GetExtent).
     Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_keptOverlayBounded = false;
+    // The picture as it would be without the kept overlay, where that lies
+    // (m_underArea, its part of the picture from m_underAt up): copied as
+    // the overlay goes in and again wherever the layers are drawn afresh
+    // there, put back as it comes out.
+    CRefPtr<CTexture> m_under;
+    CQuadList m_underQuad;
+    Vector4<int> m_underArea{0, 0, 0, 0};
+    Vector2<int> m_underAt{0, 0};
+    bool m_underValid = false;
     // Frames still to be drawn live after the picture was let go (see Draw).
     int m_holdOff = 0;
 };

@@ -341,16 +341,15 @@ TEST_F(PondBackdrop, ALeafDriftingAsItsOverlayGoesInNeverShowsAPartWithoutIt)
     EXPECT_TRUE(backdrop.KeepsOverlay());
 }
 
-TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
+TEST_F(PondBackdrop, AnOverlayGoesInAndComesOutWithoutTheLayersDrawnAgain)
 {
     // Marks under the frog's square (cells 2 to 5): the overlay covers a
     // small part of the picture.
     CRefPtr<CPond> pond = BoardPond("small", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    const int64_t half = CGlTestContext::kWidth * CGlTestContext::kHeight / 2;
-    // Kept once it held still: the picture, drawn whole at first, is drawn
-    // again where the overlay lies. Every frame shows what drawing it all
-    // afresh shows.
+    // Kept once it held still: the picture, drawn whole at first, takes the
+    // overlay in where it lies, over what it holds there. Every frame shows
+    // what drawing it all afresh shows.
     const auto settle = [&] {
         const int renders = backdrop.GetRenders();
         for (int frame = 0; frame < 12; ++frame)
@@ -360,23 +359,69 @@ TEST_F(PondBackdrop, AChangedOverlayIsDrawnAgainOnlyWhereTheKeptOneLay)
         }
         EXPECT_TRUE(backdrop.KeepsOverlay());
         EXPECT_EQ(backdrop.GetRenders(), renders + 1);
-        EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
-        EXPECT_LT(backdrop.GetPixelsDrawn(), half);
+        EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
     };
     Kept(*pond);
     settle();
 
-    // A mark more: laid live at once, and the picture loses the kept
-    // overlay where it lay, no more; kept again later.
+    // A mark more: laid live at once, and the picture gets back what lay
+    // under the kept overlay; kept again later.
     const int renders = backdrop.GetRenders();
     board.changeCount = 2;
     board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), renders + 1);
-    EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
-    EXPECT_LT(backdrop.GetPixelsDrawn(), half);
+    EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
     settle();
+}
+
+TEST_F(PondBackdrop, AnOverlayWhoseLeafDriftedWhileKeptComesOutWhereverItLies)
+{
+    CRefPtr<CPond> pond = BoardPond("drifted", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+    // The leaf drifts two pixels, overlay and all, and the picture follows.
+    pond->SetOffset(Vector2<float>(0.25f, 0.25f));
+    for (int frame = 0; frame < 8; ++frame)
+        Kept(*pond);
+    ASSERT_EQ(Kept(*pond), Afresh(*pond));
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+    // Let out, it leaves no trace where it lay before or after the drift;
+    // only where it now reaches beyond where it went in are the layers
+    // drawn again.
+    board.changeCount = 2;
+    board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
+    EXPECT_LT(backdrop.GetPixelsDrawn(), CGlTestContext::kWidth * CGlTestContext::kHeight / 8);
+}
+
+TEST_F(PondBackdrop, WhatIsKeptUnderAnOverlayFollowsAPadMovingUnderIt)
+{
+    // The pad lies under the marks and moves with the pond's offset; the
+    // leaf does not.
+    CRefPtr<CPond> pond = BoardPond("under", {Vector2<int>(3, 3)},
+                                    "<layer type=\"Plane\" material=\"spot\" placement=\"2.5,2.5,2,2\" />",
+                                    " height=\"0\"");
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    for (int frame = 0; frame < 12; ++frame)
+        Kept(*pond);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+    // The pad moves under the kept overlay: drawn again there, overlay and
+    // all. Let out, the overlay leaves the pad where it is now.
+    pond->SetOffset(Vector2<float>(0.3f, 0.2f));
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
+    ASSERT_TRUE(backdrop.KeepsOverlay());
+    board.changeCount = 2;
+    board.knobs.push_back({Vector2<int>(4, 4), Vector2<float>(4, 4), true, false});
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_FALSE(backdrop.KeepsOverlay());
+    EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
 }
 
 TEST_F(PondBackdrop, TheFrogsShadowIsDrawnAgainOnlyInTheSliceItFallsIn)
