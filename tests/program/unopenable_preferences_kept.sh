@@ -18,7 +18,7 @@ if [ "$(id -u)" -eq 0 ]; then
   as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   # A build inside a folder only root may enter (a clone made in a private
   # temporary folder) cannot be run by that user: skipped, not failed.
-  "${as_player[@]}" test -r "$(dirname "$exe")/libfrog_game.so" || {
+  "${as_player[@]}" test -x "$exe" || {
     echo "skipped: an ordinary user cannot reach the build at $(dirname "$exe")"
     exit 77
   }
