@@ -65,6 +65,23 @@ bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
     return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
 }
 
+// One quad that lays `picture` texel for pixel (the nearest texel is the
+// pixel itself, and costs a software rasteriser the least), opaque and
+// untinted: its texels replace the pixels, which a software rasteriser does
+// cheaper than a modulation. Its rows run bottom up, as the screen's.
+CQuadList OpaqueQuad(CTexture* picture)
+{
+    CRefPtr<CMaterial> material = CMaterial::Create();
+    material->SetTexture(0, picture);
+    material->SetFilter(0, 1);
+    material->SetEnvMode(0, GL_REPLACE);
+    material->SetBlend(GL_ONE, GL_ZERO);
+    material->SetDepthTest(false);
+    material->SetDepthSet(false);
+    return CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
+                     Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+}
+
 // Appends to `out` the parts of rectangle `a` outside rectangle `b`: the
 // bands below and above b, then the pieces left and right of it.
 void Subtract(const Vector4<int>& a, const Vector4<int>& b, std::vector<Vector4<int>>& out)
@@ -774,19 +791,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         // shadow passes test and write depth.
         m_texture = CTexture::CreatePicture("_pondbackdrop", size, layers[count - 1]->HasOverlay());
 
-        CRefPtr<CMaterial> material = CMaterial::Create();
-        material->SetTexture(0, m_texture.Get());
-        // Shown texel for pixel: the nearest texel is the pixel itself, and
-        // costs a software rasteriser the least.
-        material->SetFilter(0, 1);
-        // The picture is opaque and shown untinted: its texels replace the
-        // pixels, which a software rasteriser does cheaper than a modulation.
-        material->SetEnvMode(0, GL_REPLACE);
-        material->SetBlend(GL_ONE, GL_ZERO);
-        material->SetDepthTest(false);
-        material->SetDepthSet(false);
-        m_quad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
-                           Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+        m_quad = OpaqueQuad(m_texture.Get());
     }
     {
         // Rows bottom up, as the screen's: the view is turned upside down.
@@ -881,15 +886,7 @@ bool CPondBackdrop::MakeUnder(const Vector4<int>& area)
         if (m_under)
             m_under->ReleaseGL();
         m_under = CTexture::CreatePicture("_pondunder", size, false);
-        CRefPtr<CMaterial> material = CMaterial::Create();
-        material->SetTexture(0, m_under.Get());
-        material->SetFilter(0, 1);
-        material->SetEnvMode(0, GL_REPLACE);
-        material->SetBlend(GL_ONE, GL_ZERO);
-        material->SetDepthTest(false);
-        material->SetDepthSet(false);
-        m_underQuad = CQuadList(Vector2<float>(0.0f, 0.0f), Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), material.Get(),
-                                Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f), 0.0f);
+        m_underQuad = OpaqueQuad(m_under.Get());
     }
     m_underAt = Vector2<int>(area.x, area.y);
     return m_under->IsValid() && m_under->GetSize() == size;
