@@ -75,6 +75,15 @@ protected:
         return CPond::Create(name);
     }
 
+    // A board with a mark at (3, 3) over a pad at `placement`: the pad moves
+    // with the pond's offset, the leaf stays put.
+    CRefPtr<CPond> PadPond(const std::string& name, const std::string& placement)
+    {
+        return BoardPond(name, {Vector2<int>(3, 3)},
+                         "<layer type=\"Plane\" material=\"spot\" placement=\"" + placement + "\" />",
+                         " height=\"0\"");
+    }
+
     // The frog's square, counting the passes drawn for real, not into a
     // recording.
     static inline int s_castsDrawn = 0;
@@ -83,6 +92,23 @@ protected:
         if (!CDrawRecording::Current())
             ++s_castsDrawn;
         DrawSquareFrog(offset, bounds);
+    }
+
+    // Runs the frames an overlay needs to hold still before the picture
+    // keeps it; whether it does then.
+    bool Settled(CPond& pond)
+    {
+        for (int frame = 0; frame < 12; ++frame)
+            Kept(pond);
+        return pond.GetBackdrop().KeepsOverlay();
+    }
+
+    // A mark more at `cell`: the board's overlay changes.
+    static void AddMark(const Vector2<int>& cell)
+    {
+        ++board.changeCount;
+        board.knobs.push_back({cell, Vector2<float>(static_cast<float>(cell.x), static_cast<float>(cell.y)), true,
+                               false});
     }
 
     // Moves the last mark a cell left, or back, by the parity of `frame`:
@@ -283,8 +309,7 @@ TEST_F(PondBackdrop, KeepsWhatTheBoardLaysOverItsLeafOnceItHoldsStill)
     EXPECT_EQ(backdrop.GetRenders(), 3);
 
     // A mark more: drawn over the kept leaf at once, and kept again later.
-    board.changeCount = 2;
-    board.knobs.push_back({Vector2<int>(6, 1), Vector2<float>(6, 1), true, false});
+    AddMark(Vector2<int>(6, 1));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), 4);
@@ -367,8 +392,7 @@ TEST_F(PondBackdrop, AnOverlayGoesInAndComesOutWithoutTheLayersDrawnAgain)
     // A mark more: laid live at once, and the picture gets back what lay
     // under the kept overlay; kept again later.
     const int renders = backdrop.GetRenders();
-    board.changeCount = 2;
-    board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
+    AddMark(Vector2<int>(3, 4));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), renders + 1);
@@ -380,9 +404,7 @@ TEST_F(PondBackdrop, AnOverlayWhoseLeafDriftedWhileKeptComesOutWhereverItLies)
 {
     CRefPtr<CPond> pond = BoardPond("drifted", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    ASSERT_TRUE(Settled(*pond));
     // The leaf drifts two pixels, overlay and all, and the picture follows.
     pond->SetOffset(Vector2<float>(0.25f, 0.25f));
     for (int frame = 0; frame < 8; ++frame)
@@ -392,8 +414,7 @@ TEST_F(PondBackdrop, AnOverlayWhoseLeafDriftedWhileKeptComesOutWhereverItLies)
     // Let out, it leaves no trace where it lay before or after the drift;
     // only where it now reaches beyond where it went in are the layers
     // drawn again.
-    board.changeCount = 2;
-    board.knobs.push_back({Vector2<int>(3, 4), Vector2<float>(3, 4), true, false});
+    AddMark(Vector2<int>(3, 4));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
@@ -402,23 +423,17 @@ TEST_F(PondBackdrop, AnOverlayWhoseLeafDriftedWhileKeptComesOutWhereverItLies)
 
 TEST_F(PondBackdrop, WhatIsKeptUnderAnOverlayFollowsAPadMovingUnderIt)
 {
-    // The pad lies under the marks and moves with the pond's offset; the
-    // leaf does not.
-    CRefPtr<CPond> pond = BoardPond("under", {Vector2<int>(3, 3)},
-                                    "<layer type=\"Plane\" material=\"spot\" placement=\"2.5,2.5,2,2\" />",
-                                    " height=\"0\"");
+    // The pad lies under the mark.
+    CRefPtr<CPond> pond = PadPond("under", "2.5,2.5,2,2");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    ASSERT_TRUE(Settled(*pond));
     // The pad moves under the kept overlay: drawn again there, overlay and
     // all. Let out, the overlay leaves the pad where it is now.
     pond->SetOffset(Vector2<float>(0.3f, 0.2f));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
     ASSERT_TRUE(backdrop.KeepsOverlay());
-    board.changeCount = 2;
-    board.knobs.push_back({Vector2<int>(4, 4), Vector2<float>(4, 4), true, false});
+    AddMark(Vector2<int>(4, 4));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
@@ -429,9 +444,7 @@ TEST_F(PondBackdrop, TheFrogsShadowIsDrawnAgainOnlyInTheSliceItFallsIn)
     CRefPtr<CPond> pond = BoardPond("slices", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
     CPondCreatures::Get().drawFrogShadow = &CountedSquareFrog;
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    ASSERT_TRUE(Settled(*pond));
 
     // The leaf drifts a pixel: its shadow's passes cost the same however
     // little of them a slice lets through, so only the first slice, the
@@ -455,10 +468,7 @@ TEST_F(PondBackdrop, TheFrogsShadowIsDrawnAgainOnlyInTheSliceItFallsIn)
 TEST_F(PondBackdrop, SlicesOfADriftWaitWhileTheOverlayIsLaidLive)
 {
     CRefPtr<CPond> pond = BoardPond("wait", {Vector2<int>(1, 1), Vector2<int>(6, 6)});
-    const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    ASSERT_TRUE(Settled(*pond));
 
     // A mark that moves every frame keeps the overlay live; the leaf drifts
     // a pixel meanwhile: no slice of the drift is drawn while it is live.
@@ -467,19 +477,13 @@ TEST_F(PondBackdrop, SlicesOfADriftWaitWhileTheOverlayIsLaidLive)
 
 TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
 {
-    // The pad moves with the pond's offset, the leaf does not.
-    CRefPtr<CPond> pond = BoardPond("bob", {Vector2<int>(3, 3)},
-                                    "<layer type=\"Plane\" material=\"spot\" placement=\"0.2,6.3,1.2,1.2\" />",
-                                    " height=\"0\"");
+    CRefPtr<CPond> pond = PadPond("bob", "0.2,6.3,1.2,1.2");
     const CPondBackdrop& backdrop = pond->GetBackdrop();
-    for (int frame = 0; frame < 12; ++frame)
-        Kept(*pond);
-    ASSERT_TRUE(backdrop.KeepsOverlay());
+    ASSERT_TRUE(Settled(*pond));
 
     // In one frame a mark more lets the overlay out and the pad moves.
     const int renders = backdrop.GetRenders();
-    board.changeCount = 2;
-    board.knobs.push_back({Vector2<int>(4, 4), Vector2<float>(4, 4), true, false});
+    AddMark(Vector2<int>(4, 4));
     pond->SetOffset(Vector2<float>(0.3f, 0.2f));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
