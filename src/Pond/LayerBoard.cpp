@@ -356,10 +356,7 @@ void CLayerBoard::DrawShadow(const Vector2<float>& offset, const Vector4<float>*
     }
     // Depth 0 where the shadow may fall: nothing of the frog yet, so no
     // shadow can pass.
-    if (CDrawRecording::Current())
-        CGraphics::Get()->ClearDepth(0.0f);
-    else
-        CGraphics::Get()->ClearDepthWithin(0.0f, reach);
+    CGraphics::Get()->ClearDepthWithin(0.0f, reach);
     for (size_t i = 0; i < count; ++i)
     {
         const ShadowPass& pass = passes[i];

@@ -59,10 +59,24 @@ constexpr int kSlices = 3;
 // a time.
 constexpr int kMostDeferred = 40;
 
-// Whether two rectangles (x, y, width, height) share a pixel.
+// The part two rectangles (x, y, width, height) share; no wider or taller
+// than 0 when they share no pixel.
+Vector4<int> Intersect(const Vector4<int>& a, const Vector4<int>& b)
+{
+    const int left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.z, b.x + b.z), top = std::min(a.y + a.w, b.y + b.w);
+    return Vector4<int>(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+bool IsEmpty(const Vector4<int>& r)
+{
+    return r.z <= 0 || r.w <= 0;
+}
+
+// Whether two rectangles share a pixel.
 bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
 {
-    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    return !IsEmpty(Intersect(a, b));
 }
 
 // One quad that lays `picture` texel for pixel (the nearest texel is the
@@ -86,20 +100,20 @@ CQuadList OpaqueQuad(CTexture* picture)
 // bands below and above b, then the pieces left and right of it.
 void Subtract(const Vector4<int>& a, const Vector4<int>& b, std::vector<Vector4<int>>& out)
 {
-    if (!Overlap(a, b))
+    const Vector4<int> c = Intersect(a, b);
+    if (IsEmpty(c))
     {
         out.push_back(a);
         return;
     }
-    const int bottom = std::max(a.y, b.y), top = std::min(a.y + a.w, b.y + b.w);
-    if (b.y > a.y)
-        out.emplace_back(a.x, a.y, a.z, b.y - a.y);
-    if (b.y + b.w < a.y + a.w)
-        out.emplace_back(a.x, b.y + b.w, a.z, a.y + a.w - (b.y + b.w));
-    if (b.x > a.x)
-        out.emplace_back(a.x, bottom, b.x - a.x, top - bottom);
-    if (b.x + b.z < a.x + a.z)
-        out.emplace_back(b.x + b.z, bottom, a.x + a.z - (b.x + b.z), top - bottom);
+    if (c.y > a.y)
+        out.emplace_back(a.x, a.y, a.z, c.y - a.y);
+    if (c.y + c.w < a.y + a.w)
+        out.emplace_back(a.x, c.y + c.w, a.z, a.y + a.w - (c.y + c.w));
+    if (c.x > a.x)
+        out.emplace_back(a.x, c.y, c.x - a.x, c.w);
+    if (c.x + c.z < a.x + a.z)
+        out.emplace_back(c.x + c.z, c.y, a.x + a.z - (c.x + c.z), c.w);
 }
 
 // Holds each kept layer where the kept picture shows it while the layer has
@@ -692,16 +706,16 @@ void CPondBackdrop::SliceAround(const Vector4<int>& area, const Vector4<int>* co
         for (int y = top; y > bottom; y -= band)
             slices.emplace_back(x0, std::max(bottom, y - band), area.z, y - std::max(bottom, y - band));
     };
-    const int left = costly ? std::max(x0, costly->x) : 0, right = costly ? std::min(x1, costly->x + costly->z) : 0;
-    const int bottom = costly ? std::max(y0, costly->y) : 0, top = costly ? std::min(y1, costly->y + costly->w) : 0;
-    if (!costly || right <= left || top <= bottom)
+    const Vector4<int> c = costly ? Intersect(area, *costly) : Vector4<int>(0, 0, 0, 0);
+    if (IsEmpty(c))
     {
         bands(y0, y1);
         return;
     }
+    const int left = c.x, right = c.x + c.z, bottom = c.y, top = c.y + c.w;
     // The costly part alone, then what lies beside it, above and below: no
     // other slice reaches it, so none draws it again.
-    slices.emplace_back(left, bottom, right - left, top - bottom);
+    slices.push_back(c);
     if (left > x0)
         slices.emplace_back(x0, bottom, left - x0, top - bottom);
     if (right < x1)
@@ -845,17 +859,15 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
             // rest of the picture stands as drawn. Never the rim that is
             // never shown.
             glEnable(GL_SCISSOR_TEST);
-            const std::vector<Vector4<int>> all = areas ? *areas : std::vector<Vector4<int>>{inner};
+            const std::vector<Vector4<int>> whole{inner};
+            const std::vector<Vector4<int>>& all = areas ? *areas : whole;
             for (size_t i = 0; i < all.size(); ++i)
             {
                 const Vector4<int>& area = all[i];
-                const int left = std::max(area.x, inner.x), bottom = std::max(area.y, inner.y);
-                const int right = std::min(area.x + area.z, inner.x + inner.z);
-                const int top = std::min(area.y + area.w, inner.y + inner.w);
-                if (right <= left || top <= bottom)
+                const Vector4<int> clipped = Intersect(area, inner);
+                if (IsEmpty(clipped))
                     continue;
-                glScissor(port.x + left, port.y + bottom, right - left, top - bottom);
-                const Vector4<int> clipped(left, bottom, right - left, top - bottom);
+                glScissor(port.x + clipped.x, port.y + clipped.y, clipped.z, clipped.w);
                 if (i == 0 && taking)
                 {
                     m_underValid = MakeUnder(clipped);
@@ -897,15 +909,13 @@ void CPondBackdrop::KeepUnder(const Vector4<int>& area, const Vector4<int>& port
     if (!m_underValid)
         return;
     const Vector2<int>& size = m_under->GetSize();
-    const int left = std::max(area.x, m_underAt.x), bottom = std::max(area.y, m_underAt.y);
-    const int right = std::min(area.x + area.z, m_underAt.x + size.x);
-    const int top = std::min(area.y + area.w, m_underAt.y + size.y);
-    if (right <= left || top <= bottom)
+    const Vector4<int> part = Intersect(area, Vector4<int>(m_underAt.x, m_underAt.y, size.x, size.y));
+    if (IsEmpty(part))
         return;
     CTextureBinding keeper;
     glBindTexture(GL_TEXTURE_2D, m_under->GetGLName());
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left - m_underAt.x, bottom - m_underAt.y, port.x + left, port.y + bottom,
-                        right - left, top - bottom);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, part.x - m_underAt.x, part.y - m_underAt.y, port.x + part.x,
+                        port.y + part.y, part.z, part.w);
 }
 
 bool CPondBackdrop::PutUnderBack(const Vector4<int>& area)
