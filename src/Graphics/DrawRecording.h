@@ -46,6 +46,22 @@ public:
     // That part, when anything that draws pixels was recorded and its place
     // is known.
     bool GetExtent(Vector4<float>& box) const;
+    // Each drawing whose place was added: where its numbers end in the
+    // values, and the part it may touch. Numbers recorded after the last
+    // one belong to none.
+    struct Piece
+    {
+        size_t end = 0;
+        Vector4<float> box{0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    const std::vector<Piece>& GetPieces() const { return m_pieces; }
+    // Where drawing recorded as `a` (with its pieces) and as `b` may put
+    // other pixels: the parts touched, in either, by the drawings whose
+    // numbers differ. False when the two do not line up drawing for drawing,
+    // or differ in numbers that belong to no drawing. `box` is inverted
+    // (x > z) when they are the same.
+    static bool Difference(const std::vector<float>& a, const std::vector<Piece>& aPieces, const std::vector<float>& b,
+                           const std::vector<Piece>& bPieces, Vector4<float>& box);
 
     bool IsUnrepeatable() const { return m_unrepeatable; }
     const std::vector<float>& GetValues() const { return m_values; }
@@ -60,6 +76,7 @@ private:
     static inline CDrawRecording* s_current = nullptr;
     CDrawRecording* m_outer = nullptr;
     std::vector<float> m_values;
+    std::vector<Piece> m_pieces;
     Vector4<float> m_extent{0.0f, 0.0f, 0.0f, 0.0f};
     float m_projection[16] = {};
     bool m_hasExtent = false;

@@ -10,6 +10,7 @@
 #include "Pond/Pond.h"
 #include "Puzzle/Skeleton.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace frogmaths;
@@ -212,9 +213,17 @@ void CFlap::Draw(CSkeleton* skeleton, int mode, const Vector3<float>& offset, Ve
         m_shadow.scale = s;
         m_shadow.rotation = angle;
         m_shadow.Draw();
+        // As far as the flap reaches at any moment of a breath, so the
+        // bounds hold still while it breathes and only the flap's own
+        // shadow changes.
         if (bounds)
+        {
+            const Vector2<float> most(m_widthScale * (m_breathDuration > 0.0f ? std::max(1.0f, m_breathe.x) : 1.0f),
+                                      m_stretch * (m_breathDuration > 0.0f ? std::max(1.0f, m_breathe.y) : 1.0f));
             CGraphics::ExtendBounds(*bounds, a,
-                                    Vector4<float>(m_rect.x * s.x, m_rect.y * s.y, m_rect.z * s.x, m_rect.w * s.y));
+                                    Vector4<float>(m_rect.x * most.x, m_rect.y * most.y, m_rect.z * most.x,
+                                                   m_rect.w * most.y));
+        }
         return;
     }
 

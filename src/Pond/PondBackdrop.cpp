@@ -79,6 +79,14 @@ bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
     return !IsEmpty(Intersect(a, b));
 }
 
+// The smallest rectangle holding both.
+Vector4<int> Unite(const Vector4<int>& a, const Vector4<int>& b)
+{
+    const int left = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.z, b.x + b.z), top = std::max(a.y + a.w, b.y + b.w);
+    return Vector4<int>(left, bottom, right - left, top - bottom);
+}
+
 // One quad that lays `picture` texel for pixel (the nearest texel is the
 // pixel itself, and costs a software rasteriser the least), opaque and
 // untinted: its texels replace the pixels, which a software rasteriser does
@@ -181,6 +189,8 @@ void CPondBackdrop::RecordOverlay(CLayer& layer)
     {
         m_overlayStill = 0;
         m_overlayRepeatable = false;
+        m_overlay.clear();
+        m_overlayPieces.clear();
         return;
     }
     // Recorded where the layer would stand unmoved: the overlay moves with its
@@ -195,6 +205,11 @@ void CPondBackdrop::RecordOverlay(CLayer& layer)
     m_overlayStill = same ? m_overlayStill + 1 : 0;
     m_overlayRepeatable = !recording.IsUnrepeatable();
     m_overlay = recording.GetValues();
+    Vector4<float> extent;
+    if (recording.GetExtent(extent))
+        m_overlayPieces = recording.GetPieces();
+    else
+        m_overlayPieces.clear();
     m_overlayKept = m_overlayStill >= kOverlaySettleFrames;
     // Kept, it is the one the picture holds, or will hold once drawn: where
     // it lies is what a change of it draws again.
@@ -227,6 +242,7 @@ void CPondBackdrop::Release()
     m_under.Reset();
     m_underQuad.SetMaterial(nullptr);
     m_underValid = false;
+    m_patch = Vector4<int>(0, 0, 0, 0);
 }
 
 size_t CPondBackdrop::CountKept(const std::vector<CRefPtr<CLayer>>& layers)
@@ -331,15 +347,54 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     const float unitsPerPixel = std::fabs(v.z) / static_cast<float>(view.GetViewport().z);
     const OffsetHolds holds(layers, count, m_valid ? &m_drawn.offsets : nullptr, kStalePixels * unitsPerPixel);
     RecordOverlay(*layers[count - 1]);
-    Key key = MakeKey(layers, count);
     // A picture drawn without its rim is drawn again whole when the rim it
     // left out changes.
     m_inset = HiddenInset();
-    key.exact.push_back(static_cast<float>(m_inset));
-    key.places = holds.Now();
-    key.exact.push_back(m_overlayKept ? 1.0f : 0.0f);
-    if (m_overlayKept)
-        key.overlay = m_overlay;
+    m_folded = Vector4<int>(0, 0, 0, 0);
+    // An overlay that changes in a small part only (the frog's body swelling
+    // with a breath, a toe lifted) leaves the picture holding the one it
+    // kept: the part where they differ is laid live over it each frame, on
+    // what m_under keeps of the picture there, until the overlay holds still
+    // again and goes into that part. Anything else lets the overlay out.
+    if (HoldsOverlay() && (!m_overlayKept || !IsEmpty(m_patch) ||
+                           !CDrawRecording::Same(m_overlay, m_drawn.overlay)))
+    {
+        const bool settled = m_overlayKept;
+        if (GrowPatch(m_patch))
+        {
+            m_overlayKept = true;
+            // Into the picture where it lies now, before its layer moves.
+            const bool ownMove = Apart({holds.Now().back()}, {m_drawn.offsets.back()}, unitsPerPixel);
+            if (!IsEmpty(m_patch) && (settled || ownMove) && !FoldPatch(layers, count))
+            {
+                Release();
+                return 0;
+            }
+        }
+        else
+        {
+            m_patch = Vector4<int>(0, 0, 0, 0);
+            m_overlayKept = false;
+        }
+    }
+    const auto makeKey = [&] {
+        Key made = MakeKey(layers, count);
+        made.exact.push_back(static_cast<float>(m_inset));
+        made.places = holds.Now();
+        made.exact.push_back(m_overlayKept ? 1.0f : 0.0f);
+        if (!IsEmpty(m_patch))
+        {
+            made.overlay = m_drawn.overlay;
+            made.overlayPieces = m_drawn.overlayPieces;
+        }
+        else if (m_overlayKept)
+        {
+            made.overlay = m_overlay;
+            made.overlayPieces = m_overlayPieces;
+        }
+        return made;
+    };
+    Key key = makeKey();
     const bool moving = Moved(key, m_previous, unitsPerPixel);
     m_previous = key;
     // Laid live this frame, the overlay already costs a frame as much again:
@@ -355,6 +410,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         if (moving && m_lastFrame != kShown)
         {
             m_valid = false;
+            m_patch = Vector4<int>(0, 0, 0, 0);
             m_lastFrame = kLive;
             m_overlayKept = false;
             return 0;
@@ -494,6 +550,13 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
         // such a half now, or lays the overlay live again.
         m_pendingOverlay = halved;
         m_pending.swap(next);
+        // The whole picture drawn again takes the overlay as it is now.
+        if (!areas && !IsEmpty(m_patch))
+        {
+            key.overlay = m_overlay;
+            key.overlayPieces = m_overlayPieces;
+            m_patch = Vector4<int>(0, 0, 0, 0);
+        }
         // Nothing now when every slice waits for the overlay to settle.
         const bool nothing = areas && areas->empty();
         if (!nothing && !Render(layers, count, areas, first))
@@ -550,7 +613,79 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     }
 
     Show();
+    if (!IsEmpty(m_patch))
+        DrawPatch(*layers[count - 1]);
     return count;
+}
+
+bool CPondBackdrop::HoldsOverlay() const
+{
+    const Vector4<int>& port = CView::Current().GetViewport();
+    return m_valid && m_texture && m_texture->IsValid() && m_size == Vector2<int>(port.z, port.w) && m_underValid &&
+           !m_drawn.exact.empty() && m_drawn.exact.back() == 1.0f && !m_drawn.offsets.empty();
+}
+
+bool CPondBackdrop::GrowPatch(Vector4<int>& patch) const
+{
+    Vector4<float> box;
+    if (!m_overlayRepeatable ||
+        !CDrawRecording::Difference(m_drawn.overlay, m_drawn.overlayPieces, m_overlay, m_overlayPieces, box))
+        return false;
+    if (box.x <= box.z)
+    {
+        // Where the picture shows the layer.
+        const Vector2<float>& at = m_drawn.offsets.back();
+        Vector4<int> part;
+        if (!PictureArea(Vector4<float>(box.x + at.x, box.y + at.y, box.z + at.x, box.w + at.y), part))
+            return false;
+        part = Intersect(part, Inset(Vector4<int>(0, 0, m_size.x, m_size.y), m_inset));
+        if (IsEmpty(patch))
+            patch = part;
+        else if (!IsEmpty(part))
+            patch = Unite(patch, part);
+    }
+    if (IsEmpty(patch))
+        return true;
+    // Laid live, a part costs what the overlay does there: worth it while
+    // it is the smaller part of what the overlay covers.
+    const Vector4<int> under = UnderCover();
+    return Intersect(patch, under) == patch &&
+           2 * static_cast<int64_t>(patch.z) * patch.w <= static_cast<int64_t>(under.z) * under.w;
+}
+
+bool CPondBackdrop::FoldPatch(const std::vector<CRefPtr<CLayer>>& layers, size_t count)
+{
+    CLayer& layer = *layers[count - 1];
+    const Vector2<float> held = layer.GetOffset();
+    layer.HoldOffset(m_drawn.offsets.back());
+    m_areas.assign(1, m_patch);
+    const bool done = Render(layers, count, &m_areas, kFirstReplacesOverlay);
+    layer.HoldOffset(held);
+    if (!done)
+        return false;
+    m_folded = m_patch;
+    m_patch = Vector4<int>(0, 0, 0, 0);
+    m_drawn.overlay = m_overlay;
+    m_drawn.overlayPieces = m_overlayPieces;
+    return true;
+}
+
+void CPondBackdrop::DrawPatch(CLayer& layer)
+{
+    const Vector4<int>& port = CView::Current().GetViewport();
+    CGraphics* graphics = CGraphics::Get();
+    graphics->ScissorScreen(Vector4<int>(port.x + m_patch.x, port.y + m_patch.y, m_patch.z, m_patch.w));
+    if (PutUnderBack(m_patch))
+    {
+        GLfloat modelView[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        if (std::equal(std::begin(modelView), std::end(modelView), std::begin(identity)))
+            layer.DrawOverlayWithin(ViewBox(m_patch));
+        else
+            layer.DrawOverlay();
+    }
+    graphics->EndScissor();
 }
 
 bool CPondBackdrop::ShowParts(std::vector<Vector4<int>>& parts) const
@@ -578,6 +713,9 @@ bool CPondBackdrop::ShowParts(std::vector<Vector4<int>>& parts) const
                 parts.emplace_back(left, bottom, right - left, top - bottom);
         }
     }
+    // A patch folded into the picture this frame, as drawn afresh.
+    if (!IsEmpty(m_folded))
+        parts.push_back(m_folded);
     for (const Vector4<int>& r : CScreenTrail::Rectangles())
     {
         const int left = std::max(r.x - port.x, 0), bottom = std::max(r.y - port.y, 0);
@@ -844,6 +982,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         const Vector4<int> inner = Inset(Vector4<int>(0, 0, size.x, size.y), m_inset);
         const bool taking = areas && !areas->empty() && first == kFirstTakesOverlay;
         const bool giving = areas && !areas->empty() && first == kFirstGivesOverlayBack;
+        const bool replacing = areas && !areas->empty() && first == kFirstReplacesOverlay;
         // A new copy is made as an overlay goes in; one put back is spent.
         if (taking || giving)
             m_underValid = false;
@@ -878,6 +1017,11 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
                 }
                 if (i == 0 && giving && PutUnderBack(clipped))
                     continue;
+                if (i == 0 && replacing && PutUnderBack(clipped))
+                {
+                    overlay(&clipped);
+                    continue;
+                }
                 draw(&clipped);
                 m_pixelsDrawn += static_cast<int64_t>(clipped.z) * clipped.w;
             }
@@ -918,14 +1062,28 @@ void CPondBackdrop::KeepUnder(const Vector4<int>& area, const Vector4<int>& port
                         port.y + part.y, part.z, part.w);
 }
 
+Vector4<int> CPondBackdrop::UnderCover() const
+{
+    if (!m_under || !m_under->IsValid())
+        return Vector4<int>(0, 0, 0, 0);
+    const Vector2<int>& size = m_under->GetSize();
+    return Vector4<int>(m_underAt.x, m_underAt.y, size.x, size.y);
+}
+
 bool CPondBackdrop::PutUnderBack(const Vector4<int>& area)
 {
-    if (!m_under || !m_under->IsValid() || m_under->GetSize() != Vector2<int>(area.z, area.w))
+    const Vector4<int> cover = UnderCover();
+    if (IsEmpty(area) || Intersect(area, cover) != area)
         return false;
     // Texel for pixel, as the picture is shown: the part's corners lie on
-    // pixel edges in the view's units.
-    const Vector4<float> box = ViewBox(area);
-    m_underQuad.SetQuadRect(0, box);
+    // pixel edges in the view's units. Rows bottom up, as the picture's.
+    const float width = static_cast<float>(cover.z), height = static_cast<float>(cover.w);
+    const float u0 = static_cast<float>(area.x - cover.x) / width;
+    const float u1 = static_cast<float>(area.x + area.z - cover.x) / width;
+    const float t0 = static_cast<float>(area.y - cover.y) / height;
+    const float t1 = static_cast<float>(area.y + area.w - cover.y) / height;
+    m_underQuad.SetQuadRect(0, ViewBox(area));
+    m_underQuad.SetQuadUVs(0, 0, Vector4<float>(u0, t1, u1, t0));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

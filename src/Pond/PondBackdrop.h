@@ -18,6 +18,7 @@
 #include "Core/Broadcasts.h"
 #include "Core/RefPtr.h"
 #include "Core/Vector.h"
+#include "Graphics/DrawRecording.h"
 #include "Graphics/QuadList.h"
 #include "Graphics/Texture.h"
 
@@ -79,8 +80,10 @@ private:
         // it was last drawn), and where each layer is this frame.
         std::vector<Vector2<float>> offsets;
         std::vector<Vector2<float>> places;
-        // The kept overlay's recording, compared bit for bit.
+        // The kept overlay's recording, compared bit for bit, and where
+        // each of its drawings lies.
         std::vector<float> overlay;
+        std::vector<CDrawRecording::Piece> overlayPieces;
     };
 
     static size_t CountKept(const std::vector<CRefPtr<CLayer>>& layers);
@@ -105,6 +108,9 @@ private:
         kFirstDrawn,
         kFirstTakesOverlay,
         kFirstGivesOverlayBack,
+        // Puts back what lies under the overlay, then lays the overlay as
+        // it is now: it takes the place of the one the picture held there.
+        kFirstReplacesOverlay,
     };
     // Draws the picture afresh, all of it or only `areas` (x, y from the
     // bottom, width, height in the picture's pixels): m_areas, which the
@@ -113,11 +119,14 @@ private:
                 const std::vector<Vector4<int>>* areas = nullptr, FirstArea first = kFirstDrawn);
     // Within a render: readies m_under to hold the part `area` of the
     // picture; copies what the picture holds now in `area` (its pixels at
-    // `port`'s corner in the target) into the part of m_under it shares;
-    // lays m_under back over `area`. False when it cannot.
+    // `port`'s corner in the target) into the part of m_under it shares.
+    // Then, onto the picture or the screen: lays the part of m_under that
+    // covers `area` back over it. False when it cannot.
     bool MakeUnder(const Vector4<int>& area);
     void KeepUnder(const Vector4<int>& area, const Vector4<int>& port);
     bool PutUnderBack(const Vector4<int>& area);
+    // The part of the picture m_under holds.
+    Vector4<int> UnderCover() const;
     // A box in view units (smallest x and y, largest x and y) as the part
     // of the picture it covers, in the picture's pixels (x, y from the
     // bottom, width, height; empty when off it); false when it cannot be
@@ -149,6 +158,19 @@ private:
     // Records what the last kept layer lays over its picture and decides
     // whether the picture keeps it this frame.
     void RecordOverlay(CLayer& layer);
+    // Whether the picture holds the overlay last kept, and m_under what
+    // lies under it.
+    bool HoldsOverlay() const;
+    // Widens `patch` (in the picture's pixels) by where the overlay recorded
+    // now may differ from the one the picture holds; false when it cannot
+    // be told or the patch would not be the smaller part of what m_under
+    // holds.
+    bool GrowPatch(Vector4<int>& patch) const;
+    // Draws the overlay as it is now into the patch, with its layer where
+    // the picture shows it: the picture then holds that overlay.
+    bool FoldPatch(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
+    // Lays m_under over the patch on the screen, then the overlay within it.
+    void DrawPatch(CLayer& layer);
     // Puts the picture on the screen: all of it, or only the parts the
     // screen no longer holds as last shown.
     void Show();
@@ -207,6 +229,7 @@ private:
     // The overlay recorded last frame, for how many frames in a row it has
     // been the same, and whether this frame's picture keeps it.
     std::vector<float> m_overlay;
+    std::vector<CDrawRecording::Piece> m_overlayPieces;
     bool m_overlayRepeatable = false;
     int m_overlayStill = 0;
     bool m_overlayKept = false;
@@ -226,6 +249,11 @@ private:
     Vector4<int> m_underArea{0, 0, 0, 0};
     Vector2<int> m_underAt{0, 0};
     bool m_underValid = false;
+    // Where the overlay laid live over the picture may differ from the one
+    // it holds (see GrowPatch), in the picture's pixels; empty when
+    // nowhere. The part folded into the picture this frame.
+    Vector4<int> m_patch{0, 0, 0, 0};
+    Vector4<int> m_folded{0, 0, 0, 0};
     // Frames still to be drawn live after the picture was let go (see Draw).
     int m_holdOff = 0;
 };

@@ -204,3 +204,38 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
     }
     EXPECT_FALSE(recording.GetExtent(box));
 }
+
+TEST_F(DrawRecordingTest, TellsWhereTwoRecordingsOfTheSameDrawingsDiffer)
+{
+    // Three quads in a row; the second one changed, one left out, or one
+    // added. Only a change of a drawing that lines up with the other's is
+    // placed: the second quad where it was and where it is.
+    const auto record = [this](float secondAt, int count, std::vector<CDrawRecording::Piece>& pieces) {
+        CView screen = CView::PushScreen();
+        CDrawRecording recording;
+        for (int i = 0; i < count; ++i)
+        {
+            m_quad.translation = Vector3<float>(i == 1 ? secondAt : 100.0f * static_cast<float>(i), 0.0f, 0.0f);
+            m_quad.Draw();
+        }
+        m_quad.translation = Vector3<float>(0.0f, 0.0f, 0.0f);
+        pieces = recording.GetPieces();
+        return recording.GetValues();
+    };
+    std::vector<CDrawRecording::Piece> kept, other;
+    const std::vector<float> was = record(100.0f, 3, kept);
+    ASSERT_EQ(kept.size(), 3u);
+    Vector4<float> box;
+    ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(100.0f, 3, other), other, box));
+    EXPECT_GT(box.x, box.z);
+    ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(110.0f, 3, other), other, box));
+    EXPECT_EQ(box, Vector4<float>(108.0f, 8.0f, 150.0f, 40.0f));
+    EXPECT_FALSE(CDrawRecording::Difference(was, kept, record(100.0f, 2, other), other, box));
+    EXPECT_FALSE(CDrawRecording::Difference(was, kept, record(100.0f, 4, other), other, box));
+    // A number that belongs to no drawing (a depth clear after the last).
+    std::vector<float> cleared = was;
+    cleared.push_back(0.0f);
+    std::vector<float> clearedElsewhere = was;
+    clearedElsewhere.push_back(1.0f);
+    EXPECT_FALSE(CDrawRecording::Difference(cleared, kept, clearedElsewhere, kept, box));
+}

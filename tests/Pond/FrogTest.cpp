@@ -196,6 +196,26 @@ TEST_F(Frog, ShadowPassDarkensTheLeafDownTheLight)
     EXPECT_NEAR(Green(CellPixel(0.5f, 7.5f)), 128, 2);
 }
 
+TEST_F(Frog, TheBoundsOfItsShadowHoldStillThroughABreath)
+{
+    // So the board's shadow quad stays as it is and only the swelling
+    // body's shadow changes.
+    MakePond(true);
+    ASSERT_TRUE(m_frog->LoadSpecies("green"));
+    Stand(KnownStance());
+    const auto bounds = [this] {
+        Vector4<float> b(8.0f, 8.0f, 0.0f, 0.0f);
+        m_frog->DrawShadow(Vector3<float>(0.0f, 0.0f, 0.5f), &b);
+        return b;
+    };
+    const Vector4<float> before = bounds();
+    Step(); // the first update ribbits, and the breath begins
+    for (int t = 0; t < 350; t += 25)
+        Step();
+    ASSERT_NE(m_frog->GetFlaps().back().GetBreathFactor(), Vector2<float>(1.0f, 1.0f));
+    EXPECT_EQ(bounds(), before);
+}
+
 TEST_F(Frog, SilhouetteOfAnotherStanceLeavesTheSkeletonWhereItWas)
 {
     MakePond(false);

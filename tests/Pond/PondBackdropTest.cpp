@@ -94,6 +94,23 @@ protected:
         DrawSquareFrog(offset, bounds);
     }
 
+    // The frog's square with a toe beside it, `s_toe` cells long: the toe
+    // changes a small part of the shadow, and the bounds reach as far as it
+    // ever does.
+    static inline float s_toe = 0.25f;
+    static void DrawToedFrog(const Vector3<float>& offset, Vector4<float>* bounds)
+    {
+        DrawSquareFrog(offset, bounds);
+        CQuadList toe(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(5.0f, 2.0f, 5.0f + s_toe, 2.5f),
+                      CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
+                      Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+        toe.Draw();
+        if (bounds)
+            bounds->z = std::max(bounds->z, 5.5f);
+    }
+    // Twitches the toe: longer in odd frames.
+    static void Twitch(int frame) { s_toe = frame % 2 ? 0.5f : 0.375f; }
+
     // Runs the frames an overlay needs to hold still before the picture
     // keeps it; whether it does then.
     bool Settled(CPond& pond)
@@ -757,4 +774,85 @@ TEST_F(PondBackdrop, AHolderLeftOnTheScreenLooksAsWhenDrawnEveryFrame)
     EXPECT_EQ(heldDraws[0], 1);
     EXPECT_EQ(heldDraws[6], 1);
     EXPECT_EQ(heldDraws.back(), 0) << "nothing changed under the card in the last frame";
+}
+
+TEST_F(PondBackdrop, AnOverlayChangingInASmallPartIsLaidLiveThereUntilItHoldsStill)
+{
+    CRefPtr<CPond> pond = BoardPond("toe", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
+    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
+    s_toe = 0.25f;
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    ASSERT_TRUE(Settled(*pond));
+
+    // The toe twitches every frame: the picture keeps the overlay it holds
+    // and is not drawn again; the toe's part is laid live over it.
+    const int renders = backdrop.GetRenders();
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        Twitch(frame);
+        EXPECT_EQ(Kept(*pond), Afresh(*pond));
+        EXPECT_TRUE(backdrop.KeepsOverlay());
+        EXPECT_EQ(backdrop.GetRenders(), renders);
+    }
+    // Held still, it goes into that part of the picture, no layer drawn.
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    }
+    EXPECT_EQ(backdrop.GetRenders(), renders + 1);
+    EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+    // Back as it was kept before: nothing more to draw.
+    s_toe = 0.25f;
+    Kept(*pond);
+    EXPECT_EQ(Kept(*pond), Afresh(*pond));
+    EXPECT_TRUE(backdrop.KeepsOverlay());
+}
+
+TEST_F(PondBackdrop, WhileAPartOfTheOverlayIsLaidLiveAPadMovesAndTheLeafDrifts)
+{
+    // The pad lies beside the toe.
+    CRefPtr<CPond> pond = PadPond("toepad", "5.5,1.5,1.5,1.5");
+    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
+    s_toe = 0.25f;
+    const CPondBackdrop& backdrop = pond->GetBackdrop();
+    ASSERT_TRUE(Settled(*pond));
+    // The pad moves while the toe twitches: drawn again where it lies, the
+    // overlay as it is now with it.
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        Twitch(frame);
+        if (frame == 2)
+            pond->SetOffset(Vector2<float>(0.3f, 0.2f));
+        EXPECT_EQ(Kept(*pond), Afresh(*pond));
+        EXPECT_TRUE(backdrop.KeepsOverlay());
+    }
+
+    // The leaf itself drifts a pixel, the toe held still: the picture takes
+    // the toe in where the leaf was, then follows the leaf a slice a frame,
+    // each pixel where the leaf was or where it is.
+    CRefPtr<CPond> drifting = BoardPond("toedrift", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
+    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
+    s_toe = 0.25f;
+    ASSERT_TRUE(Settled(*drifting));
+    for (int frame = 0; frame < 3; ++frame)
+        Twitch(frame), Kept(*drifting);
+    const std::vector<uint32_t> was = Afresh(*drifting);
+    drifting->SetOffset(Vector2<float>(0.3f, 0.0f));
+    const std::vector<uint32_t> is = Afresh(*drifting);
+    for (int frame = 0; frame < 7; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        const std::vector<uint32_t> shown = Kept(*drifting);
+        ASSERT_EQ(shown.size(), is.size());
+        size_t neither = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            neither += shown[i] != is[i] && shown[i] != was[i];
+        EXPECT_EQ(neither, 0u);
+    }
+    EXPECT_EQ(Kept(*drifting), Afresh(*drifting));
+    EXPECT_TRUE(drifting->GetBackdrop().KeepsOverlay());
 }
