@@ -69,28 +69,86 @@ bool CDrawRecording::Difference(const std::vector<float>& a, const std::vector<P
                                 const std::vector<float>& b, const std::vector<Piece>& bPieces, Vector4<float>& box)
 {
     box = Vector4<float>(1.0f, 1.0f, 0.0f, 0.0f);
-    if (a.size() != b.size() || aPieces.size() != bPieces.size())
+    // Each drawing's numbers, as a span of its recording.
+    struct Span
+    {
+        const float* values;
+        size_t count;
+        uint64_t hash;
+        const Vector4<float>* box;
+    };
+    const auto spans = [](const std::vector<float>& values, const std::vector<Piece>& pieces, std::vector<Span>& out,
+                          size_t& tail) {
+        size_t start = 0;
+        for (const Piece& piece : pieces)
+        {
+            if (piece.end < start || piece.end > values.size())
+                return false;
+            // FNV-1a over the bits: drawings compared by hash first.
+            uint64_t hash = 1469598103934665603ull;
+            const unsigned char* bytes = reinterpret_cast<const unsigned char*>(values.data() + start);
+            for (size_t i = 0; i < (piece.end - start) * sizeof(float); ++i)
+                hash = (hash ^ bytes[i]) * 1099511628211ull;
+            out.push_back(Span{values.data() + start, piece.end - start, hash, &piece.box});
+            start = piece.end;
+        }
+        tail = start;
+        return true;
+    };
+    std::vector<Span> as, bs;
+    size_t aTail = 0, bTail = 0;
+    if (!spans(a, aPieces, as, aTail) || !spans(b, bPieces, bs, bTail))
         return false;
-    const auto same = [&](size_t from, size_t to) {
-        return to == from || std::memcmp(a.data() + from, b.data() + from, (to - from) * sizeof(float)) == 0;
+    // What follows the last drawing places nothing, so it must not differ.
+    if (a.size() - aTail != b.size() - bTail ||
+        (a.size() > aTail && std::memcmp(a.data() + aTail, b.data() + bTail, (a.size() - aTail) * sizeof(float)) != 0))
+        return false;
+    const auto same = [](const Span& x, const Span& y) {
+        return x.count == y.count && x.hash == y.hash &&
+               (x.count == 0 || std::memcmp(x.values, y.values, x.count * sizeof(float)) == 0);
     };
     const auto widen = [&box](const Vector4<float>& r) {
         box = box.x > box.z ? r
                             : Vector4<float>(std::min(box.x, r.x), std::min(box.y, r.y), std::max(box.z, r.z),
                                              std::max(box.w, r.w));
     };
-    size_t start = 0;
-    for (size_t i = 0; i < aPieces.size(); ++i)
+    // The drawings both share at the start and at the end.
+    size_t first = 0;
+    while (first < as.size() && first < bs.size() && same(as[first], bs[first]))
+        ++first;
+    size_t aLast = as.size(), bLast = bs.size();
+    while (aLast > first && bLast > first && same(as[aLast - 1], bs[bLast - 1]))
+        --aLast, --bLast;
+    const size_t n = aLast - first, m = bLast - first;
+    // Between them, the longest run of drawings both draw in the same order
+    // (drawings added or left out, a toe lifted); the rest is where they
+    // differ. A run too long to line up is not told.
+    constexpr size_t kMostCells = 1u << 16;
+    if (n * m > kMostCells)
+        return false;
+    std::vector<uint16_t> longest((n + 1) * (m + 1), 0);
+    const auto at = [&](size_t i, size_t j) -> uint16_t& { return longest[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            at(i, j) = same(as[first + i], bs[first + j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                          : std::max(at(i + 1, j), at(i, j + 1));
+    size_t i = 0, j = 0;
+    while (i < n || j < m)
     {
-        const size_t end = aPieces[i].end;
-        if (bPieces[i].end != end || end < start || end > a.size())
-            return false;
-        if (!same(start, end))
+        if (i < n && j < m && same(as[first + i], bs[first + j]))
         {
-            widen(aPieces[i].box);
-            widen(bPieces[i].box);
+            ++i, ++j;
         }
-        start = end;
+        else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1)))
+        {
+            widen(*as[first + i].box);
+            ++i;
+        }
+        else
+        {
+            widen(*bs[first + j].box);
+            ++j;
+        }
     }
-    return same(start, a.size());
+    return true;
 }

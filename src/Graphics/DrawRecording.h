@@ -56,10 +56,10 @@ public:
     };
     const std::vector<Piece>& GetPieces() const { return m_pieces; }
     // Where drawing recorded as `a` (with its pieces) and as `b` may put
-    // other pixels: the parts touched, in either, by the drawings whose
-    // numbers differ. False when the two do not line up drawing for drawing,
-    // or differ in numbers that belong to no drawing. `box` is inverted
-    // (x > z) when they are the same.
+    // other pixels: the parts touched by the drawings one of them does and
+    // the other does not, where both draw the rest in the same order. False
+    // when that cannot be told, or they differ in numbers that belong to no
+    // drawing. `box` is inverted (x > z) when they are the same.
     static bool Difference(const std::vector<float>& a, const std::vector<Piece>& aPieces, const std::vector<float>& b,
                            const std::vector<Piece>& bPieces, Vector4<float>& box);
 

@@ -58,6 +58,10 @@ constexpr int kSlices = 3;
 // a slice, and the frog's breath keeps it live for some 15 to 45 frames at
 // a time.
 constexpr int kMostDeferred = 40;
+// How far beyond an overlay taken in m_under keeps what the picture holds,
+// in parts of the picture's width: a part of it laid live later (a lifted
+// toe's shadow) may reach out there.
+constexpr int kUnderMarginParts = 48;
 
 // The part two rectangles (x, y, width, height) share; no wider or taller
 // than 0 when they share no pixel.
@@ -646,11 +650,12 @@ bool CPondBackdrop::GrowPatch(Vector4<int>& patch) const
     }
     if (IsEmpty(patch))
         return true;
-    // Laid live, a part costs what the overlay does there: worth it while
-    // it is the smaller part of what the overlay covers.
+    // Laid live, a part costs what the overlay does there, and laying what
+    // lies under it as much again as a quarter: worth it up to about two
+    // thirds of what the overlay covers.
     const Vector4<int> under = UnderCover();
     return Intersect(patch, under) == patch &&
-           2 * static_cast<int64_t>(patch.z) * patch.w <= static_cast<int64_t>(under.z) * under.w;
+           3 * static_cast<int64_t>(patch.z) * patch.w <= 2 * static_cast<int64_t>(under.z) * under.w;
 }
 
 bool CPondBackdrop::FoldPatch(const std::vector<CRefPtr<CLayer>>& layers, size_t count)
@@ -1009,9 +1014,13 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
                 glScissor(port.x + clipped.x, port.y + clipped.y, clipped.z, clipped.w);
                 if (i == 0 && taking)
                 {
-                    m_underValid = MakeUnder(clipped);
+                    const int margin = std::max(1, m_size.x / kUnderMarginParts);
+                    const Vector4<int> cover = Intersect(
+                        Vector4<int>(clipped.x - margin, clipped.y - margin, clipped.z + 2 * margin, clipped.w + 2 * margin),
+                        inner);
+                    m_underValid = MakeUnder(cover);
                     m_underArea = area;
-                    KeepUnder(clipped, port);
+                    KeepUnder(cover, port);
                     overlay(&clipped);
                     continue;
                 }

@@ -241,9 +241,10 @@ private:
     Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
     bool m_keptOverlayBounded = false;
     // The picture as it would be without the kept overlay, where that lies
-    // (m_underArea, its part of the picture from m_underAt up): copied as
-    // the overlay goes in and again wherever the layers are drawn afresh
-    // there, put back as it comes out.
+    // (m_underArea) and a margin around (its part of the picture from
+    // m_underAt up, see UnderCover): copied as the overlay goes in and
+    // again wherever the layers are drawn afresh there, put back as it
+    // comes out or under a part of it laid live.
     CRefPtr<CTexture> m_under;
     CQuadList m_underQuad;
     Vector4<int> m_underArea{0, 0, 0, 0};

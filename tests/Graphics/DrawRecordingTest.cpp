@@ -207,9 +207,8 @@ TEST_F(DrawRecordingTest, KnowsWhereWhatItRecordedWouldLand)
 
 TEST_F(DrawRecordingTest, TellsWhereTwoRecordingsOfTheSameDrawingsDiffer)
 {
-    // Three quads in a row; the second one changed, one left out, or one
-    // added. Only a change of a drawing that lines up with the other's is
-    // placed: the second quad where it was and where it is.
+    // Three quads in a row; the second one changed, the last left out, or
+    // a fourth added: placed where the drawings differ, at both.
     const auto record = [this](float secondAt, int count, std::vector<CDrawRecording::Piece>& pieces) {
         CView screen = CView::PushScreen();
         CDrawRecording recording;
@@ -230,8 +229,14 @@ TEST_F(DrawRecordingTest, TellsWhereTwoRecordingsOfTheSameDrawingsDiffer)
     EXPECT_GT(box.x, box.z);
     ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(110.0f, 3, other), other, box));
     EXPECT_EQ(box, Vector4<float>(108.0f, 8.0f, 150.0f, 40.0f));
-    EXPECT_FALSE(CDrawRecording::Difference(was, kept, record(100.0f, 2, other), other, box));
-    EXPECT_FALSE(CDrawRecording::Difference(was, kept, record(100.0f, 4, other), other, box));
+    // One left out or one added: where that one lies.
+    ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(100.0f, 2, other), other, box));
+    EXPECT_EQ(box, Vector4<float>(208.0f, 8.0f, 240.0f, 40.0f));
+    ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(100.0f, 4, other), other, box));
+    EXPECT_EQ(box, Vector4<float>(308.0f, 8.0f, 340.0f, 40.0f));
+    // Changed and one more.
+    ASSERT_TRUE(CDrawRecording::Difference(was, kept, record(110.0f, 4, other), other, box));
+    EXPECT_EQ(box, Vector4<float>(108.0f, 8.0f, 340.0f, 40.0f));
     // A number that belongs to no drawing (a depth clear after the last).
     std::vector<float> cleared = was;
     cleared.push_back(0.0f);

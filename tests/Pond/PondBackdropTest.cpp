@@ -97,14 +97,21 @@ protected:
     // The frog's square with a toe beside it, `s_toe` cells long: the toe
     // changes a small part of the shadow, and the bounds reach as far as it
     // ever does.
+    // With `s_lifted`, a second toe is drawn below it, as a lifted toe's
+    // shadow shows.
     static inline float s_toe = 0.25f;
+    static inline bool s_lifted = false;
     static void DrawToedFrog(const Vector3<float>& offset, Vector4<float>* bounds)
     {
         DrawSquareFrog(offset, bounds);
-        CQuadList toe(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(5.0f, 2.0f, 5.0f + s_toe, 2.5f),
-                      CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
-                      Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
-        toe.Draw();
+        for (int toes = 0; toes < (s_lifted ? 2 : 1); ++toes)
+        {
+            const float y = 2.0f + 0.75f * static_cast<float>(toes);
+            CQuadList toe(Vector3<float>(offset.x, offset.y, offset.z), Vector4<float>(5.0f, y, 5.0f + s_toe, y + 0.5f),
+                          CMaterialSet::Get()->FindMaterial("caster").Get(), Vector4<float>::One,
+                          Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f);
+            toe.Draw();
+        }
         if (bounds)
             bounds->z = std::max(bounds->z, 5.5f);
     }
@@ -406,10 +413,11 @@ TEST_F(PondBackdrop, AnOverlayGoesInAndComesOutWithoutTheLayersDrawnAgain)
     Kept(*pond);
     settle();
 
-    // A mark more: laid live at once, and the picture gets back what lay
-    // under the kept overlay; kept again later.
+    // A mark more, away from the kept overlay (no small part of it): laid
+    // live at once, and the picture gets back what lay under the kept
+    // overlay; kept again later.
     const int renders = backdrop.GetRenders();
-    AddMark(Vector2<int>(3, 4));
+    AddMark(Vector2<int>(6, 6));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetRenders(), renders + 1);
@@ -428,10 +436,10 @@ TEST_F(PondBackdrop, AnOverlayWhoseLeafDriftedWhileKeptComesOutWhereverItLies)
         Kept(*pond);
     ASSERT_EQ(Kept(*pond), Afresh(*pond));
     ASSERT_TRUE(backdrop.KeepsOverlay());
-    // Let out, it leaves no trace where it lay before or after the drift;
-    // only where it now reaches beyond where it went in are the layers
-    // drawn again.
-    AddMark(Vector2<int>(3, 4));
+    // Let out by a mark away from it, it leaves no trace where it lay
+    // before or after the drift; only where it now reaches beyond where it
+    // went in are the layers drawn again.
+    AddMark(Vector2<int>(6, 6));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
@@ -445,12 +453,13 @@ TEST_F(PondBackdrop, WhatIsKeptUnderAnOverlayFollowsAPadMovingUnderIt)
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     ASSERT_TRUE(Settled(*pond));
     // The pad moves under the kept overlay: drawn again there, overlay and
-    // all. Let out, the overlay leaves the pad where it is now.
+    // all. Let out by a mark away from it, the overlay leaves the pad where
+    // it is now.
     pond->SetOffset(Vector2<float>(0.3f, 0.2f));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_GT(backdrop.GetPixelsDrawn(), 0);
     ASSERT_TRUE(backdrop.KeepsOverlay());
-    AddMark(Vector2<int>(4, 4));
+    AddMark(Vector2<int>(6, 6));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
     EXPECT_EQ(backdrop.GetPixelsDrawn(), 0);
@@ -498,9 +507,10 @@ TEST_F(PondBackdrop, AnOverlayLetOutAsAPadBobsIsDrawnAgainOnlyWhereTheyLie)
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     ASSERT_TRUE(Settled(*pond));
 
-    // In one frame a mark more lets the overlay out and the pad moves.
+    // In one frame a mark more, away from the others, lets the overlay out
+    // and the pad moves.
     const int renders = backdrop.GetRenders();
-    AddMark(Vector2<int>(4, 4));
+    AddMark(Vector2<int>(6, 6));
     pond->SetOffset(Vector2<float>(0.3f, 0.2f));
     EXPECT_EQ(Kept(*pond), Afresh(*pond));
     EXPECT_FALSE(backdrop.KeepsOverlay());
@@ -781,16 +791,19 @@ TEST_F(PondBackdrop, AnOverlayChangingInASmallPartIsLaidLiveThereUntilItHoldsSti
     CRefPtr<CPond> pond = BoardPond("toe", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
     CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
     s_toe = 0.25f;
+    s_lifted = false;
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     ASSERT_TRUE(Settled(*pond));
 
-    // The toe twitches every frame: the picture keeps the overlay it holds
-    // and is not drawn again; the toe's part is laid live over it.
+    // The toe twitches every frame, and another is lifted and put down: the
+    // picture keeps the overlay it holds and is not drawn again; the toes'
+    // part is laid live over it.
     const int renders = backdrop.GetRenders();
     for (int frame = 0; frame < 6; ++frame)
     {
         SCOPED_TRACE(frame);
         Twitch(frame);
+        s_lifted = frame == 2 || frame == 3;
         EXPECT_EQ(Kept(*pond), Afresh(*pond));
         EXPECT_TRUE(backdrop.KeepsOverlay());
         EXPECT_EQ(backdrop.GetRenders(), renders);
