@@ -83,6 +83,16 @@ bool Overlap(const Vector4<int>& a, const Vector4<int>& b)
     return !IsEmpty(Intersect(a, b));
 }
 
+// Whether drawing starts from the identity modelview: the layers then draw
+// straight in the view's units.
+bool PlainModelView()
+{
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return std::equal(std::begin(modelView), std::end(modelView), std::begin(identity));
+}
+
 // The smallest rectangle holding both.
 Vector4<int> Unite(const Vector4<int>& a, const Vector4<int>& b)
 {
@@ -682,10 +692,7 @@ void CPondBackdrop::DrawPatch(CLayer& layer)
     graphics->ScissorScreen(Vector4<int>(port.x + m_patch.x, port.y + m_patch.y, m_patch.z, m_patch.w));
     if (PutUnderBack(m_patch))
     {
-        GLfloat modelView[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        if (std::equal(std::begin(modelView), std::end(modelView), std::begin(identity)))
+        if (PlainModelView())
             layer.DrawOverlayWithin(ViewBox(m_patch));
         else
             layer.DrawOverlay();
@@ -959,10 +966,7 @@ bool CPondBackdrop::Render(const std::vector<CRefPtr<CLayer>>& layers, size_t co
         // when the layers draw straight in the view's units: an overlay
         // that costs much for little (the frog's shadow) is then left out
         // of the slices it does not reach.
-        GLfloat modelView[16];
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-        const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        const bool plain = std::equal(std::begin(modelView), std::end(modelView), std::begin(identity));
+        const bool plain = PlainModelView();
         const auto overlay = [&](const Vector4<int>* area) {
             if (!m_overlayKept)
                 return;

@@ -8,7 +8,10 @@
 // frog's shadow) alone in the first, and none while the overlay is laid live
 // (a frame that lays it costs as much as one slice), for a while at most.
 // The overlay of the last kept layer is drawn into it, or out of it, where
-// it lies, or in two halves when it lies over most of the picture.
+// it lies, or in two halves when it lies over most of the picture. While
+// only a small part of that overlay changes (the frog breathing), the
+// picture keeps it, that part is laid live over it on a copy of what lies
+// under it, and goes into the picture once it holds still.
 //
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then

@@ -172,6 +172,27 @@ protected:
         EXPECT_EQ(Kept(pond), Afresh(pond));
     }
 
+    // The leaf has drifted a pixel or more from where it was when the pond
+    // looked as `was`: the picture follows a slice a frame, each pixel
+    // either as it was or as it is now, overlay and all, never one without
+    // the overlay; then it looks as drawn afresh and keeps the overlay.
+    void ExpectToFollowTheLeaf(CPond& pond, const std::vector<uint32_t>& was)
+    {
+        const std::vector<uint32_t> is = Afresh(pond);
+        for (int frame = 0; frame < 7; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            const std::vector<uint32_t> shown = Kept(pond);
+            ASSERT_EQ(shown.size(), is.size());
+            size_t neither = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                neither += shown[i] != is[i] && shown[i] != was[i];
+            EXPECT_EQ(neither, 0u);
+        }
+        EXPECT_EQ(Kept(pond), Afresh(pond));
+        EXPECT_TRUE(pond.GetBackdrop().KeepsOverlay());
+    }
+
     // One frame of the pond as it draws itself.
     std::vector<uint32_t> Kept(CPond& pond)
     {
@@ -371,23 +392,9 @@ TEST_F(PondBackdrop, ALeafDriftingAsItsOverlayGoesInNeverShowsAPartWithoutIt)
         Kept(*pond);
     ASSERT_EQ(backdrop.GetRenders(), 2);
 
-    // In the next frame the leaf has drifted a pixel: the picture is drawn
-    // again a slice a frame, each pixel either where the leaf was or where
-    // it is, overlay and all, never one without the overlay.
+    // In the next frame the leaf has drifted a pixel.
     pond->SetOffset(Vector2<float>(0.13f, 0.0f));
-    const std::vector<uint32_t> is = Afresh(*pond);
-    for (int frame = 0; frame < 7; ++frame)
-    {
-        SCOPED_TRACE(frame);
-        const std::vector<uint32_t> shown = Kept(*pond);
-        ASSERT_EQ(shown.size(), is.size());
-        size_t neither = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            neither += shown[i] != is[i] && shown[i] != was[i];
-        EXPECT_EQ(neither, 0u);
-    }
-    EXPECT_EQ(Kept(*pond), Afresh(*pond));
-    EXPECT_TRUE(backdrop.KeepsOverlay());
+    ExpectToFollowTheLeaf(*pond, was);
 }
 
 TEST_F(PondBackdrop, AnOverlayGoesInAndComesOutWithoutTheLayersDrawnAgain)
@@ -845,8 +852,7 @@ TEST_F(PondBackdrop, WhileAPartOfTheOverlayIsLaidLiveAPadMovesAndTheLeafDrifts)
     }
 
     // The leaf itself drifts a pixel, the toe held still: the picture takes
-    // the toe in where the leaf was, then follows the leaf a slice a frame,
-    // each pixel where the leaf was or where it is.
+    // the toe in where the leaf was, then follows the leaf.
     CRefPtr<CPond> drifting = BoardPond("toedrift", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
     CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
     s_toe = 0.25f;
@@ -855,17 +861,5 @@ TEST_F(PondBackdrop, WhileAPartOfTheOverlayIsLaidLiveAPadMovesAndTheLeafDrifts)
         Twitch(frame), Kept(*drifting);
     const std::vector<uint32_t> was = Afresh(*drifting);
     drifting->SetOffset(Vector2<float>(0.3f, 0.0f));
-    const std::vector<uint32_t> is = Afresh(*drifting);
-    for (int frame = 0; frame < 7; ++frame)
-    {
-        SCOPED_TRACE(frame);
-        const std::vector<uint32_t> shown = Kept(*drifting);
-        ASSERT_EQ(shown.size(), is.size());
-        size_t neither = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            neither += shown[i] != is[i] && shown[i] != was[i];
-        EXPECT_EQ(neither, 0u);
-    }
-    EXPECT_EQ(Kept(*drifting), Afresh(*drifting));
-    EXPECT_TRUE(drifting->GetBackdrop().KeepsOverlay());
+    ExpectToFollowTheLeaf(*drifting, was);
 }
