@@ -58,9 +58,6 @@ constexpr int kSlices = 3;
 // a slice, and the frog's breath keeps it live for some 15 to 45 frames at
 // a time.
 constexpr int kMostDeferred = 40;
-// Frames a patch must stay the same before it goes into the picture: laid
-// live, it costs every frame about what putting it in costs once.
-constexpr int kPatchStillFrames = 2;
 // How far beyond an overlay taken in m_under keeps what the picture holds,
 // in parts of the picture's width: a part of it laid live later (a lifted
 // toe's shadow) may reach out there.
@@ -376,7 +373,7 @@ size_t CPondBackdrop::Draw(const std::vector<CRefPtr<CLayer>>& layers)
     if (HoldsOverlay() && (!m_overlayKept || !IsEmpty(m_patch) ||
                            !CDrawRecording::Same(m_overlay, m_drawn.overlay)))
     {
-        const bool settled = m_overlayStill >= kPatchStillFrames;
+        const bool settled = m_overlayKept;
         if (GrowPatch(m_patch))
         {
             m_overlayKept = true;
