@@ -74,8 +74,8 @@ bool CDrawRecording::Difference(const std::vector<float>& a, const std::vector<P
     {
         const float* values;
         size_t count;
-        uint64_t hash;
         const Vector4<float>* box;
+        uint64_t hash = 0;
     };
     const auto spans = [](const std::vector<float>& values, const std::vector<Piece>& pieces, std::vector<Span>& out,
                           size_t& tail) {
@@ -84,12 +84,7 @@ bool CDrawRecording::Difference(const std::vector<float>& a, const std::vector<P
         {
             if (piece.end < start || piece.end > values.size())
                 return false;
-            // FNV-1a over the bits: drawings compared by hash first.
-            uint64_t hash = 1469598103934665603ull;
-            const unsigned char* bytes = reinterpret_cast<const unsigned char*>(values.data() + start);
-            for (size_t i = 0; i < (piece.end - start) * sizeof(float); ++i)
-                hash = (hash ^ bytes[i]) * 1099511628211ull;
-            out.push_back(Span{values.data() + start, piece.end - start, hash, &piece.box});
+            out.push_back(Span{values.data() + start, piece.end - start, &piece.box});
             start = piece.end;
         }
         tail = start;
@@ -107,6 +102,15 @@ bool CDrawRecording::Difference(const std::vector<float>& a, const std::vector<P
         return x.count == y.count && x.hash == y.hash &&
                (x.count == 0 || std::memcmp(x.values, y.values, x.count * sizeof(float)) == 0);
     };
+    // FNV-1a over the bits, for the drawings that are lined up below: most
+    // pairs compared there differ, and their hashes tell at once.
+    const auto hash = [](Span& span) {
+        uint64_t h = 1469598103934665603ull;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(span.values);
+        for (size_t i = 0; i < span.count * sizeof(float); ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+        span.hash = h;
+    };
     const auto widen = [&box](const Vector4<float>& r) {
         box = box.x > box.z ? r
                             : Vector4<float>(std::min(box.x, r.x), std::min(box.y, r.y), std::max(box.z, r.z),
@@ -120,6 +124,10 @@ bool CDrawRecording::Difference(const std::vector<float>& a, const std::vector<P
     while (aLast > first && bLast > first && same(as[aLast - 1], bs[bLast - 1]))
         --aLast, --bLast;
     const size_t n = aLast - first, m = bLast - first;
+    for (size_t k = first; k < aLast; ++k)
+        hash(as[k]);
+    for (size_t k = first; k < bLast; ++k)
+        hash(bs[k]);
     // Between them, the longest run of drawings both draw in the same order
     // (drawings added or left out, a toe lifted); the rest is where they
     // differ. A run too long to line up is not told.

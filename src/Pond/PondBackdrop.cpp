@@ -93,6 +93,19 @@ bool PlainModelView()
     return std::equal(std::begin(modelView), std::end(modelView), std::begin(identity));
 }
 
+// Texture coordinates of rectangle `part` within rectangle `within`, for a
+// quad from its top left to its bottom right: rows run bottom up, as the
+// screen's, while the view's y grows down it.
+Vector4<float> PartUVs(const Vector4<int>& part, const Vector4<int>& within)
+{
+    const float width = static_cast<float>(within.z), height = static_cast<float>(within.w);
+    const float u0 = static_cast<float>(part.x - within.x) / width;
+    const float u1 = static_cast<float>(part.x + part.z - within.x) / width;
+    const float t0 = static_cast<float>(part.y - within.y) / height;
+    const float t1 = static_cast<float>(part.y + part.w - within.y) / height;
+    return Vector4<float>(u0, t1, u1, t0);
+}
+
 // The smallest rectangle holding both.
 Vector4<int> Unite(const Vector4<int>& a, const Vector4<int>& b)
 {
@@ -760,15 +773,13 @@ void CPondBackdrop::Show()
         m_parts.translation = m_quad.translation;
         m_pixelsShown = 0;
         const Vector4<float> white(1.0f, 1.0f, 1.0f, 1.0f);
-        const float width = static_cast<float>(m_size.x), height = static_cast<float>(m_size.y);
+        const Vector4<int> whole(0, 0, m_size.x, m_size.y);
         for (const Vector4<int>& part : parts)
         {
-            const float u0 = static_cast<float>(part.x) / width, u1 = static_cast<float>(part.x + part.z) / width;
-            const float t0 = static_cast<float>(part.y) / height, t1 = static_cast<float>(part.y + part.w) / height;
-            // The view's y grows down the screen, the picture's rows up it.
+            const Vector4<float> uv = PartUVs(part, whole);
             m_parts.AddQuadSimple(
-                Vector4<float>(v.x + u0 * v.z, v.y + (1.0f - t1) * v.w, v.x + u1 * v.z, v.y + (1.0f - t0) * v.w),
-                Vector4<float>(u0, t1, u1, t0), white);
+                Vector4<float>(v.x + uv.x * v.z, v.y + (1.0f - uv.y) * v.w, v.x + uv.z * v.z, v.y + (1.0f - uv.w) * v.w),
+                uv, white);
             m_pixelsShown += static_cast<int64_t>(part.z) * part.w;
         }
         quads = &m_parts;
@@ -1065,8 +1076,7 @@ void CPondBackdrop::KeepUnder(const Vector4<int>& area, const Vector4<int>& port
 {
     if (!m_underValid)
         return;
-    const Vector2<int>& size = m_under->GetSize();
-    const Vector4<int> part = Intersect(area, Vector4<int>(m_underAt.x, m_underAt.y, size.x, size.y));
+    const Vector4<int> part = Intersect(area, UnderCover());
     if (IsEmpty(part))
         return;
     CTextureBinding keeper;
@@ -1089,14 +1099,9 @@ bool CPondBackdrop::PutUnderBack(const Vector4<int>& area)
     if (IsEmpty(area) || Intersect(area, cover) != area)
         return false;
     // Texel for pixel, as the picture is shown: the part's corners lie on
-    // pixel edges in the view's units. Rows bottom up, as the picture's.
-    const float width = static_cast<float>(cover.z), height = static_cast<float>(cover.w);
-    const float u0 = static_cast<float>(area.x - cover.x) / width;
-    const float u1 = static_cast<float>(area.x + area.z - cover.x) / width;
-    const float t0 = static_cast<float>(area.y - cover.y) / height;
-    const float t1 = static_cast<float>(area.y + area.w - cover.y) / height;
+    // pixel edges in the view's units.
     m_underQuad.SetQuadRect(0, ViewBox(area));
-    m_underQuad.SetQuadUVs(0, 0, Vector4<float>(u0, t1, u1, t0));
+    m_underQuad.SetQuadUVs(0, 0, PartUVs(area, cover));
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

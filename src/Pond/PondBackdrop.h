@@ -121,12 +121,13 @@ private:
     bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
                 const std::vector<Vector4<int>>* areas = nullptr, FirstArea first = kFirstDrawn);
     // Within a render: readies m_under to hold the part `area` of the
-    // picture; copies what the picture holds now in `area` (its pixels at
-    // `port`'s corner in the target) into the part of m_under it shares.
-    // Then, onto the picture or the screen: lays the part of m_under that
-    // covers `area` back over it. False when it cannot.
+    // picture (false when it cannot); copies what the picture holds now in
+    // `area` (its pixels at `port`'s corner in the target) into the part of
+    // m_under it shares.
     bool MakeUnder(const Vector4<int>& area);
     void KeepUnder(const Vector4<int>& area, const Vector4<int>& port);
+    // Onto the picture or the screen: lays what m_under holds of `area`
+    // back over it; false when it does not hold all of it.
     bool PutUnderBack(const Vector4<int>& area);
     // The part of the picture m_under holds.
     Vector4<int> UnderCover() const;

@@ -115,6 +115,14 @@ protected:
         if (bounds)
             bounds->z = std::max(bounds->z, 5.5f);
     }
+    // The toed frog casts the shadow, its toe as short as it goes, the
+    // second toe down.
+    static void UseToedFrog()
+    {
+        CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
+        s_toe = 0.25f;
+        s_lifted = false;
+    }
     // Twitches the toe: longer in odd frames.
     static void Twitch(int frame) { s_toe = frame % 2 ? 0.5f : 0.375f; }
 
@@ -796,9 +804,7 @@ TEST_F(PondBackdrop, AHolderLeftOnTheScreenLooksAsWhenDrawnEveryFrame)
 TEST_F(PondBackdrop, AnOverlayChangingInASmallPartIsLaidLiveThereUntilItHoldsStill)
 {
     CRefPtr<CPond> pond = BoardPond("toe", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
-    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
-    s_toe = 0.25f;
-    s_lifted = false;
+    UseToedFrog();
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     ASSERT_TRUE(Settled(*pond));
 
@@ -835,8 +841,7 @@ TEST_F(PondBackdrop, WhileAPartOfTheOverlayIsLaidLiveAPadMovesAndTheLeafDrifts)
 {
     // The pad lies beside the toe.
     CRefPtr<CPond> pond = PadPond("toepad", "5.5,1.5,1.5,1.5");
-    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
-    s_toe = 0.25f;
+    UseToedFrog();
     const CPondBackdrop& backdrop = pond->GetBackdrop();
     ASSERT_TRUE(Settled(*pond));
     // The pad moves while the toe twitches: drawn again where it lies, the
@@ -854,8 +859,7 @@ TEST_F(PondBackdrop, WhileAPartOfTheOverlayIsLaidLiveAPadMovesAndTheLeafDrifts)
     // The leaf itself drifts a pixel, the toe held still: the picture takes
     // the toe in where the leaf was, then follows the leaf.
     CRefPtr<CPond> drifting = BoardPond("toedrift", {Vector2<int>(3, 3), Vector2<int>(4, 4)});
-    CPondCreatures::Get().drawFrogShadow = &DrawToedFrog;
-    s_toe = 0.25f;
+    UseToedFrog();
     ASSERT_TRUE(Settled(*drifting));
     for (int frame = 0; frame < 3; ++frame)
         Twitch(frame), Kept(*drifting);
