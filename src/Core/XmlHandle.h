@@ -31,6 +31,12 @@ public:
     CXmlNode* FindPath(const std::string& path) const;
     bool HasAttribute(const std::string& path) const;
 
+    // The name the handle holding `root` gave it, so that whoever reads a
+    // node can name its document in a line; empty for a tree no handle named.
+    static std::string NameOf(const CXmlNode* root);
+    // Forgets the name of a root that is being deleted.
+    static void Forget(const CXmlNode* root);
+
 private:
     CXmlNode* m_root = nullptr;
     std::string m_name;

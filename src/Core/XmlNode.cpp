@@ -215,6 +215,8 @@ CXmlNode::CXmlNode(const std::string& name) : m_name(name)
 
 CXmlNode::~CXmlNode()
 {
+    if (!m_parent.Get())
+        CXmlHandle::Forget(this);
     m_sibling.Unlink();
     m_parent.Reset();
     // Delete the subtree leaf by leaf rather than recursively: a hostile

@@ -1,0 +1,289 @@
+// The strict reader of document numbers; see NumberReader.h.
+#include "Core/NumberReader.h"
+
+#include "Core/StringUtil.h"
+#include "Core/Warning.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The digits of a decimal number: sign, digits with at most one point (at
+// least one digit), then an optional exponent with digits. from_chars would
+// also take "nan", "inf" and hex digits after a "0x" is refused, so the shape
+// is checked first.
+bool IsDecimalShape(std::string_view text, bool integer)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point && !integer)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && !integer && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        size_t exponent = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+std::string Shown(int value)
+{
+    return std::to_string(value);
+}
+
+std::string Shown(float value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+std::string Shown(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// A value as the line quotes it: long ones are cut, so that a megabyte of
+// damage is still one readable line.
+std::string Quoted(std::string_view text)
+{
+    constexpr size_t kMaxShown = 40;
+    std::string shown(text.substr(0, kMaxShown));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '?';
+    if (text.size() > kMaxShown)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+} // namespace
+
+bool ParseStrictDouble(std::string_view text, double& value)
+{
+    text = Trimmed(text);
+    if (!IsDecimalShape(text, false))
+        return false;
+    // from_chars takes no leading "+".
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    double parsed = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseStrictInt(std::string_view text, long long& value)
+{
+    text = Trimmed(text);
+    if (!IsDecimalShape(text, true))
+        return false;
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    long long parsed = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, 10);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return false;
+    value = parsed;
+    return true;
+}
+
+CNumberReader::CNumberReader(std::string file, Mode mode) : m_file(std::move(file)), m_mode(mode) {}
+
+CNumberReader::CNumberReader(const CXmlNode& element, Mode mode) : m_file(DocumentFile(element)), m_mode(mode) {}
+
+std::string CNumberReader::DocumentFile(const CXmlNode& node)
+{
+    const CXmlNode* root = &node;
+    while (root->Parent())
+        root = root->Parent();
+    std::string name = CXmlHandle::NameOf(root);
+    if (name.empty())
+        return "a document";
+    const size_t slash = name.find_last_of('/');
+    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+        name += ".xml";
+    return name;
+}
+
+std::string CNumberReader::Where(const CXmlNode& element, const std::string& attribute)
+{
+    std::string where = "<" + element.Name() + ">";
+    if (!attribute.empty())
+        where += " \"" + attribute + "\"";
+    return where;
+}
+
+void CNumberReader::Fail(const std::string& what, std::string_view text, const std::string& why,
+                         const std::string& used)
+{
+    const std::string line = m_file + ": " + what + " is " + Quoted(text) + ", " + why + "; using " + used;
+    if (m_fault.empty())
+        m_fault = line;
+    if (m_mode == Mode::Say)
+        WarningOnce("numbers of " + m_file, line);
+}
+
+float CNumberReader::Float(std::string_view text, const std::string& what, float fallback, float min, float max)
+{
+    double value = 0.0;
+    if (!ParseStrictDouble(text, value))
+    {
+        Fail(what, text, "not a number", Shown(fallback));
+        return fallback;
+    }
+    // Compared as doubles: 1e308 must fail the range, not become infinity.
+    if (!(value >= static_cast<double>(min) && value <= static_cast<double>(max)))
+    {
+        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), Shown(fallback));
+        return fallback;
+    }
+    return static_cast<float>(value);
+}
+
+int CNumberReader::Int(std::string_view text, const std::string& what, int fallback, int min, int max)
+{
+    long long value = 0;
+    if (!ParseStrictInt(text, value))
+    {
+        Fail(what, text, "not a whole number", Shown(fallback));
+        return fallback;
+    }
+    if (value < min || value > max)
+    {
+        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), Shown(fallback));
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+bool CNumberReader::Bool(std::string_view text, const std::string& what, bool fallback)
+{
+    const std::string_view trimmed = Trimmed(text);
+    if (trimmed.size() == 4 && StringEqualNoCase(std::string(trimmed), "true"))
+        return true;
+    if (trimmed.size() == 5 && StringEqualNoCase(std::string(trimmed), "false"))
+        return false;
+    long long value = 0;
+    if (!ParseStrictInt(trimmed, value))
+    {
+        Fail(what, text, "neither true nor false", Shown(fallback));
+        return fallback;
+    }
+    return value != 0;
+}
+
+float CNumberReader::Float(const CXmlNode& element, const std::string& attribute, float fallback, float min,
+                           float max)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    return text ? Float(*text, Where(element, attribute), fallback, min, max) : fallback;
+}
+
+int CNumberReader::Int(const CXmlNode& element, const std::string& attribute, int fallback, int min, int max)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    return text ? Int(*text, Where(element, attribute), fallback, min, max) : fallback;
+}
+
+bool CNumberReader::Bool(const CXmlNode& element, const std::string& attribute, bool fallback)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    return text ? Bool(*text, Where(element, attribute), fallback) : fallback;
+}
+
+const std::string* CNumberReader::FindAttribute(const CXmlNode& element, const std::string& attribute)
+{
+    const auto found = element.Attributes().find(attribute);
+    if (found == element.Attributes().end() || found->second.empty())
+        return nullptr;
+    return &found->second;
+}
+
+template <size_t N>
+void CNumberReader::Fields(const CXmlNode& element, const std::string& attribute, float* values, float min,
+                           float max)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    if (!text)
+        return;
+    const std::string what = Where(element, attribute);
+    std::string_view rest(*text);
+    bool more = true;
+    for (size_t i = 0; i < N; ++i)
+    {
+        if (!more)
+        {
+            values[i] = values[i - 1];
+            continue;
+        }
+        const size_t comma = rest.find(',');
+        values[i] = Float(rest.substr(0, comma), what, values[i], min, max);
+        more = comma != std::string_view::npos;
+        if (more)
+            rest.remove_prefix(comma + 1);
+    }
+}
+
+Vector2<float> CNumberReader::Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback,
+                                     float min, float max)
+{
+    float values[2] = {fallback.x, fallback.y};
+    Fields<2>(element, attribute, values, min, max);
+    return Vector2<float>(values[0], values[1]);
+}
+
+Vector3<float> CNumberReader::Float3(const CXmlNode& element, const std::string& attribute, Vector3<float> fallback,
+                                     float min, float max)
+{
+    float values[3] = {fallback.x, fallback.y, fallback.z};
+    Fields<3>(element, attribute, values, min, max);
+    return Vector3<float>(values[0], values[1], values[2]);
+}
+
+Vector4<float> CNumberReader::Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback,
+                                     float min, float max)
+{
+    float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
+    Fields<4>(element, attribute, values, min, max);
+    return Vector4<float>(values[0], values[1], values[2], values[3]);
+}

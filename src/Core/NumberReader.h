@@ -1,0 +1,91 @@
+// The one reader of numbers in the game's documents. A number is read
+// strictly: decimal digits with an optional sign, fraction and exponent,
+// blanks around it allowed; hex ("0x10"), "nan", "inf" and trailing letters
+// are not numbers. Each number is checked against the range the code that
+// uses it can take. A number that fails takes the caller's default, and the
+// player is told in one line naming the file, the element and attribute, the
+// value and what was used instead; a document says such a line once, however
+// many of its numbers fail, so that one damaged document is one line.
+#pragma once
+
+#include "Core/Vector.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class CXmlNode;
+
+// Strict parses, saying nothing. False for anything but one finite decimal
+// number (an integer for the int form) that fits the type.
+bool ParseStrictDouble(std::string_view text, double& value);
+bool ParseStrictInt(std::string_view text, long long& value);
+
+class CNumberReader
+{
+public:
+    // Whether a failing number is said as a line (the game goes on with the
+    // default) or only kept for the caller, who stops the game with it.
+    enum class Mode
+    {
+        Say,
+        Keep,
+    };
+
+    // Numbers of the file named as the lines name it ("ui/options.xml").
+    explicit CNumberReader(std::string file, Mode mode = Mode::Say);
+    // Numbers of the document `element` belongs to: the file is the name its
+    // tree was loaded under (see DocumentFile).
+    explicit CNumberReader(const CXmlNode& element, Mode mode = Mode::Say);
+
+    // The attribute of `element`: absent or empty gives the default without
+    // a word; anything but a number in [min, max] gives the default and a
+    // line. Bools are "true"/"false" (any case) or an integer, 0 being false.
+    float Float(const CXmlNode& element, const std::string& attribute, float fallback, float min, float max);
+    int Int(const CXmlNode& element, const std::string& attribute, int fallback, int min, int max);
+    bool Bool(const CXmlNode& element, const std::string& attribute, bool fallback);
+
+    // The same for a text already taken from the document (a field of a
+    // comma list, say); `what` names where it stands, for the line
+    // ("<slider> \"range\"").
+    float Float(std::string_view text, const std::string& what, float fallback, float min, float max);
+    int Int(std::string_view text, const std::string& what, int fallback, int min, int max);
+    bool Bool(std::string_view text, const std::string& what, bool fallback);
+
+    // Comma lists whose missing fields repeat the one before (the first
+    // falls back to `fallback`'s); every field is checked against [min, max].
+    Vector2<float> Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback, float min,
+                          float max);
+    Vector3<float> Float3(const CXmlNode& element, const std::string& attribute, Vector3<float> fallback, float min,
+                          float max);
+    Vector4<float> Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback, float min,
+                          float max);
+
+    // True once any number read through this reader failed.
+    bool Failed() const { return !m_fault.empty(); }
+    // The first failure as its line would say it ("rules.xml: ..."), empty
+    // when none failed.
+    const std::string& Fault() const { return m_fault; }
+    const std::string& File() const { return m_file; }
+
+    // How lines name `element`: "<name>", or "<name> \"attribute\"".
+    static std::string Where(const CXmlNode& element, const std::string& attribute = std::string());
+    // The file a node's document was loaded from, as lines name it: the
+    // loaded name with ".xml" when it has no extension of its own; "a
+    // document" when the tree was not loaded under a name.
+    static std::string DocumentFile(const CXmlNode& node);
+
+private:
+    // The attribute's text, or null when it is absent or empty.
+    static const std::string* FindAttribute(const CXmlNode& element, const std::string& attribute);
+    // Reads up to N comma-separated fields into `values`, which hold the
+    // defaults; see Float2.
+    template <size_t N>
+    void Fields(const CXmlNode& element, const std::string& attribute, float* values, float min, float max);
+    // Records a failure and says it (once per file) in Say mode.
+    void Fail(const std::string& what, std::string_view text, const std::string& why, const std::string& used);
+
+    std::string m_file;
+    Mode m_mode;
+    std::string m_fault;
+};

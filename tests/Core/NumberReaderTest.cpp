@@ -1,0 +1,108 @@
+#include "Core/NumberReader.h"
+#include "Core/XmlNode.h"
+
+#include "WarningLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+TEST(NumberReader, StrictParseTakesDecimalsOnly)
+{
+    struct Case
+    {
+        const char* text;
+        bool number;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", true, 12.0},     {"-2.5", true, -2.5},  {"+0.5", true, 0.5},  {".25", true, 0.25},
+        {"3.", true, 3.0},      {" 7 ", true, 7.0},    {"1e3", true, 1000},  {"2.5E-1", true, 0.25},
+        {"-0", true, 0.0},      {"1e308", true, 1e308}, {"0x10", false, 0},  {"nan", false, 0},
+        {"inf", false, 0},      {"-infinity", false, 0}, {"12ab", false, 0}, {"", false, 0},
+        {"-", false, 0},        {".", false, 0},       {"1e", false, 0},     {"1.2.3", false, 0},
+        {"1e999", false, 0},    {"1 2", false, 0},     {"+-1", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        double value = -99.0;
+        EXPECT_EQ(ParseStrictDouble(c.text, value), c.number) << c.text;
+        if (c.number)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        else
+            EXPECT_EQ(value, -99.0) << c.text;
+    }
+    long long whole = 0;
+    EXPECT_TRUE(ParseStrictInt("-2147483649", whole));
+    EXPECT_EQ(whole, -2147483649LL);
+    EXPECT_FALSE(ParseStrictInt("1.0", whole));
+    EXPECT_FALSE(ParseStrictInt("99999999999999999999", whole));
+    EXPECT_FALSE(ParseStrictInt("0x10", whole));
+}
+
+TEST(NumberReader, FailuresTakeTheDefaultAndSayOneLinePerFile)
+{
+    CWarningLines lines;
+    CNumberReader reader("ui/options.xml");
+    EXPECT_EQ(reader.Float("0.5", "<slider> \"min\"", 1.0f, 0.0f, 1.0f), 0.5f);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.Float("1e308", "<slider> \"min\"", 1.0f, 0.0f, 1.0f), 1.0f);
+    EXPECT_EQ(reader.Int("-2147483649", "<slider> \"steps\"", 4, 0, 100), 4);
+    EXPECT_EQ(reader.Float("nan", "<slider> \"max\"", 1.0f, 0.0f, 1.0f), 1.0f);
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "ui/options.xml: <slider> \"min\" is \"1e308\", outside 0 to 1; using 1");
+    EXPECT_EQ(reader.Fault(), lines.Get()[0]);
+
+    // Another reader of the same file says nothing more; another file does.
+    CNumberReader again("ui/options.xml");
+    again.Int("0x10", "<a> \"b\"", 0, 0, 9);
+    EXPECT_TRUE(again.Failed());
+    CNumberReader other("sliders.xml");
+    other.Bool("maybe", "<slider> \"snap\"", true);
+    ASSERT_EQ(lines.Get().size(), 2u);
+    EXPECT_EQ(lines.Get()[1], "sliders.xml: <slider> \"snap\" is \"maybe\", neither true nor false; using true");
+}
+
+TEST(NumberReader, KeepModeSaysNothing)
+{
+    CWarningLines lines;
+    CNumberReader reader("rules.xml", CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.Int("12x", "<rules> \"a/b\"", 3, 0, 100), 3);
+    EXPECT_TRUE(lines.Get().empty());
+    EXPECT_EQ(reader.Fault(), "rules.xml: <rules> \"a/b\" is \"12x\", not a whole number; using 3");
+}
+
+TEST(NumberReader, ReadsAttributesOfALoadedDocumentByItsFile)
+{
+    CWarningLines lines;
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(
+        handle, "<pond><layer depth=\"2\" speed=\"\" tint=\"0.5,0.25\" size=\"1,nan,3\" on=\"TRUE\" /></pond>", false));
+    handle.Reset(handle.Root(), "pond/menu");
+    CXmlNode& layer = *handle.Root()->FirstChild();
+    EXPECT_EQ(CNumberReader::DocumentFile(layer), "pond/menu.xml");
+
+    CNumberReader reader(layer);
+    EXPECT_EQ(reader.Int(layer, "depth", 0, 0, 10), 2);
+    EXPECT_EQ(reader.Float(layer, "speed", 7.0f, 0.0f, 10.0f), 7.0f);  // empty: the default, silently
+    EXPECT_EQ(reader.Float(layer, "absent", 7.0f, 0.0f, 10.0f), 7.0f);
+    EXPECT_TRUE(reader.Bool(layer, "on", false));
+    const Vector4<float> tint = reader.Float4(layer, "tint", Vector4<float>(1, 1, 1, 1), 0.0f, 1.0f);
+    EXPECT_EQ(tint, Vector4<float>(0.5f, 0.25f, 0.25f, 0.25f));  // missing fields repeat the one before
+    EXPECT_TRUE(lines.Get().empty());
+
+    const Vector3<float> size = reader.Float3(layer, "size", Vector3<float>(9, 8, 7), 0.0f, 10.0f);
+    EXPECT_EQ(size, Vector3<float>(1, 8, 3));
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "pond/menu.xml: <layer> \"size\" is \"nan\", not a number; using 8");
+
+    // A long value is cut in the line.
+    CXmlHandle unnamed;
+    ASSERT_TRUE(CXmlNode::ParseText(unnamed, "<a b=\"" + std::string(5000, '9') + "x\" />", false));
+    CNumberReader plain(*unnamed.Root());
+    plain.Int(*unnamed.Root(), "b", 1, 0, 5);
+    EXPECT_EQ(plain.Fault(), "a document: <a> \"b\" is \"" + std::string(40, '9') + "...\", not a whole number; using 1");
+}
+} // namespace
