@@ -16,14 +16,27 @@
 // Only a run of leading layers that can keep their picture is kept, and only
 // when the first of them is opaque and covers the view: the kept picture then
 // hides exactly what the layers would have hidden.
+//
+// Its parts: the key that says when to draw it again (BackdropKey.h), the
+// overlay recorded each frame (BackdropOverlay.h), the copy of what lies
+// under it (BackdropUnder.h), the slices still to come (BackdropSlices.h),
+// the picture against the view (BackdropPixels.h) and its show on the
+// screen (BackdropShow.h). What each frame decides is in PondBackdrop.cpp,
+// drawing it again in PondBackdropRedraw.cpp, drawing into it in
+// PondBackdropRender.cpp, a part of the overlay laid live in
+// PondBackdropPatch.cpp.
 #pragma once
 
 #include "Core/Broadcasts.h"
 #include "Core/RefPtr.h"
 #include "Core/Vector.h"
-#include "Graphics/DrawRecording.h"
-#include "Graphics/QuadList.h"
 #include "Graphics/Texture.h"
+#include "Pond/BackdropKey.h"
+#include "Pond/BackdropOverlay.h"
+#include "Pond/BackdropPixels.h"
+#include "Pond/BackdropShow.h"
+#include "Pond/BackdropSlices.h"
+#include "Pond/BackdropUnder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,10 +72,10 @@ public:
     // window keeps its back buffer, only where the picture changed or
     // something was drawn over it since it was last shown (see
     // Core/ScreenTrail.h).
-    int64_t GetPixelsShown() const { return m_pixelsShown; }
+    int64_t GetPixelsShown() const { return m_show.GetPixelsShown(); }
     // Whether this frame's picture holds the overlay of the last layer it
     // keeps (see CLayer::DrawOverlay): that layer then leaves it out.
-    bool KeepsOverlay() const { return m_overlayKept; }
+    bool KeepsOverlay() const { return m_overlay.IsKept(); }
     // In the frame an overlay that held still is first kept, the picture
     // keeps it in its upper half only: the layer then lays it live within
     // this part of the window alone (x, y from the bottom, width, height).
@@ -74,33 +87,14 @@ public:
     }
 
 private:
-    // What the kept picture depends on beside the layers' places: compared
-    // exactly. The places are compared to a pixel.
-    struct Key
+    // How a frame ends: the picture shown, the layers drawn live by the
+    // caller, or the picture lost (it is let go, the layers drawn live).
+    enum Step
     {
-        std::vector<float> exact;
-        // Where the picture shows each layer (held within a pixel of where
-        // it was last drawn), and where each layer is this frame.
-        std::vector<Vector2<float>> offsets;
-        std::vector<Vector2<float>> places;
-        // The kept overlay's recording, compared bit for bit, and where
-        // each of its drawings lies.
-        std::vector<float> overlay;
-        std::vector<CDrawRecording::Piece> overlayPieces;
+        kStepShow,
+        kStepLive,
+        kStepLost,
     };
-
-    static size_t CountKept(const std::vector<CRefPtr<CLayer>>& layers);
-    static bool DrawsToScreen();
-    static Key MakeKey(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
-    // Whether two lists of places differ by a pixel (`unitsPerPixel` view
-    // units) or more anywhere.
-    static bool Apart(const std::vector<Vector2<float>>& a, const std::vector<Vector2<float>>& b, float unitsPerPixel);
-    // Whether two keys show the same picture, every layer within a pixel of
-    // where the other shows it.
-    static bool Near(const Key& a, const Key& b, float unitsPerPixel);
-    // Whether a layer alone moved by a pixel or more between two frames'
-    // keys that are otherwise the same (a new view or material is no move).
-    static bool Moved(const Key& a, const Key& b, float unitsPerPixel);
     // How a render draws the first of its areas: afresh as the rest; by
     // laying the kept overlay over what the picture holds there, which is
     // kept aside first (m_under); or by putting that back, the overlay let
@@ -115,53 +109,96 @@ private:
         // it is now: it takes the place of the one the picture held there.
         kFirstReplacesOverlay,
     };
-    // Draws the picture afresh, all of it or only `areas` (x, y from the
-    // bottom, width, height in the picture's pixels): m_areas, which the
-    // show then covers too.
-    bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
-                const std::vector<Vector4<int>>* areas = nullptr, FirstArea first = kFirstDrawn);
-    // Within a render: readies m_under to hold the part `area` of the
-    // picture (false when it cannot); copies what the picture holds now in
-    // `area` (its pixels at `port`'s corner in the target) into the part of
-    // m_under it shares.
-    bool MakeUnder(const Vector4<int>& area);
-    void KeepUnder(const Vector4<int>& area, const Vector4<int>& port);
-    // Onto the picture or the screen: lays what m_under holds of `area`
-    // back over it; false when it does not hold all of it.
-    bool PutUnderBack(const Vector4<int>& area);
-    // The part of the picture m_under holds.
-    Vector4<int> UnderCover() const;
-    // A box in view units (smallest x and y, largest x and y) as the part
-    // of the picture it covers, in the picture's pixels (x, y from the
-    // bottom, width, height; empty when off it); false when it cannot be
-    // placed.
-    bool PictureArea(const Vector4<float>& box, Vector4<int>& area) const;
-    // The other way: a part of the picture as a box in view units. A quad
-    // that only touches its edge covers none of its pixels' centres.
-    Vector4<float> ViewBox(const Vector4<int>& area) const;
-    // A part of the picture as slices to draw again one a frame, in order:
-    // the costly part of the overlay (see CLayer::GetCostlyOverlayPart; in
-    // the picture's pixels) alone first when given and within it, so no
-    // other slice draws it; the rest in bands a third of the picture high.
-    void SliceAround(const Vector4<int>& area, const Vector4<int>* costly, std::vector<Vector4<int>>& slices) const;
+    // What a frame whose key differs from the picture's draws again: all of
+    // the picture, or m_areas now (`inAreas`), the slices to follow, whether
+    // those hold half the picture taking the overlay in, and how the first
+    // area is drawn.
+    struct Plan
+    {
+        bool inAreas = false;
+        std::vector<Vector4<int>> next;
+        bool halved = false;
+        FirstArea first = kFirstDrawn;
+    };
+    // The layers a render draws, whether they draw straight in the view's
+    // units, and where the picture lies in its target.
+    struct Pass
+    {
+        const std::vector<CRefPtr<CLayer>>& layers;
+        size_t count;
+        bool plain;
+        Vector4<int> port;
+    };
+
+    // PondBackdrop.cpp: what each frame does.
+    static size_t CountKept(const std::vector<CRefPtr<CLayer>>& layers);
+    static bool DrawsToScreen();
+    // How many pixels in from the edges of the current view the border
+    // paints opaque over the pond; 0 when it does not lie around this view.
+    static int HiddenInset();
+    // This frame's key, the layers at `places`.
+    CBackdropKey MakeKey(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
+                         const std::vector<Vector2<float>>& places) const;
+    // Whether the picture stands and shows what `key` says.
+    bool Shows(const CBackdropKey& key, float unitsPerPixel) const;
+    // Draws what this frame draws of the picture.
+    Step DrawPicture(const std::vector<CRefPtr<CLayer>>& layers, size_t count, CBackdropKey& key, bool moving,
+                     bool overlayLive, float unitsPerPixel);
+    // Draws the next slice still to come; false when it could not.
+    bool DrawNextSlice(const std::vector<CRefPtr<CLayer>>& layers, size_t count, const CBackdropKey& key);
     // Where the costly part of the kept overlay lies with its layer at `at`;
     // false when the overlay is not kept or that part not known.
     bool CostlyArea(const Vector2<float>& at, Vector4<int>& area) const;
+
+    // PondBackdropRedraw.cpp: drawing the picture again when the key changed.
+    Step Redraw(const std::vector<CRefPtr<CLayer>>& layers, size_t count, CBackdropKey& key, bool moving,
+                bool overlayLive, float unitsPerPixel);
+    Plan PlanRedraw(const std::vector<CRefPtr<CLayer>>& layers, const CBackdropKey& key, bool overlayLive,
+                    float unitsPerPixel);
+    // The ways of a plan: where layers moved; where the overlay went in or
+    // came out; the whole picture a slice a frame; half of it now.
+    void PlanMoved(bool overlayLive, Plan& plan);
+    void PlanOverlayTurn(const std::vector<CRefPtr<CLayer>>& layers, const CBackdropKey& key,
+                         const Vector4<int>& overlayArea, float unitsPerPixel, Plan& plan);
+    void PlanWholeAgain(const CBackdropKey& key, bool overlayLive, Plan& plan);
+    void PlanHalves(Plan& plan);
+    // Where the overlay that goes in or comes out lies, at its layer's place
+    // in the picture and now; false when that cannot be told or is about as
+    // large as the picture.
+    bool SmallOverlayArea(const CBackdropKey& key, Vector4<int>& area) const;
+    // The whole picture as slices, the costly part of a kept overlay alone
+    // in the first.
+    void WholeSlices(const CBackdropKey& key, std::vector<Vector4<int>>& slices) const;
     // The parts of the picture that the layers which moved between two
     // lists of places cover at either place, one a layer; false when one
     // cannot be bounded or together they are about as large as the picture.
     bool MovedAreas(const std::vector<CRefPtr<CLayer>>& layers, const std::vector<Vector2<float>>& was,
                     const std::vector<Vector2<float>>& now, float unitsPerPixel,
                     std::vector<Vector4<int>>& areas) const;
-    // How many pixels in from the edges of the current view the border
-    // paints opaque over the pond; 0 when it does not lie around this view.
-    static int HiddenInset();
-    // Shows the picture again over rectangles of the screen, from inside
-    // other drawing (the screen trail's restorer).
-    static bool ShowAgain(void* owner, const std::vector<Vector4<int>>& rectangles);
-    // Records what the last kept layer lays over its picture and decides
-    // whether the picture keeps it this frame.
-    void RecordOverlay(CLayer& layer);
+
+    // PondBackdropRender.cpp: drawing into the picture.
+    // Draws the picture afresh, all of it or only `areas` (x, y from the
+    // bottom, width, height in the picture's pixels): m_areas, which the
+    // show then covers too.
+    bool Render(const std::vector<CRefPtr<CLayer>>& layers, size_t count,
+                const std::vector<Vector4<int>>* areas = nullptr, FirstArea first = kFirstDrawn);
+    // Makes the render target when there is none of the view's size.
+    void MakeTarget(const std::vector<CRefPtr<CLayer>>& layers, size_t count, const Vector2<int>& size);
+    void RenderAreas(const Pass& pass, const std::vector<Vector4<int>>& areas, FirstArea first);
+    // Draws the first area the way `first` says, unless it is drawn afresh;
+    // false when it is to be drawn afresh after all.
+    bool RenderFirstArea(const Pass& pass, const Vector4<int>& area, const Vector4<int>& clipped, FirstArea first);
+    // Draws the layers afresh within the scissor, `area` of the picture or
+    // all of it, and the overlay over them when kept.
+    void DrawAfresh(const Pass& pass, const Vector4<int>* area);
+    // Lays the kept overlay over `area` of the picture, or all of it.
+    void LayOverlay(const Pass& pass, const Vector4<int>* area);
+
+    // PondBackdropPatch.cpp: a part of the overlay laid live, and folded in.
+    // Follows an overlay that changed since the picture took it in; false
+    // when the picture is lost.
+    bool FollowOverlay(const std::vector<CRefPtr<CLayer>>& layers, size_t count, const Vector2<float>& at,
+                       float unitsPerPixel);
     // Whether the picture holds the overlay last kept, and m_under what
     // lies under it.
     bool HoldsOverlay() const;
@@ -175,39 +212,15 @@ private:
     bool FoldPatch(const std::vector<CRefPtr<CLayer>>& layers, size_t count);
     // Lays m_under over the patch on the screen, then the overlay within it.
     void DrawPatch(CLayer& layer);
-    // Puts the picture on the screen: all of it, or only the parts the
-    // screen no longer holds as last shown.
-    void Show();
-    // Those parts (x, y from the bottom, width, height in the picture's
-    // pixels); false when the whole picture is to be shown.
-    bool ShowParts(std::vector<Vector4<int>>& parts) const;
 
     CRefPtr<CTexture> m_texture;
-    Vector2<int> m_size{0, 0};
-    // This frame's rim left out of the picture (see HiddenInset).
-    int m_inset = 0;
-    CQuadList m_quad;
-    // The parts of the picture shown this frame, when not all of it.
-    CQuadList m_parts;
-    int64_t m_pixelsShown = 0;
-    // Where and how the picture was last shown: while that holds and the
-    // back buffer is kept, the screen still shows it wherever nothing was
-    // drawn since.
-    bool m_shownValid = false;
-    Vector4<int> m_shownPort{0, 0, 0, 0};
-    Vector4<float> m_shownView{0.0f, 0.0f, 0.0f, 0.0f};
-    int m_shownInset = 0;
-    // What of the picture was drawn afresh this frame: nothing, m_areas,
-    // or all of it.
-    enum Rendered
-    {
-        kNoneRendered,
-        kAreasRendered,
-        kWholeRendered,
-    };
-    Rendered m_rendered = kNoneRendered;
-    Key m_drawn;
-    Key m_previous;
+    // The picture's size and this frame's rim left out (see HiddenInset).
+    CBackdropPixels m_pixels;
+    CBackdropShow m_show;
+    // What of the picture was drawn afresh this frame.
+    CBackdropShow::Rendered m_rendered = CBackdropShow::kNoneRendered;
+    CBackdropKey m_drawn;
+    CBackdropKey m_previous;
     bool m_valid = false;
     // What the last frame did: showed the kept picture as it was, drew it
     // afresh first, or drew the layers themselves.
@@ -221,39 +234,12 @@ private:
     int m_renders = 0;
     int64_t m_pixelsDrawn = 0;
     std::vector<Vector4<int>> m_areas;
-    // The slices of the picture still to be drawn again, one a frame;
-    // whether they hold an overlay that is not laid live meanwhile (the
-    // lower half of one being taken in); how many frames in a row they
-    // waited for a live overlay.
-    std::vector<Vector4<int>> m_pending;
-    bool m_pendingOverlay = false;
-    int m_deferred = 0;
+    CBackdropSlices m_slices;
     // See GetOverlayClip; empty but in the frame that sets it.
     Vector4<int> m_overlayClip{0, 0, 0, 0};
-    // The overlay recorded last frame, for how many frames in a row it has
-    // been the same, and whether this frame's picture keeps it.
-    std::vector<float> m_overlay;
-    std::vector<CDrawRecording::Piece> m_overlayPieces;
-    bool m_overlayRepeatable = false;
-    int m_overlayStill = 0;
-    bool m_overlayKept = false;
-    // The costly part of the overlay last recorded, with the layer unmoved.
-    Vector4<float> m_costly{0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_costlyKnown = false;
-    // Where the kept overlay lies, at the layer's place unmoved, when that
-    // is known (see CDrawRecording::GetExtent).
-    Vector4<float> m_keptOverlayExtent{0.0f, 0.0f, 0.0f, 0.0f};
-    bool m_keptOverlayBounded = false;
-    // The picture as it would be without the kept overlay, where that lies
-    // (m_underArea) and a margin around (its part of the picture from
-    // m_underAt up, see UnderCover): copied as the overlay goes in and
-    // again wherever the layers are drawn afresh there, put back as it
-    // comes out or under a part of it laid live.
-    CRefPtr<CTexture> m_under;
-    CQuadList m_underQuad;
-    Vector4<int> m_underArea{0, 0, 0, 0};
-    Vector2<int> m_underAt{0, 0};
-    bool m_underValid = false;
+    // The overlay recorded this frame, and whether the picture keeps it.
+    CBackdropOverlay m_overlay;
+    CBackdropUnder m_under;
     // Where the overlay laid live over the picture may differ from the one
     // it holds (see GrowPatch), in the picture's pixels; empty when
     // nowhere. The part folded into the picture this frame.
