@@ -12,9 +12,11 @@ helper="$build/tests/x11_helper"
 home="$(mktemp -d)"
 pid=""
 xserver=""
+watchdog=""
 cleanup() {
   [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
+  [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -26,6 +28,17 @@ fail() {
   [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
   exit 1
 }
+# A test that overruns fails by itself a little before ctest would stop it
+# without a word (FROG_TEST_TIMEOUT, the test's limit in ctest), saying what
+# it was waiting for. The timer's own output goes nowhere: a process left
+# holding the test's output would keep ctest waiting for it.
+waiting_for="nothing yet"
+overrun=$((${FROG_TEST_TIMEOUT:-300} - 20))
+trap 'fail "still running after $overrun s; the last wait was for $waiting_for"' USR1
+( trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+  sleep "$overrun" & nap=$!
+  wait "$nap" && kill -USR1 $$ ) >/dev/null 2>&1 &
+watchdog=$!
 # A screen of this test's own: tests run side by side, and with no window
 # manager one test's window would cover another's and spoil its screenshots.
 # The server picks a free display itself (-displayfd), so no two tests race for
@@ -44,6 +57,22 @@ sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/t
 grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
+# Waits until a command (the arguments after the first two) succeeds, trying
+# it again every tenth of a second: $1 seconds at most, by the clock, however
+# slowly a loaded machine runs each try. Fails saying that it waited for $2
+# when the time is up, or when the game in $pid ends first.
+wait_for() {
+  local limit="$1" what="$2" end
+  shift 2
+  end=$((SECONDS + limit))
+  waiting_for=$what
+  until "$@"; do
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while the test waited for $what"
+    [ "$SECONDS" -lt "$end" ] || fail "waited $limit s for $what"
+    sleep 0.1
+  done
+}
+
 # Starts the game from $home with the given arguments (by default left of the
 # other tests' windows and above the one low on the screen), and waits (a
 # minute at most) for its window: sets pid, window, width and height.
@@ -56,12 +85,13 @@ start_game() {
   height=${size#*x}
 }
 
-# Presses F11 (the mouse must be over the window) and waits (20 s at most)
-# until the window titled $title is $1 (WxH): sets window, width and height.
+# Presses F11 (the mouse must be over the window) and waits (a minute at
+# most) until the window titled $title is $1 (WxH): sets window, width and
+# height.
 press_f11_for() {
-  local size=""
+  local size="" end=$((SECONDS + 60))
   xdotool key F11
-  for _ in $(seq 100); do
+  while [ "$SECONDS" -lt "$end" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
     window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
     sleep 0.2
@@ -102,22 +132,17 @@ start_first_puzzle() {
 
 # Waits (a minute at most) until the program in $pid has stopped itself;
 # fails if it ends first.
+stopped() { [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
 wait_until_stopped() {
-  for _ in $(seq 600); do
-    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
-    sleep 0.1
-  done
+  wait_for 60 "the program to stop itself on its first loading frame" stopped
 }
 
 # Waits (a minute at most) for the program in $pid to end, failing with the
 # given message if it does not; its exit status is left in $status.
 wait_until_ended() {
-  for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1"
+  local end=$((SECONDS + 60))
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1 (waited 60 s for it to end)"
   wait "$pid"
   status=$?
   pid=""
@@ -174,13 +199,9 @@ wait_for_loop_below_board() {
   wait_for_clear_at $((height * 13 / 15))
 }
 # The same at the middle of the window's row $1.
+clear_at() { [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ]; }
 wait_for_clear_at() {
-  for _ in $(seq 600); do
-    [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the frame loop never drew a frame"
+  wait_for 60 "the frame loop's clear colour at ($((width / 2)), $1)" clear_at "$1"
 }
 
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
@@ -283,17 +304,16 @@ drag_first_foot() {
 # Waits (a minute at most) until the pond's water (or, where the pond ends,
 # the frame's clear colour) shows below the board: the game is past its
 # loading screen.
+water_at() {
+  local c r g b
+  c=$("$helper" pixel "$window" "$1" "$2" 2>/dev/null) || return 1
+  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+  [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }
+}
 wait_for_pond() {
-  local wx wy c r g b
+  local wx wy
   read -r wx wy < <(pixel_of 3.5 9.8)
-  for _ in $(seq 600); do
-    c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
-    r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
-    { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && return
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the pond never showed"
+  wait_for 60 "the pond's water below the board, at ($wx, $wy)" water_at "$wx" "$wy"
 }
 
 # Drags with the real pointer from window pixel ($1, $2) across to x = $3.
@@ -314,10 +334,5 @@ score_card_up() {
 }
 # Waits (a minute at most) until the score card shows.
 wait_for_score_card() {
-  for _ in $(seq 600); do
-    score_card_up && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the score card never showed"
+  wait_for 60 "the score card's pale menu button" score_card_up
 }
