@@ -14,7 +14,14 @@ pid=""
 xserver=""
 watchdog=""
 cleanup() {
-  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null; then
+    # A game still loading hears the request only once it has loaded, which
+    # on a busy machine takes minutes, and with its X server gone it draws on
+    # all the same: left, it would take the processor from the tests after
+    # this one (a retry among them).
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+  fi
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
   [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
   rm -rf "$home"
@@ -74,12 +81,12 @@ wait_for() {
 }
 
 # Starts the game from $home with the given arguments (by default left of the
-# other tests' windows and above the one low on the screen), and waits (a
-# minute at most) for its window: sets pid, window, width and height.
+# other tests' windows and above the one low on the screen), and waits (two
+# minutes at most) for its window: sets pid, window, width and height.
 start_game() {
   FROGPOND_HOME="$home" "$exe" "${@:-position=0,40}" >"$home/out" 2>"$home/err" &
   pid=$!
-  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+  window=$("$helper" find "$title" 120000) || fail "no window titled $title (waited 120 s)"
   size=$("$helper" size "$window") || fail "cannot read the window"
   width=${size%x*}
   height=${size#*x}
@@ -130,11 +137,11 @@ start_first_puzzle() {
   start_game "$@"
 }
 
-# Waits (a minute at most) until the program in $pid has stopped itself;
+# Waits (two minutes at most) until the program in $pid has stopped itself;
 # fails if it ends first.
 stopped() { [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
 wait_until_stopped() {
-  wait_for 60 "the program to stop itself on its first loading frame" stopped
+  wait_for 120 "the program to stop itself on its first loading frame" stopped
 }
 
 # Waits (a minute at most) for the program in $pid to end, failing with the
@@ -192,7 +199,7 @@ read_move() {
   to_y=${2:$((6 - 2 * foot)):1}
 }
 
-# Waits (a minute at most) until the frame loop shows the clear colour in the
+# Waits (two minutes at most) until the frame loop shows the clear colour in the
 # margin between the board and the border below it, for the game in $pid
 # with its window $window of $width by $height.
 wait_for_loop_below_board() {
@@ -201,7 +208,7 @@ wait_for_loop_below_board() {
 # The same at the middle of the window's row $1.
 clear_at() { [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ]; }
 wait_for_clear_at() {
-  wait_for 60 "the frame loop's clear colour at ($((width / 2)), $1)" clear_at "$1"
+  wait_for 120 "the frame loop's clear colour at ($((width / 2)), $1)" clear_at "$1"
 }
 
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
@@ -301,7 +308,7 @@ drag_first_foot() {
   moves_changed || echo "the drag of foot $foot showed no move"
 }
 
-# Waits (a minute at most) until the pond's water (or, where the pond ends,
+# Waits (two minutes at most) until the pond's water (or, where the pond ends,
 # the frame's clear colour) shows below the board: the game is past its
 # loading screen.
 water_at() {
@@ -313,7 +320,7 @@ water_at() {
 wait_for_pond() {
   local wx wy
   read -r wx wy < <(pixel_of 3.5 9.8)
-  wait_for 60 "the pond's water below the board, at ($wx, $wy)" water_at "$wx" "$wy"
+  wait_for 120 "the pond's water below the board, at ($wx, $wy)" water_at "$wx" "$wy"
 }
 
 # Drags with the real pointer from window pixel ($1, $2) across to x = $3.
@@ -332,7 +339,7 @@ score_card_up() {
   c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
     [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ]
 }
-# Waits (a minute at most) until the score card shows.
+# Waits (two minutes at most) until the score card shows.
 wait_for_score_card() {
-  wait_for 60 "the score card's pale menu button" score_card_up
+  wait_for 120 "the score card's pale menu button" score_card_up
 }
