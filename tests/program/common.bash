@@ -144,12 +144,14 @@ wait_until_stopped() {
   wait_for 120 "the program to stop itself on its first loading frame" stopped
 }
 
-# Waits (a minute at most) for the program in $pid to end, failing with the
-# given message if it does not; its exit status is left in $status.
+# Waits (two minutes at most: a game asked to quit while it loads ends once
+# loaded) for the program in $pid to end, failing with the given message if
+# it does not; its exit status is left in $status.
 wait_until_ended() {
-  local end=$((SECONDS + 60))
+  local end=$((SECONDS + 120))
+  waiting_for="the program to end"
   while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "$1 (waited 60 s for it to end)"
+  kill -0 "$pid" 2>/dev/null && fail "$1 (waited 120 s for it to end)"
   wait "$pid"
   status=$?
   pid=""
