@@ -35,12 +35,12 @@ fail() {
   [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
   exit 1
 }
-# A test that overruns fails by itself a little before ctest would stop it
-# without a word (FROG_TEST_TIMEOUT, the test's limit in ctest), saying what
-# it was waiting for. The timer's own output goes nowhere: a process left
+# A test that overruns fails by itself before ctest would stop it without a
+# word (FROG_TEST_TIMEOUT, the test's limit in ctest), saying what it was
+# waiting for, with time left to end its game and X server. The timer's own output goes nowhere: a process left
 # holding the test's output would keep ctest waiting for it.
 waiting_for="nothing yet"
-overrun=$((${FROG_TEST_TIMEOUT:-300} - 20))
+overrun=$((${FROG_TEST_TIMEOUT:-300} * 85 / 100))
 trap 'fail "still running after $overrun s; the last wait was for $waiting_for"' USR1
 ( trap 'kill "$nap" 2>/dev/null; exit 0' TERM
   sleep "$overrun" & nap=$!
