@@ -12,7 +12,6 @@ helper="$build/tests/x11_helper"
 home="$(mktemp -d)"
 pid=""
 xserver=""
-watchdog=""
 cleanup() {
   if [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null; then
     # A game still loading hears the request only once it has loaded, which
@@ -23,7 +22,6 @@ cleanup() {
     kill -KILL "$pid" 2>/dev/null
   fi
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
-  [ -n "$watchdog" ] && kill "$watchdog" 2>/dev/null
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -37,15 +35,11 @@ fail() {
 }
 # A test that overruns fails by itself before ctest would stop it without a
 # word (FROG_TEST_TIMEOUT, the test's limit in ctest), saying what it was
-# waiting for, with time left to end its game and X server. The timer's own output goes nowhere: a process left
-# holding the test's output would keep ctest waiting for it.
+# waiting for, with time left to end its game and X server: every shared wait
+# asks in_time as it goes.
 waiting_for="nothing yet"
 overrun=$((${FROG_TEST_TIMEOUT:-300} * 85 / 100))
-trap 'fail "still running after $overrun s; the last wait was for $waiting_for"' USR1
-( trap 'kill "$nap" 2>/dev/null; exit 0' TERM
-  sleep "$overrun" & nap=$!
-  wait "$nap" && kill -USR1 $$ ) >/dev/null 2>&1 &
-watchdog=$!
+in_time() { [ "$SECONDS" -lt "$overrun" ] || fail "still running after $SECONDS s, waiting for $waiting_for"; }
 # A screen of this test's own: tests run side by side, and with no window
 # manager one test's window would cover another's and spoil its screenshots.
 # The server picks a free display itself (-displayfd), so no two tests race for
@@ -74,6 +68,7 @@ wait_for() {
   end=$((SECONDS + limit))
   waiting_for=$what
   until "$@"; do
+    in_time
     [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while the test waited for $what"
     [ "$SECONDS" -lt "$end" ] || fail "waited $limit s for $what"
     sleep 0.1
@@ -98,7 +93,9 @@ start_game() {
 press_f11_for() {
   local size="" end=$((SECONDS + 60))
   xdotool key F11
+  waiting_for="the window at $1 after F11"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
     window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
     sleep 0.2
@@ -150,7 +147,7 @@ wait_until_stopped() {
 wait_until_ended() {
   local end=$((SECONDS + 120))
   waiting_for="the program to end"
-  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do in_time; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "$1 (waited 120 s for it to end)"
   wait "$pid"
   status=$?
@@ -271,7 +268,9 @@ changed_since() {
 # -lt); returns 1 if it never does.
 until_look() {
   local end=$((SECONDS + 30))
+  waiting_for="the look of $1 to change ($2 $3 pixels)"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.2
@@ -296,7 +295,9 @@ moves_settled() {
   local end=$((SECONDS + 30))
   wait_for_score_card
   moves_kept
+  waiting_for="the moves figure to hold still"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     sleep 0.5
     [ "$(changed moves $(moves_box))" -lt 10 ] && return 0
   done

@@ -41,6 +41,7 @@ wait_for_page() {
   local end=$((SECONDS + 60))
   waiting_for="a page over the $1 box: $2"
   until page_up "$1"; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
     [ "$SECONDS" -lt "$end" ] || fail "$2 (waited 60 s for a page over the $1 box)"
     sleep 0.2
@@ -50,7 +51,9 @@ wait_for_page() {
 page_comes() {
   local b end=$((SECONDS + $2))
   b=$("$1_box")
+  waiting_for="a page over the $1 box"
   while [ "$SECONDS" -le "$end" ]; do
+    in_time
     [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended while a page was awaited"
     sleep 0.2
@@ -62,6 +65,7 @@ wait_for_no_page() {
   local end=$((SECONDS + 60))
   waiting_for="no page over the $1 box: $2"
   until page_gone "$1"; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
     [ "$SECONDS" -lt "$end" ] || fail "$2 (waited 60 s for the $1 box to clear)"
     sleep 0.2
@@ -76,7 +80,9 @@ wait_for_no_page() {
 tap_off_page() {
   local b gone end=$((SECONDS + 60)) next
   b=$("$1_box")
+  waiting_for="no page over the $1 box after taps: $5"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     tap "$2" "$3"
     next=$((SECONDS + $4))
     while [ "$SECONDS" -lt "$next" ]; do
@@ -94,7 +100,9 @@ tap_off_page() {
 tap_for_page() {
   local b end=$((SECONDS + 60)) next
   b=$(middle_box)
+  waiting_for="a page over the middle after taps: $3"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     tap "$1" "$2"
     next=$((SECONDS + 10))
     while [ "$SECONDS" -lt "$next" ]; do
@@ -133,6 +141,7 @@ wait_frames() {
   from=$(frames)
   waiting_for="$1 frames: $2"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     [ "$(frames)" -ge $((from + $1)) ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
     sleep 0.1
@@ -148,6 +157,7 @@ wait_still() {
   changed still "$@" >/dev/null
   waiting_for="the screen to come to rest in the box $*"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     sleep 0.3
     wait_frames 2 "the screen never came to rest"
     [ "$(changed still "$@")" -lt $(($(area "$@") / 20)) ] && return 0
@@ -226,6 +236,7 @@ saved_now() {
     "$helper" unmap "$window" || fail "cannot hide the window"
     end=$((SECONDS + 30 / hides))
     while [ "$SECONDS" -lt "$end" ]; do
+      in_time
       [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
       sleep 0.1
     done
