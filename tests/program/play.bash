@@ -130,10 +130,12 @@ read_page() {
 # however slowly a loaded machine lets it draw.
 start_playing() {
   FROGPOND_TIMING=1 start_game "$@"
-  wait_frames 1 "the frame loop never ran"
+  # Loading takes the longest of all on a busy machine.
+  wait_for 120 "the frame loop's first frame" loop_ran
   xdotool windowraise "$window"
 }
 frames() { grep -c '^frogpond-timing: frame ' "$home/err"; }
+loop_ran() { grep -q '^frogpond-timing: loop-frame' "$home/err"; }
 # Waits (a minute at most) until the game has drawn $1 more frames; fails
 # with $2.
 wait_frames() {
