@@ -31,7 +31,7 @@ wait_for_score_card
 # game's clock steps a tenth of a second a frame at most, so a slow game
 # is past it only after sixty frames.
 while [ $((SECONDS - won)) -le 6 ]; do sleep 0.5; done
-[ "$(frames)" -ge $((won_frames + 60)) ] || wait_frames $((won_frames + 60 - $(frames))) "the game stopped drawing on the second puzzle"
+while [ "$(frames)" -lt $((won_frames + 60)) ]; do wait_frames 10 "the game stopped drawing on the second puzzle"; done
 wait_frames 10 "the game stopped drawing on the second puzzle"
 shot second_puzzle
 step "${second[0]}" "${second[1]}" || fail "the second puzzle's first drag made no move"
