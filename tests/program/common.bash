@@ -20,6 +20,7 @@ cleanup() {
     # this one (a retry among them).
     for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   fi
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
   rm -rf "$home"
