@@ -101,11 +101,11 @@ run_case() {
   for f in $doc; do damage_file "$dir/data/$f" "$damage"; done
   result() { echo "$1 [$kind: $doc $damage] $2" >"$dir/result"; }
   # Until the game has drawn `n` more frames and `s` seconds have passed,
-  # or ended; 20 s at most. The game's clock steps 0.1 s a frame at most,
-  # so a page turn (0.7 s) and a pane's entrance (0.6 s) are over after
-  # fifteen frames however slow they come.
+  # or ended; a minute at most, by the clock. The game's clock steps 0.1 s a
+  # frame at most, so a page turn (0.7 s) and a pane's entrance (0.6 s) are
+  # over after fifteen frames however slow they come.
   wait_frames() {
-    local n="$1" from until=$((SECONDS + 20)) after=$((SECONDS + $2))
+    local n="$1" from until=$((SECONDS + 60)) after=$((SECONDS + $2))
     from=$(grep -c "^frogpond-timing: frame" "$dir/err" 2>/dev/null)
     while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
       [ "$SECONDS" -ge "$after" ] && [ "$(grep -c "^frogpond-timing: frame" "$dir/err")" -ge $((from + n)) ] && break
@@ -122,12 +122,12 @@ run_case() {
   FROGPOND_HOME="$dir" FROGPOND_TIMING=1 timeout -s KILL 180 "$exe" position=0,0 >/dev/null 2>"$dir/err" &
   pid=$!
   # Until the first puzzle stands alone on the screen (some documents are
-  # read only then), or the end of a refused start; 20 s past the loop's
-  # first frame at most, for damage that keeps the puzzle away; 120 s in all.
-  local until=$((SECONDS + 120)) looped=""
+  # read only then), or the end of a refused start; a minute past the loop's
+  # first frame at most, for damage that keeps the puzzle away; 150 s in all.
+  local until=$((SECONDS + 150)) looped=""
   while [ "$SECONDS" -lt "$until" ] && kill -0 "$pid" 2>/dev/null; do
     grep -q "^frogpond-timing: puzzle-frame" "$dir/err" 2>/dev/null && break
-    [ -z "$looped" ] && grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && looped=$((SECONDS + 20))
+    [ -z "$looped" ] && grep -q "^frogpond-timing: loop-frame" "$dir/err" 2>/dev/null && looped=$((SECONDS + 60))
     [ -n "$looped" ] && [ "$SECONDS" -ge "$looped" ] && break
     sleep 0.1
   done

@@ -14,8 +14,11 @@ expect_refusal() {
   rm -rf "$home/data" "$home/preferences.xml"
   cp -r "$pristine/data" "$home/data"
   (cd "$home/data" && eval "$damage")
-  FROGPOND_HOME="$home" timeout 120 "$exe" position=660,0 >"$home/out" 2>"$home/err"
-  local status=$?
+  # Watched from here rather than waited on: a game that does not end is
+  # said, and ended, by the test.
+  FROGPOND_HOME="$home" "$exe" position=660,0 >"$home/out" 2>"$home/err" &
+  pid=$!
+  wait_until_ended "$damage: the game did not end"
   [ "$status" -eq 1 ] || fail "$damage: expected status 1, got $status"
   [ "$(wc -l <"$home/err")" -eq 1 ] || fail "$damage: expected one line on stderr"
   [ "$(cat "$home/err")" = "frogpond: cannot start: $line" ] || fail "$damage: unexpected line"

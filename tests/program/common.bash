@@ -13,7 +13,15 @@ home="$(mktemp -d)"
 pid=""
 xserver=""
 cleanup() {
-  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null; then
+    # A game still loading hears the request only once it has loaded, which
+    # on a busy machine takes minutes, and with its X server gone it draws on
+    # all the same: left, it would take the processor from the tests after
+    # this one (a retry among them).
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
   [ -n "$xserver" ] && kill "$xserver" 2>/dev/null
   rm -rf "$home"
 }
@@ -26,6 +34,13 @@ fail() {
   [ -s "$home/err" ] && { echo "stderr:"; grep -v '^frogpond-timing: ' "$home/err" | head -40; }
   exit 1
 }
+# A test that overruns fails by itself before ctest would stop it without a
+# word (FROG_TEST_TIMEOUT, the test's limit in ctest), saying what it was
+# waiting for, with time left to end its game and X server: every shared wait
+# asks in_time as it goes.
+waiting_for="nothing yet"
+overrun=$((${FROG_TEST_TIMEOUT:-300} * 85 / 100))
+in_time() { [ "$SECONDS" -lt "$overrun" ] || fail "still running after $SECONDS s, waiting for $waiting_for"; }
 # A screen of this test's own: tests run side by side, and with no window
 # manager one test's window would cover another's and spoil its screenshots.
 # The server picks a free display itself (-displayfd), so no two tests race for
@@ -44,24 +59,44 @@ sed -i "s|<app_name>[^<]*</app_name>|<app_name>$title</app_name>|" "$home/data/t
 grep -q "$title" "$home/data/text.xml" || fail "cannot set the window title"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY (run under xvfb-run)"
 
+# Waits until a command (the arguments after the first two) succeeds, trying
+# it again every tenth of a second: $1 seconds at most, by the clock, however
+# slowly a loaded machine runs each try. Fails saying that it waited for $2
+# when the time is up, or when the game in $pid ends first.
+wait_for() {
+  local limit="$1" what="$2" end
+  shift 2
+  end=$((SECONDS + limit))
+  waiting_for=$what
+  until "$@"; do
+    in_time
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "the program ended while the test waited for $what"
+    [ "$SECONDS" -lt "$end" ] || fail "waited $limit s for $what"
+    sleep 0.1
+  done
+}
+
 # Starts the game from $home with the given arguments (by default left of the
-# other tests' windows and above the one low on the screen), and waits (a
-# minute at most) for its window: sets pid, window, width and height.
+# other tests' windows and above the one low on the screen), and waits (two
+# minutes at most) for its window: sets pid, window, width and height.
 start_game() {
   FROGPOND_HOME="$home" "$exe" "${@:-position=0,40}" >"$home/out" 2>"$home/err" &
   pid=$!
-  window=$("$helper" find "$title" 60000) || fail "no window titled $title"
+  window=$("$helper" find "$title" 120000) || fail "no window titled $title (waited 120 s)"
   size=$("$helper" size "$window") || fail "cannot read the window"
   width=${size%x*}
   height=${size#*x}
 }
 
-# Presses F11 (the mouse must be over the window) and waits (20 s at most)
-# until the window titled $title is $1 (WxH): sets window, width and height.
+# Presses F11 (the mouse must be over the window) and waits (a minute at
+# most) until the window titled $title is $1 (WxH): sets window, width and
+# height.
 press_f11_for() {
-  local size=""
+  local size="" end=$((SECONDS + 60))
   xdotool key F11
-  for _ in $(seq 100); do
+  waiting_for="the window at $1 after F11"
+  while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended after F11"
     window=$("$helper" find "$title" 2000) && size=$("$helper" size "$window") && [ "$size" = "$1" ] && break
     sleep 0.2
@@ -100,24 +135,21 @@ start_first_puzzle() {
   start_game "$@"
 }
 
-# Waits (a minute at most) until the program in $pid has stopped itself;
+# Waits (two minutes at most) until the program in $pid has stopped itself;
 # fails if it ends first.
+stopped() { [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
 wait_until_stopped() {
-  for _ in $(seq 600); do
-    [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = T ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
-    sleep 0.1
-  done
+  wait_for 120 "the program to stop itself on its first loading frame" stopped
 }
 
-# Waits (a minute at most) for the program in $pid to end, failing with the
-# given message if it does not; its exit status is left in $status.
+# Waits (two minutes at most: a game asked to quit while it loads ends once
+# loaded) for the program in $pid to end, failing with the given message if
+# it does not; its exit status is left in $status.
 wait_until_ended() {
-  for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$1"
+  local end=$((SECONDS + 120))
+  waiting_for="the program to end"
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do in_time; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$1 (waited 120 s for it to end)"
   wait "$pid"
   status=$?
   pid=""
@@ -167,20 +199,16 @@ read_move() {
   to_y=${2:$((6 - 2 * foot)):1}
 }
 
-# Waits (a minute at most) until the frame loop shows the clear colour in the
+# Waits (two minutes at most) until the frame loop shows the clear colour in the
 # margin between the board and the border below it, for the game in $pid
 # with its window $window of $width by $height.
 wait_for_loop_below_board() {
   wait_for_clear_at $((height * 13 / 15))
 }
 # The same at the middle of the window's row $1.
+clear_at() { [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ]; }
 wait_for_clear_at() {
-  for _ in $(seq 600); do
-    [ "$("$helper" pixel "$window" $((width / 2)) "$1" 2>/dev/null)" = 10202a ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the frame loop never drew a frame"
+  wait_for 120 "the frame loop's clear colour at ($((width / 2)), $1)" clear_at "$1"
 }
 
 # Board cells to window pixels: the view shows the cells -1.5..8.5 across and
@@ -241,7 +269,9 @@ changed_since() {
 # -lt); returns 1 if it never does.
 until_look() {
   local end=$((SECONDS + 30))
+  waiting_for="the look of $1 to change ($2 $3 pixels)"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     [ "$(changed_since "$1" $4 $5 $6 $7)" "$2" "$3" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.2
@@ -266,7 +296,9 @@ moves_settled() {
   local end=$((SECONDS + 30))
   wait_for_score_card
   moves_kept
+  waiting_for="the moves figure to hold still"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     sleep 0.5
     [ "$(changed moves $(moves_box))" -lt 10 ] && return 0
   done
@@ -280,20 +312,19 @@ drag_first_foot() {
   moves_changed || echo "the drag of foot $foot showed no move"
 }
 
-# Waits (a minute at most) until the pond's water (or, where the pond ends,
+# Waits (two minutes at most) until the pond's water (or, where the pond ends,
 # the frame's clear colour) shows below the board: the game is past its
 # loading screen.
+water_at() {
+  local c r g b
+  c=$("$helper" pixel "$window" "$1" "$2" 2>/dev/null) || return 1
+  r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
+  [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }
+}
 wait_for_pond() {
-  local wx wy c r g b
+  local wx wy
   read -r wx wy < <(pixel_of 3.5 9.8)
-  for _ in $(seq 600); do
-    c=$("$helper" pixel "$window" "$wx" "$wy" 2>/dev/null) || c=000000
-    r=$((16#${c:0:2})); g=$((16#${c:2:2})); b=$((16#${c:4:2}))
-    { [ "$c" = 10202a ] || { [ "$g" -gt $((r + 30)) ] && [ "$b" -gt $((r + 30)) ]; }; } && return
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the pond never showed"
+  wait_for 120 "the pond's water below the board, at ($wx, $wy)" water_at "$wx" "$wy"
 }
 
 # Drags with the real pointer from window pixel ($1, $2) across to x = $3.
@@ -312,12 +343,7 @@ score_card_up() {
   c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
     [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ]
 }
-# Waits (a minute at most) until the score card shows.
+# Waits (two minutes at most) until the score card shows.
 wait_for_score_card() {
-  for _ in $(seq 600); do
-    score_card_up && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its loop ran"
-    sleep 0.1
-  done
-  fail "the score card never showed"
+  wait_for 120 "the score card's pale menu button" score_card_up
 }

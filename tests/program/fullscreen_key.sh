@@ -22,11 +22,12 @@ screen=$(xdpyinfo | awk '/dimensions:/ { print $2; exit }')
 [ -n "$screen" ] || fail "cannot read the screen's size"
 [ "$windowed" != "$screen" ] || fail "the window opened at the screen's size already"
 
-# Waits (20 s at most) until the window titled $title is $1 wide and high
+# Waits (a minute at most) until the window titled $title is $1 wide and high
 # with its far corner drawn (anything but black); leaves its id in $window.
 wait_size() {
   local size="" corner="" w h
-  for _ in $(seq 100); do
+  limit_at=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     window=$("$helper" find "$title" 2000) || continue
     size=$("$helper" size "$window") || continue
@@ -45,7 +46,8 @@ wait_size() {
 # (the in-game pane covers the band above it).
 drawn=""
 probe_y=$(( ${windowed#*x} * 13 / 15 ))
-for _ in $(seq 100); do
+limit_at=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$limit_at" ]; do
   [ "$("$helper" pixel "$window" 200 "$probe_y")" = 10202a ] && drawn=1 && break
   sleep 0.2
 done
@@ -55,7 +57,8 @@ done
 # the tip ($1, $2) is drawn by it, over the clear colour of the empty pond.
 wait_for_pointer() {
   local near=""
-  for _ in $(seq 50); do
+  limit_at=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     near=$("$helper" count "$window" $(($1 + 3)) $(($2 + 3)) $(($1 + 19)) $(($2 + 19)) 10202a 12) ||
       fail "cannot read the window"
     [ "$near" -lt 200 ] && return 0

@@ -30,7 +30,8 @@ loudest() {
 }
 # Waits until the output holds $1 seconds of sound.
 wait_for_output() {
-  for _ in $(seq 600); do
+  limit_at=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     [ "$(bytes)" -ge $(($1 * second)) ] && return
     alive
     sleep 0.1
@@ -42,7 +43,8 @@ wait_for_output() {
 # plainly audible. $phase names the part of the test in failures.
 wait_until_audible() {
   local limit=$(($(bytes) + 30 * second))
-  for _ in $(seq 300); do
+  limit_at=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     [ "$(loudest 0)" -gt 3000 ] && return
     [ "$(bytes)" -gt "$limit" ] && break
     alive

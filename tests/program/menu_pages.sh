@@ -8,7 +8,9 @@
 # that names a folder.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-start_first_puzzle
+# Frames counted: the waits for a screen at rest follow the game's frames.
+FROGPOND_TIMING=1 start_first_puzzle
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 
 shot() {
   [ -n "${FROG_SHOTS:-}" ] && [ -d "$FROG_SHOTS" ] && "$helper" shot "$window" "$FROG_SHOTS/$1.ppm"
@@ -23,12 +25,13 @@ petal() {
   r=$((16#${c:0:2})) g=$((16#${c:2:2})) b=$((16#${c:4:2}))
   [ "$r" -gt 190 ] && [ "$g" -gt 180 ] && [ "$b" -gt 200 ] && [ $((b + 8)) -ge "$r" ]
 }
-# Waits until the pixel at board cell ($1, $2) is no longer the clear colour
-# and holds green in it: a page, not the bare background.
+# Waits (half a minute at most) until the pixel at board cell ($1, $2) is
+# no longer the clear colour and holds green in it: a page, not the bare
+# background.
 page_at() {
-  local x y c
+  local x y c end=$((SECONDS + 30))
   read -r x y < <(pixel_of "$1" "$2")
-  for _ in $(seq 100); do
+  while [ "$SECONDS" -lt "$end" ]; do
     c=$(colour "$x" "$y") || true
     if [ -n "$c" ] && [ "$c" != 10202a ] && [ $((16#${c:2:2})) -gt $((16#${c:0:2})) ]; then
       return 0
@@ -49,11 +52,11 @@ sunlit_band() {
   done
   [ "$warm" -ge 5 ]
 }
-# Within ten seconds, some pixel of the square of cells centred on ($1, $2),
-# $3 cells across, is a petal.
+# Within twenty seconds, some pixel of the square of cells centred on ($1,
+# $2), $3 cells across, is a petal.
 daisy_near() {
-  local dx dy x y
-  for _ in $(seq 20); do
+  local dx dy x y end=$((SECONDS + 20))
+  while [ "$SECONDS" -lt "$end" ]; do
     for dy in -4 -2 0 2 4; do
       for dx in -4 -2 0 2 4; do
         read -r x y < <(pixel_of "$(awk -v c="$1" -v d="$dx" -v s="$3" 'BEGIN { print c + d * s / 10 }')" \
@@ -70,7 +73,6 @@ wait_for_score_card
 # The score card's menu button.
 read -r cx cy < <(pixel_of 6.26 -2.05)
 xdotool windowraise "$window"
-sleep 1.5
 
 # The in-game menu, with a move made so the daisy has a score to show.
 read_first_move
@@ -82,27 +84,27 @@ xdotool key Escape
 page_at 3.5 -3.2 || fail "the in-game menu stands on the bare background above its card"
 page_at 3.5 10.2 || fail "the in-game menu stands on the bare background below its card"
 sunlit_band -3.2 && fail "the in-game menu stands on the win's page"
-sleep 1
+wait_still $(middle_box)
 shot ingame
 daisy_near 1.75 6.2 1 || fail "the in-game menu shows no daisy"
 
 # Back to the puzzle from a menu: "Back to the puzzle", then wait until the
 # page has turned away and the score card's pale menu button shows again.
 back_to_puzzle() {
-  local bx by i
+  local bx by next=0 end=$((SECONDS + 60))
   read -r bx by < <(pixel_of 3.5 1.6)
-  for i in $(seq 300); do
+  while [ "$SECONDS" -lt "$end" ]; do
     # Tapped again now and then: a tap while the page still turns is held.
-    [ $((i % 30)) -eq 1 ] && xdotool mousemove --window "$window" "$bx" "$by" click 1
+    [ "$SECONDS" -ge "$next" ] && { xdotool mousemove --window "$window" "$bx" "$by" click 1; next=$((SECONDS + 3)); }
     sleep 0.1
     score_card_up && return 0
   done
-  fail "the menu's page never turned back to the puzzle"
+  fail "the menu's page never turned back to the puzzle (waited 60 s for the score card)"
 }
 
-# The rest of the solution, dragged foot by foot.
+# The rest of the solution, dragged foot by foot, each move waited for on
+# the moves figure.
 back_to_puzzle
-sleep 1
 steps=$(sed -n 's|.*<step pose="\([0-7]\{8\}\)".*|\1|p' "$home/data/puzzle/puzzle1000.xml")
 previous=""
 n=0
@@ -111,9 +113,10 @@ for step in $steps; do
   if [ "$n" -gt 2 ]; then
     for k in 0 1 2 3; do
       if [ "${previous:$((6 - 2 * k)):2}" != "${step:$((6 - 2 * k)):2}" ]; then
+        moves_settled
         drag_cells "${previous:$((7 - 2 * k)):1}" "${previous:$((6 - 2 * k)):1}" \
           "${step:$((7 - 2 * k)):1}" "${step:$((6 - 2 * k)):1}"
-        sleep 2.5
+        moves_changed || fail "move $((n - 1)) of the solution made no move"
       fi
     done
   fi
@@ -124,29 +127,26 @@ done
 # turned back and the tap tried again.
 won=0
 for _ in $(seq 8); do
-  sleep 2
+  moves_settled
   xdotool mousemove --window "$window" "$cx" "$cy" click 1
-  for _ in $(seq 40); do
-    sleep 0.2
-    sunlit_band -3.2 && { won=1; break; }
-  done
-  [ "$won" -eq 1 ] && break
+  wait_for_page middle "the score card's menu turned to no page"
+  wait_still $(middle_box)
+  sunlit_band -3.2 && { won=1; break; }
   back_to_puzzle
 done
 [ "$won" -eq 1 ] || fail "no win menu: the page is not the sunlit one"
 page_at 3.5 10.2 || fail "the win menu stands on the bare background below its card"
-sleep 1
 shot wingame
 daisy_near 1.85 6.5 1 || fail "the win menu shows no daisy"
 
 # Back to the pond, and the card of the tenth pad.
 read -r lx ly < <(pixel_of 3.5 4.8)
-xdotool mousemove --window "$window" "$lx" "$ly" click 1
-sleep 4
+tap_off_page middle "$lx" "$ly" 10 "\"Back to the pond\" left the win menu up"
+inner="$((width / 10)) $((height / 10)) $((width * 9 / 10)) $((height * 9 / 10))"
+wait_still $inner
 shot pond
 read -r px py < <(pixel_of 4.225 -0.05)
-xdotool mousemove --window "$window" "$px" "$py" click 1
-sleep 1.5
+tap_for_page "$px" "$py" "the tenth pad opened no card"
 page_at 3.5 -3.2 || fail "the puzzle's card stands on the bare background"
 shot puzzlecard
 

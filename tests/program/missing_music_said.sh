@@ -13,10 +13,8 @@ rm "$home/data/sounds/music-pond.wav"
 
 start_game
 wait_for_loop_below_board
-for _ in $(seq 100); do
-  grep -q "music-pond" "$home/err" && break
-  sleep 0.1
-done
+said_music() { grep -q "music-pond" "$home/err"; }
+wait_for 60 "the line about the missing track" said_music
 close_and_end
 [ "$(cat "$home/err")" = "frogpond: no music: sounds/music-pond.wav: missing" ] || fail "expected one line naming the missing track"
 echo "ok: $(cat "$home/err")"

@@ -7,8 +7,12 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/data"
 
-FROGPOND_HOME="$home" "$exe" >"$home/out" 2>"$home/err"
+# A game that waited for ever instead would hold the test to ctest's limit.
+FROGPOND_HOME="$home" timeout 120 "$exe" >"$home/out" 2>"$home/err"
 status=$?
+if [ "$status" -eq 124 ]; then
+  echo "the game had not ended after 120 s"; exit 1
+fi
 if [ "$status" -eq 0 ]; then
   echo "expected a non-zero status, got 0"; exit 1
 fi

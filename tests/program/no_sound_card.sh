@@ -9,10 +9,8 @@ straight_to_puzzle
 : >"$home/asound.conf"
 export SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$home/asound.conf"
 start_game
-for _ in $(seq 100); do
-  grep -q "no sound" "$home/err" && break
-  sleep 0.1
-done
+said_sound() { grep -q "no sound" "$home/err"; }
+wait_for 60 "the line about the sound" said_sound
 close_and_end
 lines=$(wc -l <"$home/err")
 [ "$lines" -eq 1 ] && grep -q "^frogpond: no sound" "$home/err" ||

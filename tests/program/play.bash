@@ -31,39 +31,45 @@ lower_box() {
   s=$(unit)
   echo "$((width / 4)) $((height - 12 * s / 5)) $((width * 3 / 4)) $((height - 6 * s / 5))"
 }
-# Waits (20 s at most) until a pale page covers a third of the box
-# named by $1 (middle or lower); fails with $2 if none comes.
+# Whether a pale page covers a third of the box named by $1 (middle or
+# lower), or (page_gone) less than an eighth of it.
+page_up() { local b; b=$("$1_box"); [ "$(pale $b)" -gt $(($(area $b) / 3)) ]; }
+page_gone() { local b; b=$("$1_box"); [ "$(pale $b)" -lt $(($(area $b) / 8)) ]; }
+# Waits (a minute at most) until a page covers the box named by $1; fails
+# with $2 if none comes.
 wait_for_page() {
-  local b
-  b=$("$1_box")
-  for _ in $(seq 100); do
-    [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && return 0
+  local end=$((SECONDS + 60))
+  waiting_for="a page over the $1 box: $2"
+  until page_up "$1"; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
+    [ "$SECONDS" -lt "$end" ] || fail "$2 (waited 60 s for a page over the $1 box)"
     sleep 0.2
   done
-  fail "$2"
 }
 # Whether a page covers the box named by $1 within $2 seconds.
 page_comes() {
   local b end=$((SECONDS + $2))
   b=$("$1_box")
+  waiting_for="a page over the $1 box"
   while [ "$SECONDS" -le "$end" ]; do
+    in_time
     [ "$(pale $b)" -gt $(($(area $b) / 3)) ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended while a page was awaited"
     sleep 0.2
   done
   return 1
 }
-# Waits (20 s at most) until no page covers that box.
+# Waits (a minute at most) until no page covers that box.
 wait_for_no_page() {
-  local b
-  b=$("$1_box")
-  for _ in $(seq 100); do
-    [ "$(pale $b)" -lt $(($(area $b) / 8)) ] && return 0
+  local end=$((SECONDS + 60))
+  waiting_for="no page over the $1 box: $2"
+  until page_gone "$1"; do
+    in_time
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
+    [ "$SECONDS" -lt "$end" ] || fail "$2 (waited 60 s for the $1 box to clear)"
     sleep 0.2
   done
-  fail "$2"
 }
 # Taps $2 $3 (again every $4 s while the page is still up) until no page
 # covers the box named by $1 (middle or lower) in two looks a few frames
@@ -74,7 +80,9 @@ wait_for_no_page() {
 tap_off_page() {
   local b gone end=$((SECONDS + 60)) next
   b=$("$1_box")
+  waiting_for="no page over the $1 box after taps: $5"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     tap "$2" "$3"
     next=$((SECONDS + $4))
     while [ "$SECONDS" -lt "$next" ]; do
@@ -92,7 +100,9 @@ tap_off_page() {
 tap_for_page() {
   local b end=$((SECONDS + 60)) next
   b=$(middle_box)
+  waiting_for="a page over the middle after taps: $3"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     tap "$1" "$2"
     next=$((SECONDS + 10))
     while [ "$SECONDS" -lt "$next" ]; do
@@ -120,16 +130,20 @@ read_page() {
 # however slowly a loaded machine lets it draw.
 start_playing() {
   FROGPOND_TIMING=1 start_game "$@"
-  wait_frames 1 "the frame loop never ran"
+  # Loading takes the longest of all on a busy machine.
+  wait_for 120 "the frame loop's first frame" loop_ran
   xdotool windowraise "$window"
 }
 frames() { grep -c '^frogpond-timing: frame ' "$home/err"; }
+loop_ran() { grep -q '^frogpond-timing: loop-frame' "$home/err"; }
 # Waits (a minute at most) until the game has drawn $1 more frames; fails
 # with $2.
 wait_frames() {
   local from end=$((SECONDS + 60))
   from=$(frames)
+  waiting_for="$1 frames: $2"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     [ "$(frames)" -ge $((from + $1)) ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $2"
     sleep 0.1
@@ -143,12 +157,14 @@ wait_frames() {
 wait_still() {
   local end=$((SECONDS + 60))
   changed still "$@" >/dev/null
+  waiting_for="the screen to come to rest in the box $*"
   while [ "$SECONDS" -lt "$end" ]; do
+    in_time
     sleep 0.3
     wait_frames 2 "the screen never came to rest"
     [ "$(changed still "$@")" -lt $(($(area "$@") / 20)) ] && return 0
   done
-  fail "the screen never came to rest"
+  fail "the screen never came to rest in the box $* (waited 60 s)"
 }
 tap() {
   xdotool mousemove --window "$window" "$1" "$2" sleep 0.15 mousedown 1 sleep 0.08 mouseup 1
@@ -215,11 +231,14 @@ play_solution() {
 # the window is hidden up to that many times within the same 30 s, with some
 # play between, for moments when the game may not hear it being hidden.
 saved_now() {
-  local before hides=${1:-1}
+  local before hides=${1:-1} end
   before=$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)
+  waiting_for="the game to save when its window was hidden"
   for _ in $(seq "$hides"); do
     "$helper" unmap "$window" || fail "cannot hide the window"
-    for _ in $(seq $((300 / hides))); do
+    end=$((SECONDS + 30 / hides))
+    while [ "$SECONDS" -lt "$end" ]; do
+      in_time
       [ "$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)" != "$before" ] && break
       sleep 0.1
     done

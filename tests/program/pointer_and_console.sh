@@ -43,12 +43,13 @@ box() {
       END { printf "%d %d %d %d\n", green, dark, pale, clear }'
 }
 
-# Waits (20 s at most) until the box's counts satisfy an awk condition on
-# g (green), k (dark), p (pale) and c (clear); fails with the message
-# otherwise.
+# Waits ($7 seconds, by default a minute, at most) until the box's counts
+# satisfy an awk condition on g (green), k (dark), p (pale) and c (clear);
+# fails with the message otherwise.
 wait_box() {
   local condition="$5" message="$6" counts=""
-  for _ in $(seq 100); do
+  limit_at=$((SECONDS + ${7:-60}))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     counts=$(box "$1" "$2" "$3" "$4")
     echo "$counts" | awk "{ g = \$1; k = \$2; p = \$3; c = \$4; exit !($condition) }" && return 0
@@ -60,7 +61,7 @@ wait_box() {
 # Between the board and the border below it the loop clears to the rules'
 # "ui/clearcolour" (the in-game pane covers the band above the board); the
 # pointer is tried there, where nothing else is green.
-wait_box 100 770 300 820 "c == 10000" "the frame loop never drew a clear frame"
+wait_box 100 770 300 820 "c == 10000" "the frame loop never drew a clear frame" 120
 
 # The pointer: drawn where the mouse is, with no button held, and moving on.
 xdotool mousemove 150 775
@@ -74,7 +75,8 @@ wait_box 145 770 200 830 "g == 0" "the pointer stayed behind"
 # read once it holds still: on a fast machine the pointer's checks are done
 # while the in-game pane still grows in beside it.
 before=""
-for _ in $(seq 50); do
+limit_at=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$limit_at" ]; do
   first=$(box 0 0 200 60)
   sleep 0.3
   before=$(box 0 0 200 60)

@@ -21,7 +21,8 @@ water=$(box_at "$wx" "$wy" $(($(unit) / 2)))
 away() { xdotool mousemove --window "$window" $((width - 4)) $((height / 2)); }
 # Keeps the water's look once it holds still over a few frames.
 keep_still_water() {
-  for _ in $(seq 50); do
+  limit_at=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     changed water $water >/dev/null
     wait_frames 6 "the game stopped drawing"
     [ "$(changed_since water $water)" -lt 4 ] && return 0

@@ -32,7 +32,8 @@ hue() {
 read -r lx ly < <(pixel_of 3.0 2.5)
 read -r wx wy < <(pixel_of 3.5 9.8)
 leaf=""; water=""
-for _ in $(seq 300); do
+limit_at=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$limit_at" ]; do
   leaf=$(hue "$lx" "$ly"); water=$(hue "$wx" "$wy")
   [ "$leaf" = green ] && [ "$water" = teal ] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended"

@@ -18,19 +18,20 @@ start_first_puzzle_playing
 play_solution puzzle1000
 # The game stores a win at once; Escape before it has taken the last move
 # (a figure that throbbed can look like one made) opens the in-game menu.
-for _ in $(seq 100); do
-  grep -q 'puzzle1000="' "$home/preferences.xml" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q 'puzzle1000="' "$home/preferences.xml" || fail "the win of the first puzzle was not stored"
+won_stored() { grep -q 'puzzle1000="' "$home/preferences.xml" 2>/dev/null; }
+wait_for 30 "the win of the first puzzle stored" won_stored
 won=$SECONDS
+won_frames=$(frames)
 xdotool key Escape
 wait_for_page middle "Escape on the won puzzle opened no win menu"
 tap_off_page middle $((width / 2)) $((height / 2)) 10 "\"Hop on\" did not turn the win menu away"
 wait_for_score_card
 [ $((SECONDS - won)) -lt 5 ] || echo "note: the second puzzle came only $((SECONDS - won)) s after the win"
-# Past the petals' time, and some frames more for them to have shown.
+# Past the petals' time, and some frames more for them to have shown: the
+# game's clock steps a tenth of a second a frame at most, so a slow game
+# is past it only after sixty frames.
 while [ $((SECONDS - won)) -le 6 ]; do sleep 0.5; done
+while [ "$(frames)" -lt $((won_frames + 60)) ]; do wait_frames 10 "the game stopped drawing on the second puzzle"; done
 wait_frames 10 "the game stopped drawing on the second puzzle"
 shot second_puzzle
 step "${second[0]}" "${second[1]}" || fail "the second puzzle's first drag made no move"

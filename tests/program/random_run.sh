@@ -85,29 +85,33 @@ shot random_end
 # page is up its way out is tapped: a menu's first choice ("Back to the
 # puzzle"), the win menu's "Hop on", the options' check mark, the card's
 # check mark, each where the other pages show nothing that leaves the puzzle.
+inner="$((width / 10)) $((height / 10)) $((width * 9 / 10)) $((height * 9 / 10))"
 settle() {
   local b spot
   b=$(middle_box)
   xdotool mouseup 1 key ctrl+Up
-  sleep 2.5
+  wait_still $inner
   xdotool key Escape
-  sleep 2
+  wait_still $inner
   for spot in "$((width / 2)) $((height * 37 / 100))" "$((width / 2)) $((height / 2))" \
     "$((width / 2)) $((height * 594 / 1000))" "$((width / 2 + s * 46 / 100)) $((height / 2 + s * 205 / 100))"; do
     [ "$(pale $b)" -gt $(($(area $b) / 3)) ] || break
     tap $spot
-    sleep 2
+    wait_still $inner
   done
   wait_for_no_page middle "a page stayed up after the random run (seed $seed)"
 }
-# Whether the puzzle's score card shows (within 5 s): a puzzle is up, not
-# the pond's grid.
+# Whether the puzzle's score card shows (within 5 s and ten frames): a
+# puzzle is up, not the pond's grid.
 score_card_shows() {
-  for _ in $(seq 25); do
+  local end=$((SECONDS + 5)) from
+  from=$(frames)
+  until [ "$SECONDS" -ge "$end" ] && [ "$(frames)" -ge $((from + 10)) ]; do
     score_card_up && return 0
+    [ "$SECONDS" -lt $((end + 60)) ] || fail "the game stopped drawing after the random run (seed $seed)"
     sleep 0.2
   done
-  return 1
+  score_card_up
 }
 settle
 if ! score_card_shows; then
@@ -117,12 +121,12 @@ if ! score_card_shows; then
     stroke $((width / 2)) $((height / 10)) $((width / 2)) $((height * 4 / 5))
     sleep 0.2
   done
-  sleep 2
+  wait_still $inner
   shot random_pond
   read -r px py < <(pixel_of 0 0.35)
   tap "$px" "$py"
   wait_for_page middle "after the random run (seed $seed) the first pad opened no card"
-  sleep 0.5
+  wait_still $(middle_box)
   tap $((width / 2 + s * 46 / 100)) $((height / 2 + s * 205 / 100))
   wait_for_no_page middle "after the random run (seed $seed) the card did not give way to its puzzle"
   score_card_shows || fail "after the random run (seed $seed) the first pad's puzzle did not show"
@@ -137,7 +141,7 @@ moves=$(($(echo "$history" | tr ',' '\n' | wc -l) - 1))
 undo=()
 for _ in $(seq 1 "$moves"); do undo+=(key ctrl+z sleep 0.3); done
 [ "$moves" -gt 0 ] && xdotool "${undo[@]}"
-sleep 1
+wait_still $inner
 step "${path[0]}" "${path[1]}"
 shot random_drag
 saved_now

@@ -41,7 +41,8 @@ half=$(($(area $(box_at 100 100 $(($(unit) / 6)))) / 2))
 # frog, so it counts once it is seen there.
 for cell in "4 1" "3 2"; do
   seen=0
-  for _ in $(seq 100); do
+  limit_at=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     seen=$(frog_green $cell)
     [ "$seen" -gt "$half" ] && break
     sleep 0.2

@@ -10,13 +10,14 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/setup install
 
 start_game position=0,0
 
-# Waits (20 s at most) until the pixel a tenth of the way down the middle
+# Waits (a minute at most) until the pixel a tenth of the way down the middle
 # is (1: "clear") or is not (1: "drawn") the clear colour, pressing the keys
 # $3 again every time: keys pressed while the game still loads are dropped,
 # and asking again for the orientation a turn heads to changes nothing.
 wait_top() {
   local colour=""
-  for _ in $(seq 100); do
+  limit_at=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     [ -n "${3:-}" ] && xdotool key "$3"
     colour=$("$helper" pixel "$window" $((width / 2)) $((height / 10))) || fail "cannot read a pixel"

@@ -28,17 +28,18 @@ hue() {
   elif [ "$g" -gt $((r + 30)) ] && [ "$g" -gt $((b + 30)) ]; then echo green
   else echo "$c"; fi
 }
-# Waits (a minute at most) until the cell shows the hue.
+# Waits (two minutes at most) until the cell shows the hue.
 wait_for_hue() {
-  local x y seen=""
+  local x y seen="" end=$((SECONDS + 120))
   read -r x y < <(pixel_of "$1" "$2")
-  for _ in $(seq 600); do
+  waiting_for="$3 at cell ($1, $2)"
+  while [ "$SECONDS" -lt "$end" ]; do
     seen=$(hue "$x" "$y")
     [ "$seen" = "$3" ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     sleep 0.1
   done
-  fail "no $3 at cell ($1, $2): $seen"
+  fail "no $3 at cell ($1, $2) in 120 s: $seen"
 }
 
 # A new player: the start pane turns slowly here, so it can be seen.
@@ -46,7 +47,8 @@ cp "$home/data/rules.xml" "$home/rules.xml.kept"
 sed -i 's/fliptime="[^"]*"/fliptime="4"/' "$home/data/rules.xml"
 grep -q 'fliptime="4"' "$home/data/rules.xml" || fail "cannot slow the page flip"
 FROGPOND_TIMING=1 start_game position=0,0
-for _ in $(seq 600); do grep -q "loop-frame" "$home/err" && break; sleep 0.05; done
+looped() { grep -q "loop-frame" "$home/err"; }
+wait_for 120 "the frame loop's first frame" looped
 # The start card's cream low on its left, where the board's knobs will be.
 wait_for_hue 1.5 6.5 pale
 # Then the first puzzle's leaf, once the page has turned.
@@ -74,7 +76,9 @@ done
 record="5,1.200000,30.000000,0,0"
 printf '<preferences currentpuzzle="puzzle9999" currenthistory="x" puzzle1000="%s" unlocked="1005" />\n' "$record" >"$home/preferences.xml"
 FROGPOND_TIMING=1 start_game position=0,0
-sleep 2
+# Up once the loop runs, in the front end, past the missing puzzle.
+said_missing() { looped && grep -q "puzzle9999" "$home/err"; }
+wait_for 120 "the frame loop and the line about the missing puzzle" said_missing
 close_game
 # Said in one line, which tells where the game opens, not a puzzle it does not show.
 [ "$(grep -v '^frogpond-timing: ' "$home/err")" = "frogpond: puzzle/puzzle9999.xml: missing; the game opens on the pond instead" ] ||

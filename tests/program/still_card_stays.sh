@@ -17,40 +17,35 @@ pale() {
   c=$("$helper" pixel "$window" "$cx" "$cy" 2>/dev/null) || return 1
   [ $((16#${c:0:2})) -gt 200 ] && [ $((16#${c:2:2})) -gt 200 ] && [ $((16#${c:4:2})) -gt 170 ]
 }
-shown=0
-for _ in $(seq 600); do
-  pale && { shown=1; break; }
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before the tutorial showed"
-  sleep 0.1
-done
-[ "$shown" -eq 1 ] || fail "the tutorial's card never showed"
-# The card has come in; from here the frame holds still.
-sleep 2
+wait_for 120 "the tutorial's card" pale
+# The card comes in, and from then on the frame holds still: the look of the
+# card and the leaf is kept once it has not changed over a second.
+changed card $(box_at "$cx" "$cy" 10) >/dev/null
+changed leaf $(box_at "$lx" "$ly" 10) >/dev/null
+scene_held() {
+  sleep 1
+  [ "$(changed card $(box_at "$cx" "$cy" 10))" -eq 0 ] && [ "$(changed leaf $(box_at "$lx" "$ly" 10))" -eq 0 ]
+}
+wait_for 60 "the tutorial's card and the scene behind it to hold still" scene_held
 leaf=$("$helper" pixel "$window" "$lx" "$ly")
+# And so it stays, however long the player reads.
 sleep 2
 pale || fail "the card went while the screen held still"
 [ "$("$helper" pixel "$window" "$lx" "$ly")" = "$leaf" ] || fail "the frozen scene changed while it held still"
 
 # Covered and uncovered: the exposure draws the frame again.
 "$helper" cover "$window" ff00ff $((lx - 30)) $((ly - 30)) 60 60 || fail "cannot cover the window"
-back=""
-for _ in $(seq 50); do
-  back=$("$helper" pixel "$window" "$lx" "$ly")
-  [ "$back" = "$leaf" ] && break
-  sleep 0.1
-done
-[ "$back" = "$leaf" ] || fail "the picture did not come back after the window was uncovered (shows $back)"
+leaf_back() { [ "$("$helper" pixel "$window" "$lx" "$ly")" = "$leaf" ]; }
+wait_for 30 "the picture to come back after the window was uncovered (the leaf's $leaf at ($lx, $ly))" leaf_back
 
 # A tap moves the tutorial on: the picture changes.
 "$helper" shot "$window" "$home/before.ppm" || fail "cannot read the window"
 xdotool mousemove --window "$window" "$cx" "$cy" click 1
-changed=0
-for _ in $(seq 50); do
-  sleep 0.1
+moved_on() {
   "$helper" shot "$window" "$home/after.ppm" || fail "cannot read the window"
-  cmp -s "$home/before.ppm" "$home/after.ppm" || { changed=1; break; }
-done
-[ "$changed" -eq 1 ] || fail "a tap on the still card changed nothing"
+  ! cmp -s "$home/before.ppm" "$home/after.ppm"
+}
+wait_for 30 "a change of the picture after a tap on the still card" moved_on
 "$helper" close "$window" || fail "cannot close the window"
 wait_until_ended "the program did not end after its window was closed"
 echo "ok: the still card stayed, came back when uncovered and a tap moved the tutorial on"

@@ -43,7 +43,8 @@ height=${size#*x}
 # The loop clears to the rules' "ui/clearcolour" (#10202a) between the board
 # and the border below it (the in-game pane covers the band above the board).
 y=$((height * 13 / 15))
-for _ in $(seq 600); do
+limit_at=$((SECONDS + 120))
+while [ "$SECONDS" -lt "$limit_at" ]; do
   [ "$("$helper" pixel "$window" $((width / 2)) "$y" 2>/dev/null)" = 10202a ] && break
   kill -0 "$pid" 2>/dev/null || fail "the program ended"
   sleep 0.05

@@ -50,8 +50,11 @@ wait_still $(lower_box)
 shot 03_greeting_read
 tap $((width / 2)) $((height - 2 * $(unit)))
 menu "during the hop" 04_menu_during_hop
-# Longer than the finger takes to show the whole hop.
-sleep 6
+# Longer than the finger takes to show the whole hop: six seconds, and sixty
+# frames, since the game's clock steps a tenth of a second a frame at most.
+held_from=$SECONDS
+for _ in 1 2 3 4 5 6; do wait_frames 10 "the game stopped drawing under the menu"; done
+while [ $((SECONDS - held_from)) -lt 6 ]; do sleep 0.5; done
 [ "$(pale $(middle_box))" -gt $(($(area $(middle_box)) / 3)) ] || { shot 05_menu_left; fail "the menu went by itself during the hop"; }
 [ "$(pale $(lower_box))" -lt $(($(area $(lower_box)) / 8)) ] || fail "during the hop: a page of the tutorial came over the menu"
 back_to_puzzle "during the hop" 06_hop_shown

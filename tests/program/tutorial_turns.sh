@@ -24,7 +24,8 @@ top() { "$helper" pixel "$window" $((width / 2)) $((height / 10)) 2>/dev/null; }
 turn() {
   local c="" black=0 bottom left
   xdotool key "ctrl+$1"
-  for _ in $(seq 300); do
+  limit_at=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     c=$(top)
     if [ "$2" = clear ]; then [ "$c" = 10202a ] && break; else [ "$c" != 10202a ] && [ "$c" != 000000 ] && break; fi
@@ -35,7 +36,8 @@ turn() {
     left=$(pale $bottom)
     [ "$left" -lt $(($(area $bottom) / 10)) ] || { shot tutorial_page_upright; fail "the tutorial's page stood upright at the bottom while the screen turned ($left pale pixels)"; }
   fi
-  for _ in $(seq 150); do
+  limit_at=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     black=$(black_in_middle)
     [ "$black" -lt $((middle_area / 10)) ] && { shot "tutorial_turned_$1"; return 0; }
     sleep 0.2

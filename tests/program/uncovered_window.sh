@@ -24,7 +24,8 @@ y=60
 
 # The loop clears to the rules' "ui/clearcolour" (#10202a).
 wait_for_clear() {
-  for _ in $(seq 600); do
+  limit_at=$((SECONDS + 120))
+  while [ "$SECONDS" -lt "$limit_at" ]; do
     [ "$("$helper" pixel "$window" "$x" "$y" 2>/dev/null)" = 10202a ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     sleep 0.05

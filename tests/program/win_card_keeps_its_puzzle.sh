@@ -20,20 +20,17 @@ tap_for_page "$bx" "$by" "no win card after the win"
 read -r tx ty < <(pixel_of 3.5 1.4)
 card=$(box_at "$tx" "$ty" $(($(unit) * 6 / 5)))
 changed card $card >/dev/null
-settled=0
-for _ in $(seq 60); do
-  sleep 0.5
-  [ "$(changed card $card)" -lt 10 ] && { settled=1; break; }
-done
-[ "$settled" -eq 1 ] || fail "the win card never held still"
+card_held() { sleep 0.5; [ "$(changed card $card)" -lt 10 ]; }
+wait_for 60 "the win card to hold still" card_held
 
+# Shorter, until the game has drawn a few frames at that size; then its own
+# size back.
+sized() { [ "$("$helper" size "$window")" = "$1" ]; }
 xdotool windowsize "$window" "$width" $((height - 22))
-sleep 2
+wait_for 30 "the window at ${width}x$((height - 22))" sized "${width}x$((height - 22))"
+wait_frames 5 "the game drew nothing at the shorter size"
 xdotool windowsize "$window" "$width" "$height"
-for _ in $(seq 100); do
-  [ "$("$helper" size "$window")" = "${width}x$height" ] && break
-  sleep 0.1
-done
+wait_for 30 "the window at ${width}x$height again" sized "${width}x$height"
 until_look card -lt $(($(unit) * $(unit) / 20)) $card ||
   fail "the win card no longer shows the puzzle just solved after the window changed size" \
     "($(changed_since card $card) pixels of its title and figures differ)"

@@ -31,11 +31,8 @@ wait_for_loop_below_board
 # Start-up settles a few settings of its own and saves them a moment later;
 # the win must find the preferences saved, so that nothing but the win itself
 # can bring the next save forward.
-for _ in $(seq 100); do
-  [ "$(stat -c %Y "$home/preferences.xml")" != "$written" ] && break
-  sleep 0.1
-done
-sleep 0.5
+start_saved() { [ "$(stat -c %Y "$home/preferences.xml")" != "$written" ]; }
+wait_for 60 "the start-up's save of the preferences" start_saved
 [ -z "$(result)" ] || fail "a result was stored before the win"
 
 # The score card's move count, as a hash of its rows of the window: it
@@ -69,11 +66,8 @@ xdotool mousemove --window "$window" "$x1" "$y1"
 xdotool mouseup 1
 # Killed the moment the winning move shows: a result saved with the win is on
 # disk by then, one left to the delayed save (2 s later) is not.
-for _ in $(seq 600); do
-  [ "$(card)" != "$before" ] && break
-  sleep 0.05
-done
-[ "$(card)" != "$before" ] || fail "the winning move never showed on the score card"
+card_changed() { [ "$(card)" != "$before" ]; }
+wait_for 60 "the winning move on the score card" card_changed
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""

@@ -6,6 +6,7 @@
  *                                        window titled TITLE (waits for it)
  *   x11_helper pixel ID X Y              print the colour at (X, Y) of the
  *                                        window as RRGGBB
+ *   x11_helper pixels ID X Y [X Y]...    the same for each point, one a line
  *   x11_helper shot ID FILE              write the window's picture as PPM
  *   x11_helper size ID                   print WIDTHxHEIGHT
  *   x11_helper close ID                  send WM_DELETE_WINDOW
@@ -26,7 +27,10 @@
  *                                        another program would, and take it
  *                                        away again
  *
- * Exit status 0 on success, 1 on failure (with a line on stderr). */
+ * Exit status 0 on success, 1 on failure (with a line on stderr). A helper
+ * that the X server does not answer ends itself (SIGALRM) after its own
+ * waiting time and half a minute more: a test waits on it, and must not
+ * hang with it. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,6 +39,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 static int s_lastError = 0;
 
@@ -199,24 +204,29 @@ static int Run(Display* display, int argc, char** argv)
         printf("%dx%d\n", attributes.width, attributes.height);
         return 0;
     }
-    if (strcmp(command, "pixel") == 0)
+    if (strcmp(command, "pixel") == 0 || strcmp(command, "pixels") == 0)
     {
-        /* Only the one pixel: the rest of the window may lie off the screen. */
-        if (argc < 5)
+        /* Only the pixels asked for: the rest of the window may lie off the
+         * screen. Several in one run: on a loaded machine starting the
+         * helper costs far more than reading a pixel. */
+        if (argc < 5 || (argc - 3) % 2 != 0)
             return Fail("pixel needs X and Y");
-        const int x = atoi(argv[3]), y = atoi(argv[4]);
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display, window, &attributes))
             return Fail("cannot read the window");
-        if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height)
-            return Fail("point outside the window");
-        s_lastError = 0;
-        XImage* image = GrabPart(display, window, x, y, 1, 1);
-        XSync(display, False);
-        if (!image || s_lastError)
-            return Fail("cannot read the point (off the screen?)");
-        printf("%06lx\n", Rgb(image, 0, 0));
-        XDestroyImage(image);
+        for (int i = 3; i + 1 < argc; i += 2)
+        {
+            const int x = atoi(argv[i]), y = atoi(argv[i + 1]);
+            if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height)
+                return Fail("point outside the window");
+            s_lastError = 0;
+            XImage* image = GrabPart(display, window, x, y, 1, 1);
+            XSync(display, False);
+            if (!image || s_lastError)
+                return Fail("cannot read the point (off the screen?)");
+            printf("%06lx\n", Rgb(image, 0, 0));
+            XDestroyImage(image);
+        }
         return 0;
     }
     if (strcmp(command, "shot") == 0)
@@ -384,7 +394,10 @@ static int Run(Display* display, int argc, char** argv)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: x11_helper find|pixel|shot|size|close|unmap|map|gone|cover|count|changed ...");
+        return Fail("usage: x11_helper find|pixel|pixels|shot|size|close|unmap|map|gone|cover|count|changed ...");
+    const int waits = strcmp(argv[1], "find") == 0 || strcmp(argv[1], "gone") == 0;
+    const long waitMs = waits && argc > 3 ? atol(argv[3]) : 10000;
+    alarm((unsigned)(30 + (waitMs > 0 ? waitMs / 1000 : 0)));
     Display* display = XOpenDisplay(NULL);
     if (!display)
         return Fail("cannot open the display");
