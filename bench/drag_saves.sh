@@ -42,8 +42,9 @@ drag() {
 }
 
 # Runs the game $2 on a home named $1 and drags for $seconds; the frames'
-# wall times (ms) go to $work/$1.frames, the saves the game made (changes of
-# the preferences file) to $work/$1.saves.
+# wall times (ms) go to $work/$3.frames; how many times the preferences file
+# was seen rewritten (looked at after each drag there and back) to
+# $work/$3.saves.
 measure() {
   local home="$work/$1" x0 y0 x1 y1 end saves=0 stamp last
   puzzle_home "$home"
@@ -78,7 +79,7 @@ summary() {
   sort -n "$work/$1.frames" | awk -v label="$2" -v saves="$(awk '{n += $1} END {print n + 0}' "$work/$1.saves")" '{v[NR] = $1} END {
     if (NR == 0) { printf "  %-34s no frames\n", label; exit }
     i = int(NR * 0.99 + 0.999); if (i > NR) i = NR
-    printf "  %-34s median %6.2f ms   p99 %6.2f ms   (%d frames, files seen written: %d)\n", label, v[int((NR + 1) / 2)], v[i], NR, saves }'
+    printf "  %-6s median %6.2f ms   p99 %6.2f ms   (%d frames, file seen rewritten after %d of the drags)\n", label, v[int((NR + 1) / 2)], v[i], NR, saves }'
 }
 
 : >"$work/build.frames"; : >"$work/build.saves"; : >"$work/base.frames"; : >"$work/base.saves"
@@ -87,5 +88,7 @@ for round in $(seq "$rounds"); do
   measure "build$round" "$build/frogpond" build
 done
 echo "Frames while dragging a foot (Xvfb 1280x1024, Mesa software GL, $rounds rounds of $seconds s, alternating)"
-[ -n "$base" ] && summary base "$(basename "$base")"
-summary build "$build/frogpond"
+[ -n "$base" ] && echo "  base:  $base"
+echo "  build: $build/frogpond"
+[ -n "$base" ] && summary base base
+summary build build

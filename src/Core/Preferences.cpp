@@ -416,6 +416,11 @@ bool CPreferences::WaitForWrites()
 
 bool CPreferences::Refresh()
 {
+    // A write still under way would land after the load and put back on
+    // disk what the reloaded document no longer holds, or the load would
+    // read the file from before it: it ends first.
+    m_writer->Wait(CPreferencesWriter::kWaitMs);
+    TakeOutcome();
     if (IsDirty() && !Save())
         return false;
     return Load();

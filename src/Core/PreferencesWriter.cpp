@@ -109,7 +109,6 @@ void CPreferencesWriter::Post(const std::string& path, std::string text)
         m_state->pendingPath = path;
         m_state->pendingText = std::move(text);
         m_state->pending = true;
-        m_state->outcome.idle = false;
     }
     if (!m_thread.joinable())
         m_thread = std::thread(&CPreferencesWriter::Run, m_state);
@@ -155,7 +154,6 @@ void CPreferencesWriter::Run(std::shared_ptr<State> state)
         // A failed text is written again when it is handed over again.
         if (!written && !state->pending)
             state->newest.clear();
-        state->outcome.idle = !state->pending;
         state->settled.notify_all();
     }
 }

@@ -31,8 +31,6 @@ public:
         // word for the first error).
         bool failed = false;
         std::string reason;
-        // Nothing is waiting or being written.
-        bool idle = true;
     };
 
     CPreferencesWriter();
