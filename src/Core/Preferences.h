@@ -101,9 +101,10 @@ public:
     // The file a save writes.
     static std::string SavePath();
 
-    // Saves when dirty and the deadline has passed.
+    // Hands the document to the writer when dirty and the deadline has
+    // passed; says a failed write, which the next check retries.
     void Tick(float seconds) override;
-    // The last release saves pending changes.
+    // The last release waits for the writer and saves pending changes.
     void OnFinalRelease() override;
 
 private:
