@@ -7,6 +7,7 @@
 #include "Core/InstallDir.h"
 #include "Core/MemoryStream.h"
 #include "Core/Preference.h"
+#include "Core/PreferencesWriter.h"
 #include "Core/Rule.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
@@ -46,34 +47,6 @@ bool IsStorableText(const std::string& text)
 const char* BoolText(bool value)
 {
     return value ? "true" : "false";
-}
-
-// Writes all of `bytes` to `path` and makes sure they reached the disk; on
-// failure `reason` holds the system's word for the first error.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& reason)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        reason = std::strerror(errno);
-        return false;
-    }
-    int error = 0;
-    auto note = [&error](bool ok) {
-        if (!ok && !error)
-            error = errno ? errno : EIO;
-    };
-    errno = 0;
-    note(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-    note(std::fflush(file) == 0);
-    note(fsync(fileno(file)) == 0);
-    note(std::fclose(file) == 0);
-    if (error)
-    {
-        reason = std::strerror(error);
-        std::remove(path.c_str());
-    }
-    return !error;
 }
 
 // The writer escapes nothing: a value holding a double quote or ">" (text
@@ -251,7 +224,7 @@ void CPreference<bool>::Load()
 // ---------------------------------------------------------------------------
 // The store
 
-CPreferences::CPreferences()
+CPreferences::CPreferences() : m_writer(new CPreferencesWriter)
 {
     ScheduleInScope("global", kCheckIntervalMs);
 }
@@ -360,7 +333,7 @@ bool CPreferences::Load()
     return readable;
 }
 
-bool CPreferences::Save()
+bool CPreferences::BuildText(std::string& text)
 {
     CXmlNode* root = GetRoot();
     if (!root || m_saveRefused)
@@ -371,59 +344,84 @@ bool CPreferences::Save()
         static_cast<CPreferenceBase*>(link->Target())->Load();
 
     // What cannot be written goes (said once, as it leaves the document), so
-    // that everything else is still saved.
+    // that everything else is still saved. Whatever slipped past that filter
+    // must not replace a file that still loads: it goes too, and the rest is
+    // saved.
     DropUnwritableValues(*root);
-    std::string reason;
-    const bool saved = [&] {
-        // Whatever slipped past the filter above must not replace a file
-        // that still loads: it goes too, and the rest is saved.
-        std::string text;
-        if (!DropUntilReadable(*root, text))
-        {
-            reason = "the document could not be written out";
-            return false;
-        }
-
-        // The old file is replaced only by a complete new one: a full disk or
-        // a crash mid-write leaves it as it was.
-        // Through a link, the file it leads to is replaced: a player who
-        // keeps the preferences elsewhere (a backed-up or shared folder)
-        // keeps the link, which the renamed file would otherwise replace.
-        const std::string named = SavePath();
-        const std::string resolved = CFileSystem::RealPath(named);
-        const std::string path = resolved.empty() ? named : resolved;
-        const std::string temporary = path + ".tmp";
-        if (!WriteWholeFile(temporary, text, reason))
-            return false;
-        if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        {
-            reason = std::strerror(errno);
-            std::remove(temporary.c_str());
-            return false;
-        }
-        return true;
-    }();
-    if (!saved)
+    if (!DropUntilReadable(*root, text))
     {
-        // Said once per run of failures: the check retries every second.
-        // The last save, as the game ends, has no next try: what it could
-        // not write is lost, and the player is told so even after a retry
-        // was promised.
-        if (m_ending)
-            Warning("cannot save " + SavePath() + ": " + reason + " (the changes since the last save are lost)");
-        else if (!m_saveFailureSaid)
-            Warning("cannot save " + SavePath() + ": " + reason + " (trying again)");
-        m_saveFailureSaid = true;
+        TellFailure("the document could not be written out");
         return false;
     }
-    m_saveFailureSaid = false;
+    return true;
+}
+
+void CPreferences::TellFailure(const std::string& reason)
+{
+    // Said once for a run of failures, whatever follows it: the retries
+    // every second and the last save as the game ends would only repeat it.
+    if (!m_saveFailureSaid)
+        Warning("cannot save " + SavePath() + ": " + reason);
+    m_saveFailureSaid = true;
+}
+
+bool CPreferences::TakeOutcome()
+{
+    const CPreferencesWriter::Outcome outcome = m_writer->GetOutcome();
+    if (outcome.completed == m_outcomesSeen)
+        return true;
+    m_outcomesSeen = outcome.completed;
+    if (!outcome.failed)
+    {
+        m_saveFailureSaid = false;
+        return true;
+    }
+    TellFailure(outcome.reason);
+    // Not on disk: the next check tries again. The previous file is untouched.
+    if (!m_dirty)
+        m_deadline = CFrameClock::GetTicks();
+    m_dirty = true;
+    return false;
+}
+
+bool CPreferences::SaveSoon()
+{
+    std::string text;
+    if (!BuildText(text))
+        return false;
+    m_writer->Post(SavePath(), std::move(text));
     m_dirty = false;
     return true;
 }
 
+bool CPreferences::Save()
+{
+    if (!SaveSoon())
+        return false;
+    if (!m_writer->Wait(CPreferencesWriter::kWaitMs))
+    {
+        TellFailure("the disk did not take it within " + std::to_string(CPreferencesWriter::kWaitMs / 1000) +
+                    " seconds");
+        m_dirty = true;
+        return false;
+    }
+    return TakeOutcome();
+}
+
+bool CPreferences::WaitForWrites()
+{
+    const bool idle = m_writer->Wait(CPreferencesWriter::kWaitMs);
+    return TakeOutcome() && idle;
+}
+
 bool CPreferences::Refresh()
 {
-    if (m_dirty && !Save())
+    // A write still under way would land after the load and put back on
+    // disk what the reloaded document no longer holds, or the load would
+    // read the file from before it: it ends first.
+    m_writer->Wait(CPreferencesWriter::kWaitMs);
+    TakeOutcome();
+    if (IsDirty() && !Save())
         return false;
     return Load();
 }
@@ -439,13 +437,16 @@ void CPreferences::MarkDirty()
 
 void CPreferences::Tick(float)
 {
+    TakeOutcome();
     if (m_dirty && CFrameClock::GetTicks() > m_deadline)
-        Save();
+        SaveSoon();
 }
 
 void CPreferences::OnFinalRelease()
 {
-    m_ending = true;
+    // What the writer still holds goes to disk first; then whatever changed
+    // since, at once.
+    WaitForWrites();
     if (m_dirty)
         Save();
 }

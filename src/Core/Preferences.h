@@ -1,8 +1,11 @@
 // The player's settings and progress: one XML document, "preferences", whose
 // root element holds every setting as an attribute. Changes are saved a short
 // while after the first unsaved one (checked once a second on the "global"
-// clock) and at the final release, through a temporary file that replaces the
-// old one only once it is completely written.
+// clock), at once when a caller asks (the game in progress, a win) and at the
+// final release, through a temporary file that replaces the old one only once
+// it is completely written. The text is made on the main thread and written
+// by a thread of the writer's own (CPreferencesWriter), so a save costs no
+// frame.
 #pragma once
 
 #include "Core/LinkList.h"
@@ -12,8 +15,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class CPreferencesWriter;
 class CXmlNode;
 
 class CPreferences : public CScheduled, public CSingleton<CPreferences>
@@ -40,14 +45,23 @@ public:
     // is a value too long to read loses that value alone, with a line.
     bool Load();
 
-    // Writes the document into the install directory now. A value the file
-    // cannot hold (a double quote or ">" in it), and anything else that would
-    // not read back (elements below the root, then the longest values), is
-    // dropped first, each with a line on stderr, so the rest is always saved. False (and still dirty, so the
-    // next check tries again) when it could not be written completely; the
-    // previous file is then untouched and the reason said on stderr, once
-    // until a save succeeds again.
+    // Writes the document into the install directory now, and waits (a few
+    // seconds at most) until it is on disk. A value the file cannot hold (a
+    // double quote or ">" in it), and anything else that would not read back
+    // (elements below the root, then the longest values), is dropped first,
+    // each with a line on stderr, so the rest is always saved. False (and
+    // still dirty, so the next check tries again) when it could not be
+    // written completely; the previous file is then untouched and the reason
+    // said on stderr in one line, once until a save succeeds again.
     bool Save();
+    // The same without waiting: the text of the document is handed to the
+    // writer, which puts it on disk in the background; a failure is said and
+    // retried from the next check. False when there was nothing it could
+    // hand over (nothing loaded, or saving refused).
+    bool SaveSoon();
+    // Waits (a few seconds at most) until the writer has put on disk what it
+    // was handed; false when that failed or did not end.
+    bool WaitForWrites();
 
     // Saves pending changes, then loads the document anew. When the save
     // fails nothing is reloaded, so no change is lost, and the result is false.
@@ -56,6 +70,7 @@ public:
     // Flags unsaved changes; the first one since the last save or load sets
     // the save deadline to now + 2000 ms of frame time.
     void MarkDirty();
+    // Changes not yet handed to the writer, or handed over and failed.
     bool IsDirty() const { return m_dirty; }
 
     // Typed reads. A key that is absent (or empty) gets the default written
@@ -86,9 +101,10 @@ public:
     // The file a save writes.
     static std::string SavePath();
 
-    // Saves when dirty and the deadline has passed.
+    // Hands the document to the writer when dirty and the deadline has
+    // passed; says a failed write, which the next check retries.
     void Tick(float seconds) override;
-    // The last release saves pending changes.
+    // The last release waits for the writer and saves pending changes.
     void OnFinalRelease() override;
 
 private:
@@ -101,6 +117,14 @@ private:
     // Sets the file aside under a name no other file has; the new path, or
     // empty when it could not.
     static std::string KeepUnreadableFile(const std::string& path);
+    // The text a save writes, made from the document (with what cannot be
+    // written dropped); false when there is none to write.
+    bool BuildText(std::string& text);
+    // Reads what the writer did since the last look: a failure is said and
+    // leaves the preferences dirty. False when the last write failed.
+    bool TakeOutcome();
+    // Says a failed save, once for a run of them.
+    void TellFailure(const std::string& reason);
 
     CLinkList m_preferences;
     CXmlHandle m_document;
@@ -111,5 +135,7 @@ private:
     bool m_saveRefused = false;
     // A failed save was said; said again only after a save succeeded.
     bool m_saveFailureSaid = false;
-    bool m_ending = false; // the final release's save, which has no retry
+    std::unique_ptr<CPreferencesWriter> m_writer;
+    // The writer's count of ended writes at the last look.
+    uint64_t m_outcomesSeen = 0;
 };

@@ -6,16 +6,39 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 namespace
 {
+CWindow::LostHandler s_lostHandler = nullptr;
+
 int IgnoreXError(Display*, XErrorEvent*)
 {
     return 0;
+}
+
+// Xlib's handler of a broken connection, for SDL's connection and ours
+// alike. Xlib ends the program when it returns; its own handler says so in
+// a couple of lines and exits with status 1, losing what the game held.
+int OnConnectionLost(Display* display)
+{
+    // A second break met while handling the first ends at once.
+    static bool handling = false;
+    if (!handling)
+    {
+        handling = true;
+        const char* name = display ? DisplayString(display) : nullptr;
+        if (s_lostHandler)
+            s_lostHandler(name && *name ? name : "(unnamed)");
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(1);
 }
 
 // Destroys a window that may already be gone with its parent (SDL destroys
@@ -57,6 +80,11 @@ Window CreateChild(Display* display, Window parent, int width, int height)
     return child;
 }
 } // namespace
+
+void CWindow::SetLostHandler(LostHandler handler)
+{
+    s_lostHandler = handler;
+}
 
 void CWindow::ChooseVideoDriver()
 {
@@ -123,6 +151,9 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
         return false;
     }
 
+    // SDL put in its own handler of a broken connection when its video
+    // started; ours replaces it (Xlib keeps one for the whole process).
+    XSetIOErrorHandler(&OnConnectionLost);
     if (!m_display)
     {
         // A connection of our own to the same server: SDL's is driven by

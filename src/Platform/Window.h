@@ -66,6 +66,14 @@ public:
     // call twice.
     void Close();
 
+    // What the game does when its connection to the X server breaks (the
+    // server ended, the session was logged out): given the display's name,
+    // it keeps what it can without touching X. The program then ends at once
+    // with status 1: Xlib cannot go on after such an error, and SDL's and
+    // EGL's cleanup would only meet the dead connection again.
+    using LostHandler = void (*)(const char* display);
+    static void SetLostHandler(LostHandler handler);
+
 private:
     CEglContext m_egl;
     void* m_display = nullptr;   // our own X connection (Display*)

@@ -133,7 +133,14 @@ public:
     bool IsSolved() const;
 
     // --- Saving --------------------------------------------------------
+    // Lands a foot that was let go, then saves the game in progress.
     void SaveState();
+    // Saves the game in progress: the history as it stands ("currenthistory")
+    // and the puzzle it is of ("currentpuzzle"), or, once solved, the next
+    // puzzle with no history. Every move, undo, redo, reset and start of a
+    // puzzle saves it, so a crash, a kill or a lost display loses nothing
+    // the player completed.
+    void SaveProgress();
     // After a load: with 1 the saved history is taken from the preferences
     // when every stance of it checks out; otherwise the start alone.
     void Restore(int resume);
@@ -202,6 +209,10 @@ private:
     }
     // The record half of a commit (a new move, an undo or a redo).
     void Record(CPose pose);
+    // Undo without saving: one step of a reset.
+    CPose StepBack();
+    // Writes the game in progress into the preferences; see SaveProgress.
+    void StoreProgress();
     void UpdateButtons();
     void UpdateScore();
     void SetPondOffset(const Vector2<float>& offset);

@@ -138,6 +138,7 @@ void CPuzzle::Record(CPose pose)
     }
     UpdateScore();
     UpdateButtons();
+    SaveProgress();
 }
 
 void CPuzzle::UpdateButtons()
@@ -152,6 +153,15 @@ void CPuzzle::UpdateScore()
 }
 
 CPose CPuzzle::Undo()
+{
+    const size_t before = m_history.size();
+    const CPose pose = StepBack();
+    if (m_history.size() != before)
+        SaveProgress();
+    return pose;
+}
+
+CPose CPuzzle::StepBack()
 {
     if (m_history.size() < 2)
         return m_start;
@@ -172,7 +182,8 @@ CPose CPuzzle::Undo()
 
 CPose CPuzzle::Redo()
 {
-    if (!m_redo.empty())
+    const bool moved = !m_redo.empty();
+    if (moved)
     {
         m_history.push_back(m_redo.back());
         m_redo.pop_back();
@@ -180,6 +191,8 @@ CPose CPuzzle::Redo()
     }
     Call(Hooks().setActionEnabled, "back", true);
     Call(Hooks().setActionEnabled, "redo", !m_redo.empty());
+    if (moved)
+        SaveProgress();
     return GetCurrentPose();
 }
 
@@ -230,7 +243,7 @@ void CPuzzle::Reset()
             m_history.pop_back();
         }
     while (m_history.size() > 1)
-        Undo();
+        StepBack();
     PlaceSkeleton(m_start);
     Call(Hooks().dropFoot);
     UpdateScore();
@@ -241,6 +254,7 @@ void CPuzzle::Reset()
         Call(Hooks().setFlipElement, "abandon", m_instructions.empty());
         Call(Hooks().setFlipElement, "reset", false);
     }
+    SaveProgress();
 }
 
 int CPuzzle::EstimateMovesLeft() const

@@ -12,6 +12,19 @@ void CPuzzle::SaveState()
 {
     if (m_skeleton)
         m_skeleton->LandLetGoFoot();
+    SaveProgress();
+}
+
+void CPuzzle::SaveProgress()
+{
+    StoreProgress();
+    // Handed to the preferences' writer: on disk a moment later, with no
+    // frame spent waiting for it.
+    CPreferences::Get()->SaveSoon();
+}
+
+void CPuzzle::StoreProgress()
+{
     CPreferences* preferences = CPreferences::Get();
     if (IsSolved())
     {
@@ -34,7 +47,6 @@ void CPuzzle::SaveState()
             preferences->SetText("currenthistory", "");
         preferences->SetText("currentpuzzle", m_name);
     }
-    preferences->Save();
 }
 
 bool CPuzzle::ReadSavedHistory(std::vector<CPose>& out) const
@@ -84,4 +96,8 @@ void CPuzzle::Restore(int resume)
     UpdateButtons();
     UpdateScore();
     m_startTime = CFrameClock::GetTicks();
+    // The puzzle on the board is the current one from now on, whichever way
+    // it was started: a crash before its first move still comes back to it,
+    // and whatever else saves the preferences names it.
+    SaveProgress();
 }

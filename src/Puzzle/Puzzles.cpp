@@ -225,8 +225,9 @@ void CPuzzles::RecordResult(const std::string& name, const Result& result, int u
 
     // A win is what a player most wants kept: it goes to disk now, not on
     // the delayed save a couple of seconds later, which a crash or a killed
-    // process would never reach.
-    preferences->Save();
+    // process would never reach. The writer's thread writes it at once,
+    // while the frame that shows the win is drawn.
+    preferences->SaveSoon();
 }
 
 bool CPuzzles::IsUnlocked(const std::string&)

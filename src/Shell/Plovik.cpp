@@ -52,6 +52,17 @@ Vector2<float> ApplicationGravity()
     return app ? app->gravity : Vector2<float>(0.0f, 0.0f);
 }
 const bool s_gravitySourceRegistered = (CParticles::SetGravitySource(&ApplicationGravity), true);
+
+// The X server went away under the game (a logout, the server's end): the
+// game in progress and every setting are in the preferences already, saved
+// with each move; what the writer has not yet put on disk goes there now,
+// without touching X, before the game ends with a line that says why.
+void KeepWhatIsHeld(const char* display)
+{
+    if (CPreferences* preferences = CPreferences::Exists())
+        preferences->Save();
+    Warning(std::string("lost the connection to the X display ") + display + "; the game ends");
+}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -178,6 +189,7 @@ CBase* CPlovik::Init()
     // window does not wait for the sound server, and a machine without sound
     // still runs the game.
     CWindow::ChooseVideoDriver();
+    CWindow::SetLostHandler(&KeepWhatIsHeld);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
     {
         m_startError = std::string("no display (") + SDL_GetError() + ")";

@@ -80,11 +80,13 @@ protected:
         return handle.Root()->GetAttribute(key);
     }
 
-    // One check of the preferences at frame time `ms` after the start.
+    // One check of the preferences at frame time `ms` after the start, and
+    // whatever it handed the writer on disk.
     void TickAt(CPreferences* preferences, int64_t ms)
     {
         CFrameClock::SetTicks(100000 + ms);
         preferences->Tick(1.0f);
+        preferences->WaitForWrites();
     }
 
     // Whatever an earlier test left saves into its own directory, not ours.
@@ -157,12 +159,13 @@ TEST_F(PreferencesTest, AChangeIsSavedTwoSecondsLaterAndAtTheFinalRelease)
     EXPECT_FLOAT_EQ(music.value, 0.5f);
 }
 
-TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
+TEST_F(PreferencesTest, ABlockedSaveKeepsTheOldFileIsRetriedAndSaidOnce)
 {
     CPreferences* preferences = Start();
     preferences->SetText("currentpuzzle", "puzzle1000");
     ASSERT_TRUE(preferences->Save());
     const std::string before = Slurp("preferences.xml");
+    const std::string cannot = "cannot save " + Path("preferences.xml") + ": ";
 
     // A directory where the temporary file goes makes every write fail. The
     // player is told once, with the reason, while the checks keep trying.
@@ -174,13 +177,13 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
     EXPECT_EQ(Slurp("preferences.xml"), before);
     EXPECT_FALSE(preferences->Save());
     TickAt(preferences, 3500);
+    TickAt(preferences, 4500);
     EXPECT_TRUE(std::filesystem::is_directory(Path("preferences.xml.tmp")));
-    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"cannot save " + Path("preferences.xml") +
-                                                         ": Is a directory (trying again)"}));
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{cannot + "Is a directory"});
 
     // The next check after the obstacle is gone writes the change.
     std::filesystem::remove_all(Path("preferences.xml.tmp"));
-    TickAt(preferences, 4000);
+    TickAt(preferences, 5500);
     EXPECT_FALSE(preferences->IsDirty());
     EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
 
@@ -194,23 +197,50 @@ TEST_F(PreferencesTest, AFailedSaveKeepsTheOldFileAndIsRetried)
             std::filesystem::create_symlink("/dev/full", Path("preferences.xml.tmp"));
             EXPECT_FALSE(preferences->Save());
         }
-        EXPECT_EQ(warnings.Take(), (std::vector<std::string>{"cannot save " + Path("preferences.xml") +
-                                                             ": No space left on device (trying again)"}));
+        EXPECT_EQ(warnings.Take(), std::vector<std::string>{cannot + "No space left on device"});
         EXPECT_EQ(Saved("currentpuzzle"), "puzzle1001");
     }
 
-    // The save as the game ends has no next try: the loss is said, even
-    // though a retry was promised a moment before.
+    // Blocked to the end: the retries and the last save as the game ends
+    // add nothing to the one line.
     preferences->SetText("currentpuzzle", "puzzle1003");
     ASSERT_TRUE(preferences->Save());
     std::filesystem::create_directories(Path("preferences.xml.tmp/inside"));
     preferences->SetText("currentpuzzle", "puzzle1004");
+    TickAt(preferences, 9000);
     EXPECT_FALSE(preferences->Save());
+    TickAt(preferences, 10000);
     Shutdown();
-    const std::string cannot = "cannot save " + Path("preferences.xml") + ": Is a directory";
-    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{cannot + " (trying again)",
-                                                         cannot + " (the changes since the last save are lost)"}));
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{cannot + "Is a directory"});
     EXPECT_EQ(Saved("currentpuzzle"), "puzzle1003");
+}
+
+// Saves handed to the writer faster than it writes them coalesce, the last
+// state winning; a text equal to the one written is not written again.
+TEST_F(PreferencesTest, SavesInTheBackgroundCoalesceAndSkipWhatIsOnDisk)
+{
+    CPreferences* preferences = Start();
+    for (int move = 1; move <= 50; ++move)
+    {
+        preferences->SetText("currenthistory", std::to_string(move));
+        ASSERT_TRUE(preferences->SaveSoon());
+        EXPECT_FALSE(preferences->IsDirty());
+    }
+    ASSERT_TRUE(preferences->WaitForWrites());
+    EXPECT_EQ(Saved("currenthistory"), "50");
+    EXPECT_FALSE(Exists("preferences.xml.tmp"));
+
+    // The same text again is not written: the file, taken away, stays away.
+    std::filesystem::remove(Path("preferences.xml"));
+    preferences->SetText("currenthistory", "50");
+    ASSERT_TRUE(preferences->SaveSoon());
+    ASSERT_TRUE(preferences->WaitForWrites());
+    EXPECT_FALSE(Exists("preferences.xml"));
+    // A change is.
+    preferences->SetText("currenthistory", "51");
+    ASSERT_TRUE(preferences->SaveSoon());
+    Shutdown();
+    EXPECT_EQ(Saved("currenthistory"), "51");
 }
 
 // A player who keeps the file elsewhere behind a link (a backed-up folder)

@@ -6,12 +6,15 @@
 #include "Core/HashName.h"
 #include "Core/Mode.h"
 #include "Core/Preferences.h"
+#include "Core/FileSystem.h"
+#include "Core/XmlNode.h"
 #include "Core/Rule.h"
 #include "Puzzle/PuzzleLoader.h"
 #include "PuzzleGenerator.h"
 #include "WarningLines.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -394,6 +397,45 @@ TEST_F(PuzzleMoves, SavedHistoryComesBackWhenEveryStanceChecksOut)
     puzzle->Restore(0);
     EXPECT_EQ(puzzle->GetHistory(), std::vector<CPose>{s[0]});
     EXPECT_TRUE(lines.Take().empty());
+}
+
+// The game in progress reaches the disk with every change of the history and
+// with every start of a puzzle, so that a crash or a kill loses nothing the
+// player completed, and no save names a puzzle that is no longer played.
+TEST_F(PuzzleMoves, EveryStartMoveUndoRedoAndResetIsOnDisk)
+{
+    CPreferences* preferences = CPreferences::Get();
+    const std::string a = s[0].Format(), b = s[1].Format(), c = s[2].Format();
+    CControlEvent reset = CControlEvent::Command("_reset", "");
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::string history;
+    } steps[] = {
+        {"start", [&] {
+             // Another puzzle was current (won, or played before the grid).
+             preferences->SetText("currentpuzzle", "puzzle1106");
+             ASSERT_TRUE(puzzle->Load("puzzle1000"));
+             puzzle->Restore(0);
+         }, a},
+        {"move", [&] { ASSERT_TRUE(puzzle->CommitPose(s[1])); }, a + "," + b},
+        {"second move", [&] { ASSERT_TRUE(puzzle->CommitPose(s[2])); }, a + "," + b + "," + c},
+        {"undo", [&] { puzzle->Undo(); }, a + "," + b},
+        {"redo", [&] { puzzle->Redo(); }, a + "," + b + "," + c},
+        {"step back", [&] { ASSERT_TRUE(puzzle->CommitPose(s[1])); }, a + "," + b},
+        {"reset", [&] { puzzle->OnMessage(reset); }, a},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        ASSERT_TRUE(preferences->WaitForWrites());
+        CXmlHandle saved;
+        ASSERT_TRUE(CXmlNode::LoadFile(saved, m_dir.File("preferences.xml"), CFileSystem::kLocAsIs));
+        EXPECT_EQ(saved.Root()->GetAttribute("currentpuzzle"), "puzzle1000");
+        EXPECT_EQ(saved.Root()->GetAttribute("currenthistory"), step.history);
+    }
 }
 
 TEST_F(PuzzleMoves, AStanceOutsideTheMoveTableIsNotRestored)

@@ -285,7 +285,9 @@ TEST_F(PuzzlesTest, AResultSurvivesARestart)
     AddFiles({"puzzle1000.xml", "puzzle1001.xml", "puzzle1002.xml"});
     Start()->RecordResult("puzzle1001", Result(1.5f, 42.0f, 8), 1);
 
-    // On disk at once: a game killed right after its win loses nothing.
+    // On its way to disk at once, with no check of the preferences' clock:
+    // a game killed right after its win loses nothing.
+    ASSERT_TRUE(CPreferences::Get()->WaitForWrites());
     std::ifstream file(CPreferences::SavePath());
     const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (const char* kept : {"puzzle1001=\"8,1.500000,42.000000,2,1\"", "unlocked=\"1002\"", "currentpuzzle=\"puzzle1002\""})

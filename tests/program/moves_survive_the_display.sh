@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Two moves of the first puzzle made with the real pointer, then the X server
+# goes away under the game (as at a logout) the moment the second shows on
+# the score card. The game ends by itself, soon, with one line saying why and
+# a status that is not 0. On a new X server it is back on the puzzle with
+# both moves: in the file, and on the card.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+. "$(dirname "${BASH_SOURCE[0]}")/play.bash"
+. "$(dirname "${BASH_SOURCE[0]}")/survive.bash"
+[ -n "$xserver" ] || fail "no X server of this test's own to take away"
+
+# An X server of this test's own again, as common.bash starts the first.
+new_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$home/displayfd" 2>"$home/xvfb.log" &
+  xserver=$!
+  read -r -t 30 number <"$home/displayfd" || fail "no second X server: $(tail -1 "$home/xvfb.log")"
+  export DISPLAY=":$number"
+}
+
+mapfile -t stances < <(solution puzzle1000)
+[ "${#stances[@]}" -ge 4 ] || fail "cannot read the first puzzle's solution"
+played="${stances[0]},${stances[1]},${stances[2]}"
+
+start_first_puzzle_playing
+lost=$DISPLAY
+settled_look none
+step "${stances[0]}" "${stances[1]}" || fail "the first move made no move"
+settled_look one
+step "${stances[1]}" "${stances[2]}" || fail "the second move made no move"
+shot 01_two_moves
+kill "$xserver"
+wait "$xserver" 2>/dev/null
+xserver=""
+wait_until_ended "the game did not end when its X server went away"
+[ "$status" -ne 0 ] || fail "the game ended with status 0 when its X server went away"
+said=$(grep -v '^frogpond-timing: ' "$home/err")
+[ "$said" = "frogpond: lost the connection to the X display $lost; the game ends" ] ||
+  fail "the game did not say in one line that the display went away: $said"
+[ "$(saved currentpuzzle)" = puzzle1000 ] || fail "the game left \"$(saved currentpuzzle)\" as its puzzle"
+[ "$(saved currenthistory)" = "$played" ] ||
+  fail "the game left the moves \"$(saved currenthistory)\", expected \"$played\""
+no_temporary_file
+
+new_display
+start_playing position=0,0
+settled_look restarted
+shot 02_restarted
+card_differs_from "two moves" none one
+close_and_end
+[ "$(saved currenthistory)" = "$played" ] || fail "the moves were lost over the restart: \"$(saved currenthistory)\""
+echo "ok: two moves kept when the X server went away"
