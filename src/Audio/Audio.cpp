@@ -1,8 +1,8 @@
 // The audio object; see Audio.h.
 #include "Audio/Audio.h"
 
-#include "Core/Clamped.h"
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Preference.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
@@ -32,33 +32,6 @@ int MixerVolume(float volume)
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
 }
 
-// An integer attribute brought into least..most. Values beyond what the
-// device can take would not fail cleanly: the mixer's rate conversion breaks
-// down below a few dozen hertz, the buffer size is a 16-bit field of
-// SDL_AudioSpec (65536 wraps to 0), and the mixer does not check the
-// allocation of a huge channel count. An absent value gives the default
-// quietly; one that is no number, or out of range, is said in a line.
-int ReadSetting(CXmlNode* element, const char* name, int least, int most, int fallback)
-{
-    if (!element)
-        return fallback;
-    const std::string& text = element->GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    const double value = ParseDecimalDouble(text.c_str());
-    const std::string where = std::string("sounds/audio.xml: ") + name + " \"" + text + "\" ";
-    if (std::isnan(value) || (value == 0.0 && text.find_first_of("0123456789") == std::string::npos))
-    {
-        Warning(where + "is not a number; using " + std::to_string(fallback));
-        return fallback;
-    }
-    const int clamped = std::clamp(ClampedInt(value), least, most);
-    if (value < least || value > most)
-        Warning(where + "is outside " + std::to_string(least) + ".." + std::to_string(most) + "; using " +
-                std::to_string(clamped));
-    return clamped;
-}
-
 // Element children only: character data is kept as "__content" children.
 bool IsElement(const CXmlNode* node)
 {
@@ -72,10 +45,18 @@ CAudio::CSettings CAudio::ReadSettings(CXmlNode* root)
 {
     CXmlNode* properties = root ? root->FindPath("properties") : nullptr;
     CSettings settings;
-    settings.frequency = ReadSetting(properties, "frequency", kMinFrequency, kMaxFrequency, kDefaultFrequency);
-    settings.channels = ReadSetting(properties, "channels", 1, kMaxChannels, kDefaultChannels);
-    settings.chunkSize = ReadSetting(properties, "chunksize", kMinChunkSize, kMaxChunkSize, kDefaultChunkSize);
-    settings.mixes = ReadSetting(properties, "mixes", 1, kMaxMixes, kDefaultMixes);
+    if (!properties)
+        return settings;
+    // Values beyond what the device takes are brought to its limits, so that
+    // it still opens: the mixer's rate conversion breaks down below a few
+    // dozen hertz, the buffer size is a 16-bit field of SDL_AudioSpec (65536
+    // wraps to 0), the device takes one or two channels, and the mixer does
+    // not check the allocation of a huge channel count.
+    CNumberReader reader(kDocumentFile);
+    settings.frequency = reader.IntWithin(*properties, "frequency", kDefaultFrequency, kMinFrequency, kMaxFrequency);
+    settings.channels = reader.IntWithin(*properties, "channels", kDefaultChannels, 1, kMaxChannels);
+    settings.chunkSize = reader.IntWithin(*properties, "chunksize", kDefaultChunkSize, kMinChunkSize, kMaxChunkSize);
+    settings.mixes = reader.IntWithin(*properties, "mixes", kDefaultMixes, 1, kMaxMixes);
     return settings;
 }
 
@@ -144,7 +125,7 @@ CBase* CAudio::Init()
     std::string reason;
     CXmlHandle document = CXmlNode::Load("sounds/audio", CFileSystem::kLocData, &reason);
     if (!reason.empty())
-        Warning("no sounds or music: sounds/audio.xml: " + reason);
+        Warning("no sounds or music: " + std::string(kDocumentFile) + ": " + reason);
     const CSettings settings = ReadSettings(document.Root());
     m_format = AUDIO_S16LSB;
     int opened = 0;

@@ -25,6 +25,8 @@ class CXmlNode;
 class CAudio : public CScheduled, public CShutdown, public CSingleton<CAudio>
 {
 public:
+    // The document of mixer settings, sounds and music, as lines name it.
+    static constexpr const char* kDocumentFile = "sounds/audio.xml";
     static constexpr int kDefaultFrequency = 22050;
     static constexpr int kDefaultChannels = 2;
     static constexpr int kDefaultChunkSize = 4096;
@@ -32,7 +34,7 @@ public:
     static constexpr int kMinFrequency = 8000;
     static constexpr int kMaxFrequency = 192000;
     static constexpr int kMinChunkSize = 256;
-    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxChannels = 2;
     static constexpr int kMaxChunkSize = 65535;
     static constexpr int kMaxMixes = 256;
     static constexpr float kDefaultVolume = 0.8f;

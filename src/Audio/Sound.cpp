@@ -4,6 +4,7 @@
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -16,27 +17,16 @@ namespace
 {
 // Longest choke accepted: a day. Longer (or infinite) texts are clamped, so
 // the conversion to int and the random spread cannot overflow.
-constexpr double kMaxChokeMs = 86400000.0;
+constexpr float kMaxChokeSeconds = 86400.0f;
 
-// Seconds as whole milliseconds, rounded; a negative time means no wait.
-int SecondsToMs(double seconds)
+// Seconds as whole milliseconds, rounded; the reader keeps them within a day.
+int SecondsToMs(float seconds)
 {
-    const double ms = seconds * 1000.0 + 0.5;
-    if (!(ms > 0.0)) // negative or not a number
-        return 0;
-    return static_cast<int>(std::min(ms, kMaxChokeMs));
+    return static_cast<int>(static_cast<double>(seconds) * 1000.0 + 0.5);
 }
 
-// An empty attribute counts as absent and gives the default, and so does a
-// text that is no finite number. Read with a "." whatever the locale.
-float ReadFloat(CXmlNode* element, const char* name, float fallback)
-{
-    const std::string& text = element->GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    const float value = ParseDecimalFloat(text.c_str());
-    return std::isfinite(value) ? value : fallback;
-}
+// A variant's weight beyond this would drown the sums of the others.
+constexpr float kMaxWeight = 1000.0f;
 } // namespace
 
 CRefPtr<CSound> CSound::Create(CXmlNode* element)
@@ -54,18 +44,13 @@ CSound::~CSound()
 
 bool CSound::Parse(CXmlNode* element)
 {
-    const std::string choke = element->GetAttribute("choke");
+    CNumberReader numbers(*element);
     m_chokeMin = 0;
     m_chokeMax = 0;
-    if (!choke.empty())
-    {
-        const char* first = StringGetField(choke, 0);
-        const double minimum = first ? ParseDecimalDouble(first) : 0.0;
-        const char* second = StringGetField(choke, 1);
-        const double maximum = second ? ParseDecimalDouble(second) : minimum;
-        m_chokeMin = SecondsToMs(minimum);
-        m_chokeMax = SecondsToMs(maximum);
-    }
+    // "min,max" seconds; one number is both.
+    const Vector2<float> choke = numbers.Float2(*element, "choke", Vector2<float>(0.0f, 0.0f), 0.0f, kMaxChokeSeconds);
+    m_chokeMin = SecondsToMs(choke.x);
+    m_chokeMax = SecondsToMs(choke.y);
 
     for (CXmlNode* child = element->FirstChild(); child; child = child->NextSibling())
     {
@@ -73,13 +58,12 @@ bool CSound::Parse(CXmlNode* element)
             continue;
         Variant variant;
         variant.sample = child->GetAttribute("sample");
-        variant.weight = ReadFloat(child, "weight", 1.0f);
-        variant.level = ReadFloat(child, "level", 1.0f);
+        variant.weight = numbers.Float(*child, "weight", 1.0f, 0.0f, kMaxWeight);
+        variant.level = numbers.Float(*child, "level", 1.0f, 0.0f, 1.0f);
         m_variants.push_back(variant);
     }
 
-    const std::string& preload = element->GetAttribute("preload");
-    if (preload.empty() || StringEqualNoCase(preload, "true") || ParseDecimalInt(preload.c_str()) != 0)
+    if (numbers.Bool(*element, "preload", true))
         return Load();
     return false;
 }

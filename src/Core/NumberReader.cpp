@@ -231,6 +231,28 @@ bool CNumberReader::Bool(const CXmlNode& element, const std::string& attribute, 
     return text ? Bool(*text, Where(element, attribute), fallback) : fallback;
 }
 
+int CNumberReader::IntWithin(const CXmlNode& element, const std::string& attribute, int fallback, int min,
+                             int max)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    if (!text)
+        return fallback;
+    double value = 0.0;
+    if (!ParseStrictDouble(*text, value))
+    {
+        Fail(Where(element, attribute), *text, "not a number", Shown(fallback));
+        return fallback;
+    }
+    value = std::round(value);
+    if (value < min || value > max)
+    {
+        const int nearer = value < min ? min : max;
+        Fail(Where(element, attribute), *text, "outside " + Shown(min) + " to " + Shown(max), Shown(nearer));
+        return nearer;
+    }
+    return static_cast<int>(value);
+}
+
 const std::string* CNumberReader::FindAttribute(const CXmlNode& element, const std::string& attribute)
 {
     const auto found = element.Attributes().find(attribute);

@@ -44,6 +44,10 @@ public:
     float Float(const CXmlNode& element, const std::string& attribute, float fallback, float min, float max);
     int Int(const CXmlNode& element, const std::string& attribute, int fallback, int min, int max);
     bool Bool(const CXmlNode& element, const std::string& attribute, bool fallback);
+    // As Int, for a setting a device takes up to a limit: a number outside
+    // [min, max] takes the nearer end (which its line names) instead of the
+    // default. A fraction is rounded; what is no number takes the default.
+    int IntWithin(const CXmlNode& element, const std::string& attribute, int fallback, int min, int max);
 
     // The same for a text already taken from the document (a field of a
     // comma list, say); `what` names where it stands, for the line

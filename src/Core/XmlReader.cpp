@@ -29,13 +29,41 @@ void CXmlReader::Open(const std::string& name)
     m_stream.Close();
     m_opened = false;
     m_end = false;
+    m_markup = true;
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, CFileSystem::kLocData);
-    if (!path.empty())
+    // What stands there is judged before it is opened: a directory opens,
+    // and a named pipe would hold the opening until some writer came.
+    m_unreadable = path.empty() ? nullptr : CFileSystem::UnreadableKind(path);
+    if (!path.empty() && !m_unreadable)
         m_opened = m_stream.Open(path, CFileStream::kOpenRead);
-    if (m_opened)
-        ReadTag();
-    else
+    if (!m_opened)
+    {
         SetEnd();
+        return;
+    }
+    // Random bytes and other text run to the end like a document cut off;
+    // its first bytes tell them apart.
+    char bytes[256];
+    const size_t got = m_stream.Read(bytes, sizeof bytes);
+    size_t i = got >= 3 && std::string(bytes, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < got && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    m_markup = i == got || bytes[i] == '<';
+    m_stream.Seek(0, CStream::kSeekStart);
+    ReadTag();
+}
+
+std::string CXmlReader::Problem() const
+{
+    if (m_unreadable)
+        return m_unreadable;
+    if (!m_opened)
+        return "missing";
+    if (!m_markup)
+        return "not XML";
+    if (m_stream.Failed())
+        return "a read failed or a token is too long";
+    return "cut off";
 }
 
 void CXmlReader::SetEnd()

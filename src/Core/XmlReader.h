@@ -31,6 +31,10 @@ public:
     void Open(const std::string& name);
     // True when the document's file was opened.
     bool IsOpen() const { return m_opened; }
+    // Why a walk that should have gone on stands at the end, in a few words,
+    // as the tree loader says them: "missing", "not a file", "empty", "not
+    // XML", "a read failed or a token is too long", or "cut off".
+    std::string Problem() const;
 
     // Reads the next tag of any kind; false at the end of the input.
     bool ReadTag();
@@ -76,6 +80,8 @@ private:
     std::string m_chunk;     // scratch for skipped chunks
     size_t m_nameEnd = 0;    // where the name ends in m_tag
     bool m_opened = false;
+    const char* m_unreadable = nullptr;  // what stands there instead of a file
+    bool m_markup = true;                // the first byte past blanks is "<"
     bool m_end = true;
     bool m_parsed = false;
     Attributes m_attributes;

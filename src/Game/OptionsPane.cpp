@@ -2,7 +2,24 @@
 #include "Game/OptionsPane.h"
 
 #include "Core/ControlEvent.h"
+#include "Core/Warning.h"
 #include "Markup/DivPane.h"
+
+#include <cmath>
+
+namespace
+{
+// Whether the pane can be shown and closed: a document that did not load
+// gives an empty pane (its loader has said why), and one placed at no number
+// is drawn nowhere. Either would hold the input as a modal pane while the
+// player sees nothing to close.
+bool Usable(CDivPane& pane)
+{
+    const Vector4<float>& p = pane.GetPlacement();
+    return !pane.GetChildren().empty() && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::isfinite(p.w);
+}
+} // namespace
 
 // After the services of the "global" scope, before the start-up.
 REGISTER_SINGLETON(COptionsPane, "global", 60)
@@ -29,9 +46,18 @@ void COptionsPane::Open()
 {
     if (m_options && !m_closing)
         return;
+    CRefPtr<CDivPane> options = CDivPane::Load("options");
+    if (!Usable(*options))
+    {
+        // The options stay closed, and the game goes on; said once (as the
+        // loader says a broken document), under the loader's own key.
+        if (!options->GetChildren().empty())
+            WarningOnce("ui/options.xml", "ui/options.xml: its \"placement\" is no number; the options stay closed");
+        return;
+    }
     if (m_options)
         m_options->SetActive(false);
-    m_options = CDivPane::Load("options");
+    m_options = options;
     m_options->Register("global", "modal");
     m_closing = false;
 }
@@ -66,7 +92,8 @@ bool COptionsPane::OnCommand(const CControlEvent& e)
         Open();
         return true;
     }
-    if (e.IsCommand("closeoptions"))
+    // Escape (the in-game menu's key) backs out of the open options first.
+    if (e.IsCommand("closeoptions") || (e.IsCommand("ingame") && m_options && !m_closing))
     {
         Close();
         return true;

@@ -1,8 +1,9 @@
 // COptionsPane: the way to the player's settings. A small menu button sits in
 // the screen's lower right corner in every mode (the pane "optionsbutton");
 // its action "options" opens the options pane ("options", modal, with the
-// volume sliders) and the pane's own button, or the command "closeoptions",
-// closes it again. Both panes are drawn in the "global" scope's "ui" layer,
+// volume sliders) and the pane's own button, the command "closeoptions" or
+// Escape (the command "ingame") closes it again. A pane that could not be
+// shown (its document broken) is not opened: it never holds the input. Both panes are drawn in the "global" scope's "ui" layer,
 // over whatever the mode shows there.
 #pragma once
 

@@ -30,10 +30,15 @@
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+#include "Core/XmlReader.h"
 #include "Graphics/DecodeAhead.h"
 #include "Graphics/OpenGL.h"
+#include "Pond/Frog.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
+#include "Puzzle/Puzzles.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,6 +48,7 @@
 #include <ctime>
 #include <malloc.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -211,6 +217,50 @@ int Refuse(const std::string& reason)
     return 1;
 }
 
+// Why game.xml cannot be used; empty when it can. It names the order in
+// which input receivers hear the player and layers are drawn: without it
+// nothing is drawn and no input reaches the game.
+std::string GameOrderError()
+{
+    CXmlHandle game;
+    std::string reason;
+    if (!CXmlNode::LoadFile(game, "game", CFileSystem::kLocData, &reason))
+        return "game.xml: " + reason;
+    for (const char* order : {"control", "draw"})
+    {
+        const CXmlNode* list = game.FindPath(std::string("/") + order);
+        if (!list || !list->FirstChild())
+            return std::string("game.xml: it has no \"") + order + "\" order";
+    }
+    return std::string();
+}
+
+// Why the frog of some puzzle cannot be made; empty when every species the
+// puzzles name can. Only the puzzles' "frog" elements are read, tag by tag;
+// a puzzle that does not read is said when it is opened.
+std::string SpeciesError()
+{
+    const std::string root = CFileSystem::Get()->GetDataRoot();
+    std::set<std::string> species;
+    for (const std::string& file : CFileSystem::ListFiles(root + "/puzzle"))
+    {
+        const size_t dot = file.rfind(".xml");
+        if (dot == std::string::npos || dot + 4 != file.size() || !CPuzzles::IsPuzzleName(file.substr(0, dot)))
+            continue;
+        CXmlReader reader("puzzle/" + file.substr(0, dot));
+        if (reader.FindChild("frog") && !reader.GetAttribute("species").empty())
+            species.insert(reader.GetAttribute("species"));
+    }
+    for (const std::string& name : species)
+    {
+        CXmlHandle document;
+        std::string reason;
+        if (!CFrog::ReadSpecies(name, document, reason))
+            return "species/" + name + ".xml: " + reason;
+    }
+    return std::string();
+}
+
 // Why the move table cannot be played with; empty when it can.
 std::string MoveTableError()
 {
@@ -244,6 +294,11 @@ int main(int argc, char** argv)
     CFileSystem::Get();
     if (const std::string& error = CRules::Get()->GetLoadError(); !error.empty())
         return Refuse("no rules: " + error);
+    // So are the orders of drawing and input, and the frogs the puzzles need.
+    if (const std::string error = GameOrderError(); !error.empty())
+        return Refuse("no drawing or input receiver order: " + error);
+    if (const std::string error = SpeciesError(); !error.empty())
+        return Refuse("no frog: " + error);
 
     // While the window opens and the game is built, the files of the
     // textures they ask for are decoded beside them: the loading screen's

@@ -5,6 +5,7 @@
 #include "Shell/Input.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
@@ -13,7 +14,6 @@
 #include "Graphics/Graphics.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/OpenGL.h"
-#include "Markup/ButtonRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +28,15 @@ const CSliderState::CKnobFrame& EmptyFrame()
     return empty;
 }
 
-Vector2<float> ReadPair(CXmlNode* element, const char* name, const Vector2<float>& fallback)
-{
-    const std::string& text = element->GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    const char* first = StringGetField(text, 0);
-    const float x = first ? ParseDecimalFloat(first) : 0.0f;
-    const char* second = StringGetField(text, 1);
-    return Vector2<float>(x, second ? ParseDecimalFloat(second) : x);
-}
+// The ranges of the look's numbers, in slider units: a track or knob beyond
+// these would push the pane's other elements (its close button too) out of
+// the screen, or lay the pane out with no finite size at all.
+constexpr float kMaxSize = 20.0f;
+constexpr float kMaxActive = 10.0f;
 
-float ReadFloat(CXmlNode* element, const char* name, float fallback)
+bool IsFinite(const Vector2<float>& v)
 {
-    const std::string& text = element->GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 CXmlNode* FindChild(CXmlNode* parent, const char* name)
@@ -74,15 +68,18 @@ void CSliderState::Load(CXmlNode* element)
     if (!definition)
         return;
 
-    size = ReadPair(definition, "size", kUsualSize);
+    // A look whose numbers cannot be used keeps its defaults: said once for
+    // the document, and the slider still works.
+    CNumberReader numbers(*definition);
+    size = numbers.Float2(*definition, "size", kUsualSize, 0.0f, kMaxSize);
     CMaterialSet* materials = CMaterialSet::Get();
     trackMaterial = materials->FindMaterial(definition->GetAttribute("material"));
-    trackUvs = CButtonRecord::ParseColour(definition, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    trackUvs = numbers.Float4(*definition, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
     CXmlNode* knob = FindChild(definition, "knob");
     if (!knob)
         return;
-    knobRadius = ReadFloat(knob, "radius", 0.5f);
-    knobOffset = ReadPair(knob, "offset", Vector2<float>());
+    knobRadius = numbers.Float(*knob, "radius", 0.5f, 0.0f, kMaxSize);
+    knobOffset = numbers.Float2(*knob, "offset", Vector2<float>(), -kMaxSize, kMaxSize);
     knobFrames.clear();
     for (CXmlNode* child = knob->FirstChild(); child; child = child->NextSibling())
     {
@@ -90,8 +87,8 @@ void CSliderState::Load(CXmlNode* element)
             continue;
         CKnobFrame frame;
         frame.material = materials->FindMaterial(child->GetAttribute("material"));
-        frame.uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        frame.active = ReadFloat(child, "active", 1.0f);
+        frame.uvs = numbers.Float4(*child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+        frame.active = numbers.Float(*child, "active", 1.0f, 0.0f, kMaxActive);
         knobFrames.push_back(frame);
     }
     value = 0.5f;
@@ -149,7 +146,11 @@ float CSliderState::GetGrabRadius() const
 
 void CSliderState::SetValue(float v)
 {
-    v = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    // No number is no new value: a slider laid out where it cannot be (a
+    // pane whose numbers are broken) must not write a volume of 0.
+    if (std::isnan(v))
+        return;
+    v = std::clamp(v, 0.0f, 1.0f);
     if (v == value)
         return;
     value = v;
@@ -190,9 +191,12 @@ void CSliderState::Step(const Vector2<float>& point)
 
 bool CSliderState::BeginDrag(const Vector2<float>& point)
 {
+    // A slider that is nowhere on the screen is not grabbed.
+    if (knobFrames.empty() || !IsFinite(point) || !IsFinite(GetKnobPosition()) || !std::isfinite(scale))
+        return false;
     const Vector2<float> d = point - GetKnobPosition();
     const float r = GetGrabRadius();
-    if (knobFrames.empty() || d.Dot(d) > r * r)
+    if (!(d.Dot(d) <= r * r))
         return false;
     grab = point;
     return true;

@@ -16,6 +16,7 @@
 #include "Pond/PondCreatures.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
+#include "Puzzle/SkeletonDesc.h"
 #include "Puzzle/SkeletonHost.h"
 #include "Puzzle/SkeletonPuzzle.h"
 
@@ -124,20 +125,17 @@ bool CFrog::LoadSpecies(const char* name, std::string* reason)
 
     CXmlHandle document;
     std::string why;
-    // Said once for each species and reason: every puzzle loads its species.
-    auto refuse = [&](const std::string& text) {
-        WarningOnce(path + text, "no frog: " + path + ".xml: " + text);
+    if (!ReadSpecies(m_species, document, why))
+    {
+        // Said once for each species and reason: every puzzle loads its species.
+        WarningOnce(path + why, "no frog: " + path + ".xml: " + why);
         if (reason)
-            *reason = text;
+            *reason = why;
         return false;
-    };
-    if (!CXmlNode::LoadFile(document, path, CFileSystem::kLocData, &why) || !document.Root())
-        return refuse(why.empty() ? "it could not be read" : why);
+    }
     CXmlNode* root = document.Root();
     CXmlNode* body = root->FindPath("body");
-    CXmlNode* flaps = body ? body->FindPath("flaps") : nullptr;
-    if (!flaps)
-        return refuse(body ? "its body has no \"flaps\"" : "it has no \"body\"");
+    CXmlNode* flaps = body->FindPath("flaps");
 
     // Reserved first: flaps are never moved once parsed.
     m_flaps.clear();
@@ -165,6 +163,31 @@ bool CFrog::LoadSpecies(const char* name, std::string* reason)
     }
     if (CXmlNode* ribbit = root->FindPath("sound/ribbit"))
         m_ribbit = ribbit->GetAttribute("sound");
+    return true;
+}
+
+bool CFrog::ReadSpecies(const std::string& name, CXmlHandle& document, std::string& reason)
+{
+    if (!CXmlNode::LoadFile(document, "species/" + name, CFileSystem::kLocData, &reason) || !document.Root())
+    {
+        if (reason.empty())
+            reason = "it could not be read";
+        return false;
+    }
+    CXmlNode* root = document.Root();
+    CSkeletonDesc rig;
+    rig.Read(*root);
+    if (!rig.Check())
+    {
+        reason = "the rig it describes does not hold together";
+        return false;
+    }
+    CXmlNode* body = root->FindPath("body");
+    if (!body || !body->FindPath("flaps"))
+    {
+        reason = body ? "its body has no \"flaps\"" : "it has no \"body\"";
+        return false;
+    }
     return true;
 }
 

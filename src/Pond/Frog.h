@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class CXmlHandle;
+
 class CFrog : public CBase, public CControl, public CDrawing, public CUpdate, public CSingleton<CFrog>
 {
 public:
@@ -37,6 +39,10 @@ public:
     // document or its body could not be read (what was kept still follows
     // the new skeleton).
     bool LoadSpecies(const char* name, std::string* reason = nullptr);
+    // Reads the species document "species/<name>" into `document` and checks
+    // what a frog needs of it: a rig that holds together and a body with
+    // flaps. False, with `reason` set, when it cannot make a frog.
+    static bool ReadSpecies(const std::string& name, CXmlHandle& document, std::string& reason);
     CSkeleton* GetSkeleton();
     void ThrowTongue();
     void CancelTongue();

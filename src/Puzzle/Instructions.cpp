@@ -6,6 +6,7 @@
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
@@ -29,33 +30,26 @@ bool Present(CXmlNode* node, const char* name)
     return node->Attributes().find(name) != node->Attributes().end();
 }
 
-bool ReadBool(CXmlNode* node, const char* name)
-{
-    return ParseBoolText(node->GetAttribute(name).c_str());
-}
-
-float ReadFloat(CXmlNode* node, const char* name, float otherwise)
-{
-    const std::string& text = node->GetAttribute(name);
-    return text.empty() ? otherwise : ParseDecimalFloat(text.c_str());
-}
+// The ranges of the document's numbers: what the finger, the clock and the
+// blurred picture behind a step can take. Screen angles are degrees, places
+// are board cells (the finger's height a few cells at most), times seconds.
+constexpr float kMaxAngle = 3600.0f;
+constexpr float kMaxPlace = 100.0f;
+constexpr float kMaxExtent = 1000.0f;
+constexpr float kMaxFingerScale = 1000.0f;
+constexpr float kMaxUv = 16.0f;
+constexpr float kMaxBlur = 16.0f;
+constexpr float kMaxSeconds = 86400.0f;
 
 // A comma list of up to four numbers, a missing one repeating the one
 // before; "#" and hex digits read as a colour.
-Vector4<float> ReadFour(CXmlNode* node, const char* name, const Vector4<float>& otherwise)
+Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode* node, const char* name, const Vector4<float>& otherwise,
+                        float limit)
 {
     const std::string& text = node->GetAttribute(name);
-    if (text.empty())
-        return otherwise;
-    if (text[0] == '#')
+    if (!text.empty() && text[0] == '#')
         return ParseHexColour(text.c_str() + 1);
-    float v[4] = {};
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        const char* field = StringGetField(text, i);
-        v[i] = field ? ParseDecimalFloat(field) : (i ? v[i - 1] : 0.0f);
-    }
-    return Vector4<float>(v[0], v[1], v[2], v[3]);
+    return numbers.Float4(*node, name, otherwise, -limit, limit);
 }
 
 int64_t Due(int64_t now, float seconds)
@@ -177,18 +171,19 @@ void CInstructions::Start(const std::string& name)
         return;
     }
     CXmlNode* root = m_document.Root();
-    const std::string& modal = root->GetAttribute("modal");
-    m_modal = modal.empty() || ParseBoolText(modal.c_str());
+    // A number the tutorial cannot take is said once, naming the tutorial.
+    CNumberReader numbers(*root);
+    m_modal = numbers.Bool(*root, "modal", true);
     m_finger = CFingerLook();
     if (CXmlNode* finger = root->FindPath("finger"))
     {
         m_finger.present = true;
-        m_fingerAngle = ReadFloat(finger, "angle", 0.0f);
-        const Vector4<float> toAngle = ReadFour(finger, "screen2angle", Vector4<float>());
+        m_fingerAngle = numbers.Float(*finger, "angle", 0.0f, -kMaxAngle, kMaxAngle);
+        const Vector4<float> toAngle = ReadFour(numbers, finger, "screen2angle", Vector4<float>(), kMaxAngle);
         m_screenToAngle = Vector2<float>(toAngle.x, toAngle.y);
-        m_finger.extent = ReadFour(finger, "extent", m_finger.extent);
-        m_finger.scale = ReadFloat(finger, "scale", 1.0f);
-        m_finger.uvs = ReadFour(finger, "uvs", m_finger.uvs);
+        m_finger.extent = ReadFour(numbers, finger, "extent", m_finger.extent, kMaxExtent);
+        m_finger.scale = numbers.Float(*finger, "scale", 1.0f, 0.0f, kMaxFingerScale);
+        m_finger.uvs = ReadFour(numbers, finger, "uvs", m_finger.uvs, kMaxUv);
         const std::string& material = finger->GetAttribute("material");
         if (!material.empty())
             m_finger.material = material;
@@ -223,33 +218,37 @@ void CInstructions::NextStep()
     const CPuzzleHooks& hooks = CPuzzle::Hooks();
     const int64_t now = CFrameClock::GetTicks();
     ++m_stepsRun;
+    CNumberReader numbers(*step);
 
-    if (ReadBool(step, "imposter"))
+    if (numbers.Bool(*step, "imposter", false))
     {
         if (!m_imposter && hooks.createImposter)
             m_imposter = hooks.createImposter();
         if (m_imposter)
-            Call(hooks.setBlur, m_imposter.Get(), ReadFloat(step, "bluramount", 2.0f), ReadFloat(step, "blurperiod", 2.0f));
+            Call(hooks.setBlur, m_imposter.Get(), numbers.Float(*step, "bluramount", 2.0f, 0.0f, kMaxBlur),
+                 numbers.Float(*step, "blurperiod", 2.0f, 0.0f, kMaxSeconds));
     }
     else
         m_imposter.Reset();
 
     m_pause.Reset();
-    if (ReadBool(step, "pause"))
+    if (numbers.Bool(*step, "pause", false))
         if (CGame* game = CGame::Exists())
             m_pause = CPause::Create(game->GetContext("maingame")->GetOrCreateScheduler());
 
     m_awaitedCommand = step->GetAttribute("advance");
 
     m_stepStart = now;
-    const float duration = ReadFloat(step, "duration", 0.0f);
+    // A negative duration waits for the awaited command; a negative delay
+    // (or none) leaves the step unskippable.
+    const float duration = numbers.Float(*step, "duration", 0.0f, -kMaxSeconds, kMaxSeconds);
     m_stepDue = duration >= 0.0f ? Due(now, duration) : 0;
 
     if (m_modal)
     {
-        const std::string& delay = step->GetAttribute("skippabledelay");
-        const bool skippable = !delay.empty() && ParseDecimalFloat(delay.c_str()) >= 0.0f;
-        m_skipDue = skippable ? Due(now, ParseDecimalFloat(delay.c_str())) : 0;
+        const float delay = numbers.Float(*step, "skippabledelay", -1.0f, -kMaxSeconds, kMaxSeconds);
+        const bool skippable = delay >= 0.0f;
+        m_skipDue = skippable ? Due(now, delay) : 0;
         m_stepBlocks = skippable;
         m_stepBlocksPointer = !skippable;
         // Behind a page flip the input stays the menu's until it turns back.
@@ -288,19 +287,11 @@ void CInstructions::NextStep()
         }
 
     m_fingerFrom = m_fingerTo;
-    const std::string& finger = step->GetAttribute("finger");
-    if (!finger.empty())
-    {
-        const char* xs = StringGetField(finger, 0);
-        const float x = xs ? ParseDecimalFloat(xs) : 0.0f;
-        const char* ys = StringGetField(finger, 1);
-        const float y = ys ? ParseDecimalFloat(ys) : x;
-        const char* zs = StringGetField(finger, 2);
-        const float z = zs ? ParseDecimalFloat(zs) : y;
-        m_fingerTo = Vector3<float>(x, y, z);
-    }
+    if (!step->GetAttribute("finger").empty())
+        m_fingerTo = numbers.Float3(*step, "finger", Vector3<float>(), -kMaxPlace, kMaxPlace);
     if (Present(step, "fingershow"))
-        m_finger.colour = ReadBool(step, "fingershow") ? Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) : Vector4<float>();
+        m_finger.colour = numbers.Bool(*step, "fingershow", false) ? Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f)
+                                                                   : Vector4<float>();
     if (FingerShown())
         MoveFinger(m_fingerFrom);
 

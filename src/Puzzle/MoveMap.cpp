@@ -4,8 +4,10 @@
 
 #include "Core/FileStream.h"
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Core/XmlReader.h"
@@ -87,6 +89,18 @@ int TruncateHalf(float v)
         v = 1000.0f;
     return static_cast<int>(v + 0.5f);
 }
+// How lines name the document: its file name, with ".xml" when it has no
+// extension of its own.
+std::string DocumentFile(const std::string& documentName)
+{
+    const std::string file = CFileSystem::FileName(documentName);
+    return file.find('.') == std::string::npos ? file + ".xml" : file;
+}
+
+// A rest shape offset further than this from the stance's corner is no part
+// of a frog on the board.
+constexpr float kRestLimit = 100.0f;
+
 // The shortest text that reads back as the same float.
 std::string Number(float value)
 {
@@ -106,15 +120,22 @@ bool CMoveMap::Load(const std::string& binaryPath, const std::string& documentNa
 {
     std::string binaryReason;
     std::string documentReason;
-    if (LoadBinary(binaryPath, &binaryReason) || StreamXml(documentName, &documentReason))
+    const std::string binary = CFileSystem::FileName(binaryPath);
+    const std::string document = DocumentFile(documentName);
+    if (LoadBinary(binaryPath, &binaryReason))
     {
         m_loadError.clear();
         return true;
     }
+    if (StreamXml(documentName, &documentReason))
+    {
+        // The game goes on with the slower form; the broken file is named.
+        m_loadError.clear();
+        Warning(binary + ": " + binaryReason + "; the move table is read from " + document);
+        return true;
+    }
     m_table.clear();
-    const std::string document = CFileSystem::FileName(documentName);
-    m_loadError = CFileSystem::FileName(binaryPath) + ": " + binaryReason + "; " + document +
-                  (document.find('.') == std::string::npos ? ".xml" : "") + ": " + documentReason;
+    m_loadError = binary + ": " + binaryReason + "; " + document + ": " + documentReason;
     return false;
 }
 
@@ -287,21 +308,20 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::st
 {
     out.clear();
     CXmlReader reader(documentName);
-    if (!reader.IsOpen())
-    {
+    // Kept, not said: a document that gives no table stops the game with its
+    // own line, and one that does says its first bad number once.
+    CNumberReader numbers(DocumentFile(documentName), CNumberReader::Mode::Keep);
+    const auto fail = [&](const std::string& why) {
+        out.clear();
         if (reason)
-            *reason = "missing";
+            *reason = why;
         return false;
-    }
+    };
     // A complete document ends the walk on the root's closing tag; one cut
-    // off runs into the end of the file instead, and a partial table is no
-    // table.
+    // off (or no markup at all) runs into the end of the file instead, and a
+    // partial table is no table.
     if (!reader.FindChild("reach"))
-    {
-        if (reader.AtEnd() && reason)
-            *reason = "cut off";
-        return !reader.AtEnd();
-    }
+        return fail(reader.AtEnd() ? reader.Problem() : "holds no stances");
     do
     {
         // An entry from no stance is left out: merged under the empty stance
@@ -330,23 +350,28 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::st
         const std::string& rest = reader.GetAttribute("rest");
         if (!rest.empty())
         {
+            static const std::string kRest = "<reach> \"rest\"";
             for (unsigned i = 0;; i += 2)
             {
                 const char* fx = StringGetField(rest, i);
                 if (!fx)
                     break;
-                const float x = ParseDecimalFloat(fx);
                 const char* fy = StringGetField(rest, i + 1);
                 if (!fy)
                     break;
-                const float y = ParseDecimalFloat(fy);
+                const float x = numbers.Float(fx, kRest, 0.0f, -kRestLimit, kRestLimit);
+                const float y = numbers.Float(fy, kRest, 0.0f, -kRestLimit, kRestLimit);
                 entry.rest.push_back(Vector2<float>(x, y));
             }
         }
     } while (reader.FindTag("reach"));
-    if (reader.AtEnd() && reason)
-        *reason = "cut off";
-    return !reader.AtEnd();
+    if (reader.AtEnd())
+        return fail(reader.Problem());
+    if (out.empty())
+        return fail("holds no stances");
+    if (numbers.Failed())
+        Warning(numbers.Fault());
+    return true;
 }
 
 const CMoveMap::Entry* CMoveMap::Find(CPose pose) const

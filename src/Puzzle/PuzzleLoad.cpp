@@ -43,9 +43,16 @@ int CountChildren(CXmlNode* node)
     return count;
 }
 
+// A puzzle that is not a file (a folder in its place) is said once a run,
+// under the key the catalogue says it with when it leaves it out.
 void ReportLoad(const std::string& name, const std::string& reason, const std::string& instead)
 {
-    Warning("puzzle/" + name + ".xml: " + reason + "; " + instead);
+    const std::string file = "puzzle/" + name + ".xml";
+    const std::string line = file + ": " + reason + "; " + instead;
+    if (reason == "not a file")
+        WarningOnce(file + ": not a file", line);
+    else
+        Warning(line);
 }
 } // namespace
 

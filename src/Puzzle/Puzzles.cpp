@@ -129,7 +129,8 @@ void CPuzzles::Scan()
     // A folder (or a pipe) named as a puzzle is left out, but not unsaid.
     for (const std::string& other : others)
         if (!puzzleName(other).empty())
-            WarningOnce("puzzle/" + other, "puzzle/" + other + ": not a file; it is left out of the puzzles");
+            WarningOnce("puzzle/" + other + ": not a file",
+                        "puzzle/" + other + ": not a file; it is left out of the puzzles");
     // Two names can share a number only by letter case; the first one listed
     // is kept, as a case-blind lookup would find it first.
     std::stable_sort(m_names.begin(), m_names.end(),

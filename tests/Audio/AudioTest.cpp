@@ -44,19 +44,23 @@ TEST(AudioSettingsTest, MissingOrBadValuesTakeWorkingOnes)
         {nullptr, defaults, 0},
         {"<audio/>", defaults, 0},
         {"<audio><properties/></audio>", defaults, 0},
-        {"<audio><properties frequency=\"nan\" channels=\"abc\" chunksize=\"-\" mixes=\"\"/></audio>", defaults, 3},
-        {"<audio><properties frequency=\"44100x\" channels=\"1\" chunksize=\"512\" mixes=\"16\"/></audio>",
+        // What is no number takes the default; one document says one line.
+        {"<audio><properties frequency=\"nan\" channels=\"abc\" chunksize=\"-\" mixes=\"\"/></audio>", defaults, 1},
+        {"<audio><properties frequency=\"44100x\" channels=\"0x10\" chunksize=\"512\" mixes=\"16\"/></audio>",
+         {22050, 2, 512, 16}, 1},
+        {"<audio><properties frequency=\"44100\" channels=\"1\" chunksize=\"512\" mixes=\"16\"/></audio>",
          {44100, 1, 512, 16}, 0},
-        // Beyond what the device takes: 65536 frames would wrap to 0 in SDL's
-        // 16-bit field, and a huge channel count would exhaust memory.
-        {"<audio><properties frequency=\"1e308\" channels=\"300\" chunksize=\"65536\" "
+        // Beyond what the device takes: the nearer limit, so that it still
+        // opens. 65536 frames would wrap to 0 in SDL's 16-bit field, more than
+        // two channels are refused, and a huge mix count would exhaust memory.
+        {"<audio><properties frequency=\"1e308\" channels=\"1e308\" chunksize=\"65536\" "
          "mixes=\"100000000\"/></audio>",
-         {CAudio::kMaxFrequency, CAudio::kMaxChannels, CAudio::kMaxChunkSize, CAudio::kMaxMixes}, 4},
+         {CAudio::kMaxFrequency, CAudio::kMaxChannels, CAudio::kMaxChunkSize, CAudio::kMaxMixes}, 1},
         // Below it: a rate of a few hertz crashed the mixer's conversion.
         {"<audio><properties frequency=\"1\" channels=\"-2147483649\" chunksize=\"0\" mixes=\"-1\"/></audio>",
-         {CAudio::kMinFrequency, 1, CAudio::kMinChunkSize, 1}, 4},
-        {"<audio><properties frequency=\"192000\" channels=\"8\" chunksize=\"65535\" mixes=\"256\"/></audio>",
-         {192000, 8, 65535, 256}, 0},
+         {CAudio::kMinFrequency, 1, CAudio::kMinChunkSize, 1}, 1},
+        {"<audio><properties frequency=\"192000\" channels=\"2\" chunksize=\"65535\" mixes=\"256\"/></audio>",
+         {192000, 2, 65535, 256}, 0},
     };
     for (const Case& c : cases)
     {

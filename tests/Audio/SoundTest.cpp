@@ -34,9 +34,10 @@ TEST(SoundTest, ReadsChokeAsMilliseconds)
     };
     const Case cases[] = {
         {"", 0, 0},      {"0.25", 250, 250}, {"0.5,1.5", 500, 1500}, {"2,1", 2000, 1000},
-        {"0.0004", 0, 0}, {",1", 0, 1000},   {"-1", 0, 0},
-        // Out of range or not a number: clamped, never an overflowing conversion.
-        {"1e12", 86400000, 86400000}, {"0,inf", 0, 86400000}, {"nan", 0, 0},
+        {"0.0004", 0, 0}, {"86400", 86400000, 86400000},
+        // Out of a day's range or not a number: no wait, never an overflowing
+        // conversion.
+        {"-1", 0, 0}, {"1e12", 0, 0}, {"0.5,inf", 500, 0}, {"nan", 0, 0}, {"0x10", 0, 0},
     };
     for (const Case& c : cases)
     {

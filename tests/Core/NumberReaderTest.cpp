@@ -105,4 +105,25 @@ TEST(NumberReader, ReadsAttributesOfALoadedDocumentByItsFile)
     plain.Int(*unnamed.Root(), "b", 1, 0, 5);
     EXPECT_EQ(plain.Fault(), "a document: <a> \"b\" is \"" + std::string(40, '9') + "...\", not a whole number; using 1");
 }
+
+// A device setting beyond the device's limits takes the nearer limit, so the
+// device still opens; what is no number takes the default.
+TEST(NumberReader, WithinTakesTheNearerEnd)
+{
+    CWarningLines lines;
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(
+        handle, "<p a=\"1e308\" b=\"-2147483649\" c=\"0x10\" d=\"2.4\" e=\"2.6\" f=\"\" />", false));
+    const CXmlNode& p = *handle.Root();
+    CNumberReader reader("sounds/audio.xml", CNumberReader::Mode::Keep);
+    const struct
+    {
+        const char* attribute;
+        int expected;
+    } cases[] = {{"a", 2}, {"b", 1}, {"c", 1}, {"d", 2}, {"e", 2}, {"f", 1}, {"absent", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(reader.IntWithin(p, c.attribute, 1, 1, 2), c.expected) << c.attribute;
+    EXPECT_EQ(reader.Fault(), "sounds/audio.xml: <p> \"a\" is \"1e308\", outside 1 to 2; using 2");
+    EXPECT_TRUE(lines.Get().empty());
+}
 } // namespace

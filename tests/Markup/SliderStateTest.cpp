@@ -2,6 +2,7 @@
 // reads from and writes to its preference, the drag that pins at the ends,
 // and the knob frame the value picks.
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include "Shell/Input.h"
 #include "Core/Control.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,4 +164,43 @@ TEST_F(SliderStateTest, AnActionWithoutPreferenceAsksForTheValue)
     // The last frame grabs twice as far out.
     state.value = 1.0f;
     EXPECT_TRUE(state.BeginDrag(Vector2<float>(9.0f, 2.9f)));
+}
+
+// A look whose numbers cannot be used keeps the defaults, said once for the
+// document, and the slider still works; a slider placed at no number (its
+// pane's numbers broken) is never grabbed and never writes a volume.
+TEST_F(SliderStateTest, BrokenNumbersNeverWriteAVolume)
+{
+    install.Write("data/sliders.xml", R"(<sliders>
+  <odd size="1e308,0x10" uvs="nan">
+    <knob radius="1e308"><a uvs="0x10" /><b active="-2147483649" /></knob>
+  </odd>
+</sliders>)");
+    CWarningLines lines;
+    CSliderState state = Make("type=\"odd\" preference=\"testvolume\"");
+    EXPECT_EQ(state.size, CSliderState::kUsualSize);
+    EXPECT_FLOAT_EQ(state.knobRadius, 0.5f);
+    ASSERT_EQ(state.knobFrames.size(), 2u);
+    EXPECT_EQ(lines.Get(),
+              std::vector<std::string>{"sliders.xml: <odd> \"size\" is \"1e308\", outside 0 to 20; using 4"});
+    // The usual track: the knob at the middle, x 2 at y 0.2; it drags.
+    ASSERT_TRUE(state.BeginDrag(Vector2<float>(2.0f, 0.2f)));
+    state.ResetDrag();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    CPreferences::Get()->SetFloat("testvolume", 0.5f);
+    CInput::Get()->SetFlags(1, true);
+    for (const Vector2<float>& at : {Vector2<float>(nan, nan), Vector2<float>(inf, 0.2f)})
+    {
+        state.position = at;
+        EXPECT_FALSE(state.BeginDrag(Vector2<float>(2.0f, 0.2f)));
+        EXPECT_FALSE(state.BeginDrag(at));
+    }
+    state.position = Vector2<float>();
+    ASSERT_TRUE(state.BeginDrag(Vector2<float>(2.0f, 0.2f)));
+    state.OnClick(Vector2<float>(nan, 0.2f));
+    state.SetValue(nan);
+    EXPECT_FLOAT_EQ(state.GetValue(), 0.5f);
+    EXPECT_EQ(CPreferences::Get()->GetText("testvolume"), "0.500000");
 }

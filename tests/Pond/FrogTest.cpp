@@ -10,6 +10,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
+#include "Core/XmlHandle.h"
 #include "Graphics/MaterialSet.h"
 #include "Pond/Frog.h"
 #include "Pond/LayerBoard.h"
@@ -419,6 +420,40 @@ TEST_F(Frog, SpeciesWithoutABodyKeepsTheOldBodyOnTheNewSkeleton)
     {
         const Vector2<int> cell = KnownStance().GetCell(foot);
         EXPECT_NE(CellPixel(static_cast<float>(cell.x), static_cast<float>(cell.y)) >> 8, kGrey) << "foot " << foot;
+    }
+}
+
+// What start-up checks of each species the puzzles name: the game stops on
+// a frog it could not make, so the check must refuse what LoadSpecies would.
+TEST_F(Frog, ReadSpeciesRefusesWhatMakesNoFrog)
+{
+    const std::string green = ReadAll(install.File("data/species/green.xml"));
+    std::filesystem::create_directory(install.File("data/species/folder.xml"));
+    std::string loop = green;
+    // A bone from a joint to itself: the rig does not hold together.
+    loop.insert(loop.find("<bone"), "<bone one=\"0\" two=\"0\" />");
+    install.Write("data/species/loop.xml", loop);
+    install.Write("data/species/cut.xml", green.substr(0, green.size() / 2));
+    const struct
+    {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"green", ""},
+        {"absent", "missing"},
+        {"folder", "not a file"},
+        {"cut", "cut off"},
+        {"loop", "the rig it describes does not hold together"},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlHandle document;
+        std::string reason;
+        EXPECT_EQ(CFrog::ReadSpecies(c.name, document, reason), *c.reason == 0) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+        std::string loaded;
+        EXPECT_EQ(m_frog->LoadSpecies(c.name, &loaded), *c.reason == 0) << c.name;
+        EXPECT_EQ(loaded, c.reason) << c.name;
     }
 }
 

@@ -335,22 +335,28 @@ TEST_F(InstructionsTest, StepsWithoutDurationPassAtOnceAndAMissingDocumentStaysI
 namespace
 {
 // A tutorial that is there but cannot be read is named in one line; one that
-// is not there (most puzzles have none) says nothing. Step times beyond any
-// clock are bounded rather than overflowing it.
+// is not there (most puzzles have none) says nothing. Numbers it cannot take
+// (step times beyond any clock, a blur of no size) take their defaults and
+// are said once, naming the tutorial; the tutorial runs.
 TEST_F(InstructionsTest, ADamagedTutorialIsSaidAndExtremeTimesAreBounded)
 {
     const std::string full = R"(<tutorial modal="false"><steps><step duration="1" /></steps></tutorial>)";
     const struct
     {
         std::string bytes;
-        const char* line;  // null: the document runs
+        bool runs;
+        const char* line;  // null: nothing said
     } cases[] = {
-        {full.substr(0, full.size() / 2), "no tutorial: tut.xml: cut off"},
-        {"", "no tutorial: tut.xml: empty"},
-        {"\x01\x02garbage", "no tutorial: tut.xml: not XML"},
-        {R"(<tutorial modal="false"><steps><step duration="-2147483649" skippabledelay="1e308" /><step duration="nan" /></steps></tutorial>)",
-         nullptr},
-        {R"(<tutorial modal="false"><steps><step duration="1e308" /></steps></tutorial>)", nullptr},
+        {full, true, nullptr},
+        {full.substr(0, full.size() / 2), false, "no tutorial: tut.xml: cut off"},
+        {"", false, "no tutorial: tut.xml: empty"},
+        {"\x01\x02garbage", false, "no tutorial: tut.xml: not XML"},
+        {R"(<tutorial modal="false"><steps><step duration="-2147483649" skippabledelay="1e308" /><step duration="nan" /><step duration="-1" /></steps></tutorial>)",
+         true, "tut.xml: <step> \"duration\" is \"-2147483649\", outside -86400 to 86400; using 0"},
+        {R"(<tutorial modal="false"><steps><step duration="1e308" /><step duration="-1" /></steps></tutorial>)", true,
+         "tut.xml: <step> \"duration\" is \"1e308\", outside -86400 to 86400; using 0"},
+        {R"(<tutorial modal="0x10"><steps><step imposter="true" bluramount="-2147483649" blurperiod="0x10" /><step duration="-1" /></steps></tutorial>)",
+         true, "tut.xml: <tutorial> \"modal\" is \"0x10\", neither true nor false; using true"},
     };
     for (const auto& c : cases)
     {
@@ -360,7 +366,7 @@ TEST_F(InstructionsTest, ADamagedTutorialIsSaidAndExtremeTimesAreBounded)
         tutorial->Start("tut");
         for (int i = 0; i < 3; ++i)
             Frame();
-        EXPECT_EQ(tutorial->IsRunning(), c.line == nullptr);
+        EXPECT_EQ(tutorial->IsRunning(), c.runs);
         tutorial->End();
         if (c.line)
             EXPECT_EQ(warnings.Get(), std::vector<std::string>{c.line});

@@ -6,8 +6,11 @@
 #include "Puzzle/SkeletonDesc.h"
 
 #include "TempDir.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -124,8 +127,72 @@ TEST(MoveMapTest, AFailedLoadSaysWhyForEachSource)
         EXPECT_TRUE(map.IsEmpty());
     }
     CMoveMap map;
+    CWarningLines lines;
     ASSERT_TRUE(map.Load(dir.File("none.mvm"), dir.Write("good.xml", kOneEntryDocument)));
     EXPECT_EQ(map.GetLoadError(), "");
+    // The game goes on with the document, and the binary is named.
+    EXPECT_EQ(lines.Get(), std::vector<std::string>{"none.mvm: missing; the move table is read from good.xml"});
+}
+
+// Each kind of damage to the document is told as what it is, not all as a
+// document cut off.
+TEST(MoveMapTest, ADamagedDocumentSaysWhatIsWrongWithIt)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir.File("folder.xml"));
+    std::string random;
+    for (int i = 0; i < 2048; ++i)
+        random += static_cast<char>(1 + (i * 7919) % 255);
+    std::string nested = "<movemap>";
+    for (int i = 0; i < 10000; ++i)
+        nested += "<a>";
+    for (int i = 0; i < 10000; ++i)
+        nested += "</a>";
+    nested += "</movemap>";
+    const struct
+    {
+        std::string document;
+        const char* reason;
+    } cases[] = {
+        {dir.Write("cut.xml", std::string(kOneEntryDocument).substr(0, 40)), "cut off"},
+        {dir.Write("random.xml", random), "not XML"},
+        {dir.Write("empty.xml", std::string()), "empty"},
+        {dir.File("folder.xml"), "not a file"},
+        {dir.Write("long.xml", "<movemap><reach from=\"00203020\" rest=\"" + std::string(1 << 20, '1') + "\" /></movemap>"),
+         "a read failed or a token is too long"},
+        {dir.Write("nested.xml", nested), "holds no stances"},
+        // Every stance a number no stance reads as.
+        {dir.Write("numbers.xml", "<movemap><reach from=\"1e308\" foot0=\"nan\" rest=\"1,2\" /></movemap>"),
+         "holds no stances"},
+    };
+    for (const auto& c : cases)
+    {
+        CMoveMap map;
+        CWarningLines lines;
+        EXPECT_FALSE(map.Load(dir.File("none.mvm"), c.document));
+        const std::string file = c.document.substr(c.document.rfind('/') + 1);
+        EXPECT_EQ(map.GetLoadError(), "none.mvm: missing; " + file + ": " + c.reason);
+        EXPECT_TRUE(lines.Get().empty()) << file;
+    }
+}
+
+// A rest shape that is no number, or far off the board, takes 0 and is said
+// once for the document; the table still loads.
+TEST(MoveMapTest, BadRestNumbersAreSaidOnce)
+{
+    CTempDir dir;
+    const std::string document = dir.Write(
+        "movemap.xml", "<movemap><reach from=\"00203020\" rest=\"1,nan,0x10,1e308\" />"
+                       "<reach from=\"00203021\" rest=\"-2147483649,2\" /></movemap>");
+    CWarningLines lines;
+    CMoveMap::Table table;
+    std::string reason;
+    ASSERT_TRUE(CMoveMap::ReadDocument(document, table, &reason)) << reason;
+    ASSERT_EQ(table.size(), 2u);
+    const std::vector<Vector2<float>> expected = {{1.0f, 0.0f}, {0.0f, 0.0f}};
+    EXPECT_EQ(table.begin()->second.rest, expected);
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "movemap.xml: <reach> \"rest\" is \"nan\", not a number; using 0");
 }
 
 TEST(MoveMapTest, ReadsTheDocumentForm)
@@ -188,9 +255,12 @@ TEST(MoveMapTest, ADocumentCutOffAnywhereIsNoTable)
         EXPECT_FALSE(map.StreamXml(dir.File("cut.xml"))) << cut;
         EXPECT_EQ(map.GetTable().size(), 2u) << "a failed read keeps the table";
     }
+    // A whole document without a stance is no table either.
     CMoveMap::Table empty;
-    EXPECT_TRUE(CMoveMap::ReadDocument(dir.Write("empty.xml", "<movemap></movemap>"), empty));
-    EXPECT_TRUE(CMoveMap::ReadDocument(dir.Write("bare.xml", "<movemap />"), empty));
+    std::string reason;
+    EXPECT_FALSE(CMoveMap::ReadDocument(dir.Write("empty.xml", "<movemap></movemap>"), empty, &reason));
+    EXPECT_EQ(reason, "holds no stances");
+    EXPECT_FALSE(CMoveMap::ReadDocument(dir.Write("bare.xml", "<movemap />"), empty));
 }
 
 TEST(MoveMapTest, TruncatedOrCorruptTablesFailCleanly)

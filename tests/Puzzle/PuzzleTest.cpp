@@ -10,6 +10,7 @@
 #include "Core/XmlNode.h"
 #include "Core/Rule.h"
 #include "Puzzle/PuzzleLoader.h"
+#include "Puzzle/Puzzles.h"
 #include "PuzzleGenerator.h"
 #include "WarningLines.h"
 
@@ -85,6 +86,26 @@ TEST_F(PuzzleLoad, ParFromTheHintDifficultyAndTheInformationTexts)
     EXPECT_EQ(std::string(CPuzzle::GetRatingKey(puzzle->GetDifficulty())), "puz_rating2");
     EXPECT_EQ(CDictionary::Get()->GetText("puz_rating"), CDictionary::Get()->GetText("puz_rating0"));
     EXPECT_EQ(CDictionary::Get()->GetText("puz_best"), "Not yet solved");
+}
+
+// A folder in a puzzle's place is said once: the catalogue said it when it
+// left the puzzle out, and a load of it says nothing more.
+TEST_F(PuzzleLoad, AFolderInAPuzzlesPlaceIsSaidOnce)
+{
+    std::filesystem::create_directories(m_dir.File("data/puzzle/puzzle1234.xml"));
+    CWarningLines lines;
+    CPuzzles::Get()->Scan();
+    EXPECT_FALSE(puzzle->Load("puzzle1234", "the game opens on the pond instead"));
+    EXPECT_FALSE(puzzle->Load("puzzle1234", "the game opens on the pond instead"));
+    EXPECT_EQ(lines.Take(), std::vector<std::string>{"puzzle/puzzle1234.xml: not a file; it is left out of the puzzles"});
+
+    // Loaded first, it is said by the load, and the catalogue adds nothing.
+    ResetWarningsSaid();
+    EXPECT_FALSE(puzzle->Load("puzzle1234", "the game opens on the pond instead"));
+    CPuzzles::Get()->Scan();
+    EXPECT_EQ(lines.Take(), std::vector<std::string>{
+                                "puzzle/puzzle1234.xml: not a file; the game opens on the pond instead"});
+    CPuzzles::Factory(false);
 }
 
 TEST_F(PuzzleLoad, RatingBandsCompareInDoublePrecision)

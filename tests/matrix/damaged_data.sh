@@ -2,8 +2,9 @@
 # The whole game on copies of its data with one kind of document damaged at a
 # time: started, clicked and given keys, then ended with SIGTERM. No case may
 # crash, abort (the sanitizers of the test build) or hang; a document that
-# cannot be read is named in exactly one line on stderr; rules and the move
-# table alone stop the game (status 1, one line).
+# cannot be read is named in exactly one line on stderr; rules, game.xml, the
+# move table and the frog species the puzzles need stop the game (status 1,
+# one line).
 #
 # Every document through its real loader meets every byte damage in the unit
 # tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, a representative
@@ -23,16 +24,19 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 [ -x "$helper" ] || { echo "FAIL: no $helper"; exit 1; }
 
-# kind|file under data|damage|expected: "line" (named once), "fatal" (status
-# 1, one line), or "quiet" (the numbers are clamped: any lines, no crash)
+# kind|file under data|damage|expected[|reason]: "line" (named once), "fatal"
+# (status 1, one line), or "quiet" (the numbers are clamped: any lines, no
+# crash). With a reason, the line naming the file must hold that text (what
+# the damage truly is). A file written "name=damage" takes that
+# damage instead of the case's ("gone" removes it).
 expect_of() {
   case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo "$2" ;; esac
 }
 cases=()
 if [ "${3:-}" = all ]; then
   for damage in cut random empty directory nested 1e308 -2147483649 nan; do
-    for entry in "game|game.xml" "texts|text.xml" "materials|materials.xml" "cursor|cursor.xml" \
-                 "particles|particles.xml" "ponds|pond/menu.xml" "species|species/green.xml" \
+    for entry in "texts|text.xml" "materials|materials.xml" "cursor|cursor.xml" \
+                 "particles|particles.xml" "ponds|pond/menu.xml" \
                  "puzzles|puzzle/puzzle1000.xml" "tutorials|tutorial/puzzle1000.xml" "start pane|ui/start.xml" \
                  "statcard pane|ui/statcard.xml" "ingame pane|ui/ingame.xml" "buttons|buttons.xml" \
                  "sliders|sliders.xml" "daisy|daisy.xml" "petals|petals.xml" "keyboard|keyboard.xml" \
@@ -40,14 +44,18 @@ if [ "${3:-}" = all ]; then
       cases+=("$entry|$damage|$(expect_of "$damage" line)")
     done
     cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
+    # game.xml holds no numbers; the frog's rig does not hold together with
+    # any of them changed.
+    cases+=("game|game.xml|$damage|$(expect_of "$damage" fatal)")
+    cases+=("species|species/green.xml|$damage|fatal")
     [ "$damage" = directory ] || [ "$damage" = random ] &&
       cases+=("move table|movemap.mvm movemap.xml|$damage|fatal")
   done
 else
-  for entry in "game|game.xml|cut" "game|game.xml|directory" "texts|text.xml|empty" "texts|text.xml|directory" \
+  for entry in "texts|text.xml|empty" "texts|text.xml|directory" \
                "materials|materials.xml|random" "cursor|cursor.xml|nested" "cursor|cursor.xml|1e308" \
                "cursor|cursor.xml|nan" "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" \
-               "species|species/green.xml|random" "puzzles|puzzle/puzzle1000.xml|empty" \
+               "puzzles|puzzle/puzzle1000.xml|empty" \
                "start pane|ui/start.xml|-2147483649" "sliders|sliders.xml|nan" "petals|petals.xml|-2147483649" \
                "keyboard|keyboard.xml|cut" "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" \
                "textures|textures/border.png|cut"; do
@@ -64,6 +72,27 @@ else
   done
   cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
   cases+=("move table|movemap.mvm movemap.xml|random|fatal")
+
+  # ---- The lines each damage must give: stops that cannot run the game,
+  # and the documents whose damage was silent or said wrongly. The last
+  # field is the reason the one line must hold.
+  cases+=(
+    "game|game.xml|cut|fatal|game.xml: cut off"
+    "game|game.xml|directory|fatal|game.xml: not a file"
+    "game|game.xml|random|fatal|game.xml: not XML"
+    "species|species/green.xml|random|fatal|species/green.xml: not XML"
+    "species|species/green.xml|1e308|fatal|species/green.xml: the rig it describes does not hold together"
+    "move table|movemap.xml movemap.mvm=gone|random|fatal|movemap.xml: not XML"
+    "move table|movemap.xml movemap.mvm=gone|empty|fatal|movemap.xml: empty"
+    "move table|movemap.xml movemap.mvm=gone|nan|fatal|movemap.xml: holds no stances"
+    "move table|movemap.mvm|cut|line|movemap.mvm: cut off; the move table is read from movemap.xml"
+    "tutorials|tutorial/puzzle1000.xml|-2147483649|line|is \"-2147483649\", outside"
+    "music|sounds/music-pond.wav|cut|line|sounds/music-pond.wav: cut off"
+    "puzzles|puzzle/puzzle1000.xml|directory|line|puzzle/puzzle1000.xml: not a file"
+    "sounds|sounds/audio.xml|0x10|line|is \"0x10\", not a number"
+    "sliders|sliders.xml|1e308|line|is \"1e308\", outside"
+    "options pane|ui/options.xml|nan|line|placement"
+  )
 fi
 
 if [ -n "${4:-}" ]; then
@@ -83,6 +112,7 @@ damage_file() {
               for (i = 0; i < n; i++) printf "%c", 1 + int(rand() * 255) }' >"$file.new" && mv "$file.new" "$file" ;;
     empty) : >"$file" ;;
     directory) rm -f "$file" && mkdir "$file" ;;
+    gone) rm -rf "$file" ;;
     nested) awk 'BEGIN { printf "<doc>"; for (i = 0; i < 10000; i++) printf "<a>"; for (i = 0; i < 10000; i++) printf "</a>"; print "</doc>" }' >"$file" ;;
     *) sed -E -i "s/(^|[^A-Za-z_0-9.])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
   esac
@@ -90,15 +120,18 @@ damage_file() {
 
 # Runs one case in its own directory; writes "ok ..." or "FAIL ..." to $dir/result.
 run_case() {
-  local n="$1" kind doc damage expect dir display xserver pid status=0 lines named frames
-  IFS='|' read -r kind doc damage expect <<<"${cases[$n]}"
+  local n="$1" kind doc damage expect reason dir display xserver pid status=0 lines named frames f
+  IFS='|' read -r kind doc damage expect reason <<<"${cases[$n]}"
   dir="$work/$n"
   mkdir -p "$dir"
   cp -r "$build/data" "$dir/data"
   # The first puzzle's tutorial holds the pointer while it shows: only the
   # tutorial's own cases keep it.
   [ "$kind" = tutorials ] || rm -rf "$dir/data/tutorial"
-  for f in $doc; do damage_file "$dir/data/$f" "$damage"; done
+  for f in $doc; do
+    if [ "${f#*=}" != "$f" ]; then damage_file "$dir/data/${f%%=*}" "${f#*=}"; else damage_file "$dir/data/$f" "$damage"; fi
+  done
+  doc="${doc%%=*}"
   result() { echo "$1 [$kind: $doc $damage] $2" >"$dir/result"; }
   # Until the game has drawn `n` more frames and `s` seconds have passed,
   # or ended; a minute at most, by the clock. The game's clock steps 0.1 s a
@@ -156,6 +189,14 @@ run_case() {
     result FAIL "the sanitizers spoke: $(grep -m1 "runtime error\|Sanitizer" "$dir/said")"; return
   fi
   lines=$(wc -l <"$dir/said")
+  # The line that names the file gives the true reason.
+  if [ -n "$reason" ] && ! grep -F -- "${doc%% *}" "$dir/said" | grep -q -F -- "$reason"; then
+    result FAIL "expected the line naming ${doc%% *} to say \"$reason\": $(head -5 "$dir/said")"; return
+  fi
+  # Settings out of range are brought to what the device takes: it opens.
+  if [ "$kind" = sounds ] && grep -q "audio device did not open" "$dir/said"; then
+    result FAIL "the audio device did not open: $(head -5 "$dir/said")"; return
+  fi
   if [ "$expect" = fatal ]; then
     [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: .*${doc%% *}" "$dir/said" \
       || { result FAIL "expected status 1 and one line naming it, got $status: $(head -3 "$dir/said")"; return; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Rules or a move table that do not load leave nothing to play: each broken
-# case ends the game with status 1 and exactly one line on stderr naming the
-# file and the reason.
+# Rules, game.xml, a move table or a frog species the puzzles need that do
+# not load leave nothing to play: each broken case ends the game at once with
+# status 1 and exactly one line on stderr naming the file and the reason.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 pristine="$(mktemp -d)"
@@ -33,3 +33,12 @@ expect_refusal 'printf "not a move table at all" > movemap.mvm; rm movemap.xml' 
   'no move table: movemap.mvm: bad header; movemap.xml: missing'
 expect_refusal 'rm movemap.mvm; head -c 300 "$pristine/data/movemap.xml" > movemap.xml' \
   'no move table: movemap.mvm: missing; movemap.xml: cut off'
+expect_refusal 'rm movemap.mvm; printf "\x01\x02\x03 no markup" > movemap.xml' \
+  'no move table: movemap.mvm: missing; movemap.xml: not XML'
+expect_refusal 'head -c 400 "$pristine/data/game.xml" > game.xml' 'no drawing or input receiver order: game.xml: cut off'
+expect_refusal 'rm game.xml; mkdir game.xml' 'no drawing or input receiver order: game.xml: not a file'
+expect_refusal 'echo "<game><draw><layer id=\"pond\" /></draw></game>" > game.xml' \
+  'no drawing or input receiver order: game.xml: it has no "control" order'
+expect_refusal 'printf "\x7fELF\x02\x01" > species/green.xml' 'no frog: species/green.xml: not XML'
+expect_refusal 'sed -i "s/one=\"[0-9]*\"/one=\"0\"/; s/two=\"[0-9]*\"/two=\"0\"/" species/green.xml' \
+  'no frog: species/green.xml: the rig it describes does not hold together'
