@@ -434,8 +434,9 @@ bool CPreferences::Load()
             // values it hit, not the results with them); the file itself
             // goes aside whole.
             const size_t kept = unopenable ? 0 : Salvage(found, fresh, reason);
-            const std::string goingOn = kept ? "keeping the " + std::to_string(kept) + " values that still read"
-                                             : "starting from the default settings";
+            const std::string goingOn = kept == 0   ? std::string("starting from the default settings")
+                                        : kept == 1 ? std::string("keeping the one value that still reads")
+                                                    : "keeping the " + std::to_string(kept) + " values that still read";
             // Only the install directory's file is ever overwritten; set it
             // aside first so the player's data can still be recovered.
             if (found != SavePath())
