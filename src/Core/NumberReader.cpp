@@ -154,46 +154,64 @@ std::string CNumberReader::Where(const CXmlNode& element, const std::string& att
 }
 
 void CNumberReader::Fail(const std::string& what, std::string_view text, const std::string& why,
-                         const std::string& used)
+                         const std::string& instead)
 {
-    const std::string line = m_file + ": " + what + " is " + Quoted(text) + ", " + why + "; using " + used;
+    const std::string line = m_file + ": " + what + " is " + Quoted(text) + ", " + why + "; " + instead;
     if (m_fault.empty())
         m_fault = line;
     if (m_mode == Mode::Say)
         WarningOnce("numbers of " + m_file, line);
 }
 
-float CNumberReader::Float(std::string_view text, const std::string& what, float fallback, float min, float max)
+bool CNumberReader::CheckFloat(std::string_view text, const std::string& what, float min, float max,
+                               const std::string& instead, float& value)
 {
-    double value = 0.0;
-    if (!ParseStrictDouble(text, value))
+    double parsed = 0.0;
+    if (!ParseStrictDouble(text, parsed))
     {
-        Fail(what, text, "not a number", Shown(fallback));
-        return fallback;
+        Fail(what, text, "not a number", instead);
+        return false;
     }
     // Compared as doubles: 1e308 must fail the range, not become infinity.
-    if (!(value >= static_cast<double>(min) && value <= static_cast<double>(max)))
+    if (!(parsed >= static_cast<double>(min) && parsed <= static_cast<double>(max)))
     {
-        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), Shown(fallback));
-        return fallback;
+        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), instead);
+        return false;
     }
-    return static_cast<float>(value);
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+bool CNumberReader::CheckInt(std::string_view text, const std::string& what, int min, int max,
+                             const std::string& instead, int& value)
+{
+    long long parsed = 0;
+    if (!ParseStrictInt(text, parsed))
+    {
+        Fail(what, text, "not a whole number", instead);
+        return false;
+    }
+    if (parsed < min || parsed > max)
+    {
+        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), instead);
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+float CNumberReader::Float(std::string_view text, const std::string& what, float fallback, float min, float max)
+{
+    float value = fallback;
+    CheckFloat(text, what, min, max, "using " + Shown(fallback), value);
+    return value;
 }
 
 int CNumberReader::Int(std::string_view text, const std::string& what, int fallback, int min, int max)
 {
-    long long value = 0;
-    if (!ParseStrictInt(text, value))
-    {
-        Fail(what, text, "not a whole number", Shown(fallback));
-        return fallback;
-    }
-    if (value < min || value > max)
-    {
-        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), Shown(fallback));
-        return fallback;
-    }
-    return static_cast<int>(value);
+    int value = fallback;
+    CheckInt(text, what, min, max, "using " + Shown(fallback), value);
+    return value;
 }
 
 bool CNumberReader::Bool(std::string_view text, const std::string& what, bool fallback)
@@ -206,7 +224,7 @@ bool CNumberReader::Bool(std::string_view text, const std::string& what, bool fa
     long long value = 0;
     if (!ParseStrictInt(trimmed, value))
     {
-        Fail(what, text, "neither true nor false", Shown(fallback));
+        Fail(what, text, "neither true nor false", "using " + Shown(fallback));
         return fallback;
     }
     return value != 0;

@@ -56,6 +56,16 @@ public:
     int Int(std::string_view text, const std::string& what, int fallback, int min, int max);
     bool Bool(std::string_view text, const std::string& what, bool fallback);
 
+    // For a caller that does something else than take a default when a
+    // number fails (drops the record that holds it, say): whether `text` is
+    // a number in [min, max], into `value`, which is left alone otherwise.
+    // The line ends with `instead` ("the record is dropped") where the reads
+    // above say the default they used.
+    bool CheckFloat(std::string_view text, const std::string& what, float min, float max, const std::string& instead,
+                    float& value);
+    bool CheckInt(std::string_view text, const std::string& what, int min, int max, const std::string& instead,
+                  int& value);
+
     // Comma lists whose missing fields repeat the one before (the first
     // falls back to `fallback`'s); every field is checked against [min, max].
     Vector2<float> Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback, float min,
@@ -86,8 +96,9 @@ private:
     // defaults; see Float2.
     template <size_t N>
     void Fields(const CXmlNode& element, const std::string& attribute, float* values, float min, float max);
-    // Records a failure and says it (once per file) in Say mode.
-    void Fail(const std::string& what, std::string_view text, const std::string& why, const std::string& used);
+    // Records a failure and says it (once per file) in Say mode; `instead`
+    // ends the line ("using 0").
+    void Fail(const std::string& what, std::string_view text, const std::string& why, const std::string& instead);
 
     std::string m_file;
     Mode m_mode;

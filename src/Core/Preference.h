@@ -1,7 +1,10 @@
 // A persisted user setting of type float or bool, named by its attribute key in
 // the preferences document. It holds the code's default until the document is
 // loaded; when the document lacks the key, the default is written into it, so a
-// saved file lists every setting the game has asked for.
+// saved file lists every setting the game has asked for. A stored text that is
+// no such value (a float outside kMinFloat to kMaxFloat, a bool neither
+// "true", "false" nor a whole number) gives the default, which replaces it in
+// the document, and one line for the file.
 #pragma once
 
 #include "Core/LinkList.h"
@@ -41,7 +44,11 @@ template <class T>
 class CPreference : public CPreferenceBase
 {
 public:
-    CPreference(const char* key, T defaultValue) : CPreferenceBase(key), value(defaultValue) {}
+    // Every float the game keeps this way is a fraction: a volume, a quality.
+    static constexpr float kMinFloat = 0.0f;
+    static constexpr float kMaxFloat = 1.0f;
+
+    CPreference(const char* key, T defaultValue) : CPreferenceBase(key), value(defaultValue), m_default(defaultValue) {}
 
     void Load() override;
 
@@ -49,6 +56,9 @@ public:
 
     // Read directly by the code that declares the preference.
     T value;
+
+private:
+    const T m_default;
 };
 
 template <>

@@ -6,17 +6,21 @@
 #include "Core/FrameClock.h"
 #include "Core/InstallDir.h"
 #include "Core/MemoryStream.h"
+#include "Core/NumberReader.h"
 #include "Core/Preference.h"
 #include "Core/PreferencesWriter.h"
+#include "Core/PreferencesSalvage.h"
 #include "Core/Rule.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
 
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 REGISTER_SINGLETON(CPreferences, "global", 50)
@@ -197,16 +201,31 @@ void CPreferenceBase::WriteText(const std::string& text) const
         CPreferences::Get()->Write(m_key, text);
 }
 
+namespace
+{
+// How lines name a value of the document: "<preferences> \"soundvolume\"".
+std::string Where(const std::string& key)
+{
+    return std::string("<") + kDocument + "> \"" + key + "\"";
+}
+} // namespace
+
 template <>
 void CPreference<float>::Load()
 {
     const std::string* text = ReadText();
     if (!text)
         return; // nothing loaded yet: keep the default
-    if (!text->empty())
-        value = ParseDecimalFloat(text->c_str());
-    else
+    if (text->empty())
+    {
         WriteText(FormatDecimal(value));
+        return;
+    }
+    CNumberReader reader(CPreferences::Get()->GetFile());
+    const float read = reader.Float(*text, Where(GetKey()), m_default, kMinFloat, kMaxFloat);
+    if (reader.Failed())
+        WriteText(FormatDecimal(read)); // the default the game now uses replaces the damage
+    value = read;
 }
 
 template <>
@@ -215,10 +234,16 @@ void CPreference<bool>::Load()
     const std::string* text = ReadText();
     if (!text)
         return;
-    if (!text->empty())
-        value = ParseBoolText(text->c_str());
-    else
+    if (text->empty())
+    {
         WriteText(BoolText(value));
+        return;
+    }
+    CNumberReader reader(CPreferences::Get()->GetFile());
+    const bool read = reader.Bool(*text, Where(GetKey()), m_default);
+    if (reader.Failed())
+        WriteText(BoolText(read));
+    value = read;
 }
 
 // ---------------------------------------------------------------------------
@@ -273,6 +298,73 @@ std::string CPreferences::KeepUnreadableFile(const std::string& path)
     return std::string();
 }
 
+std::vector<CPreferences::KeyCheck>& CPreferences::KeyChecks()
+{
+    static std::vector<KeyCheck> checks;
+    return checks;
+}
+
+void CPreferences::AddKeyCheck(const KeyCheck& check)
+{
+    if (check.owns && check.usable)
+        KeyChecks().push_back(check);
+}
+
+void CPreferences::CheckValues(CXmlNode& root) const
+{
+    CNumberReader reader(m_file);
+    std::vector<std::string> dropped;
+    for (const auto& [key, text] : root.Attributes())
+    {
+        if (text.empty())
+            continue;
+        for (const KeyCheck& check : KeyChecks())
+        {
+            if (!check.owns(key))
+                continue;
+            if (!check.usable(key, text, reader))
+                dropped.push_back(key);
+            break;
+        }
+    }
+    for (const std::string& key : dropped)
+        root.RemoveAttribute(key);
+}
+
+size_t CPreferences::Salvage(const std::string& path, CXmlHandle& document, std::string& reason) const
+{
+    document.Reset(new CXmlNode(kDocument), kDocument);
+    CPreferencesSalvage salvage;
+    if (!salvage.Read(path, reason))
+        return 0;
+    // A save writes the root's tag as one token the reader must take back:
+    // what does not fit is left out, the player's progress last of all.
+    constexpr size_t kBudget = CStream::kMaxToken - 1024;
+    const auto isProgress = [](const std::string& key) {
+        for (const KeyCheck& check : KeyChecks())
+            if (check.owns(key))
+                return check.progress;
+        return false;
+    };
+    size_t used = 0;
+    size_t kept = 0;
+    for (const bool progress : {true, false})
+    {
+        for (const auto& [key, text] : salvage.Values())
+        {
+            if (isProgress(key) != progress || !IsStorableKey(key) || !IsStorableText(text))
+                continue;
+            const size_t size = key.size() + text.size() + 4;
+            if (used + size > kBudget)
+                continue;
+            used += size;
+            document.Root()->SetAttribute(key, text);
+            ++kept;
+        }
+    }
+    return kept;
+}
+
 bool CPreferences::Load()
 {
     CFileSystem* files = CFileSystem::Get();
@@ -298,33 +390,61 @@ bool CPreferences::Load()
             unopenable = true;
         }
     }
-    if (unopenable ||
-        (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason) &&
-         !(!found.empty() && ReadWithoutOverlongValues(found, fresh))))
+    m_file = found.empty() ? SavePath() : found;
+    // A file the player made read-only is theirs to keep as it is: the
+    // directory may well let a save rename a new file over it, but nothing
+    // is saved (and a damaged one is not set aside either).
+    const bool readOnly = !unopenable && !found.empty() && found == SavePath() && access(found.c_str(), R_OK) == 0 &&
+                          access(found.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM);
+    bool said = false;
+    if (unopenable || (!CXmlNode::LoadFile(fresh, kDocument, CFileSystem::kLocInstallThenData, &reason) &&
+                       !(!found.empty() && ReadWithoutOverlongValues(found, fresh))))
     {
         if (!found.empty())
         {
             readable = false;
+            // Whatever still reads is kept (a NUL byte or a cut costs the
+            // values it hit, not the results with them); the file itself
+            // goes aside whole.
+            const size_t kept = unopenable ? 0 : Salvage(found, fresh, reason);
+            const std::string goingOn = kept == 0   ? std::string("starting from the default settings")
+                                        : kept == 1 ? std::string("keeping the one value that still reads")
+                                                    : "keeping the " + std::to_string(kept) + " values that still read";
             // Only the install directory's file is ever overwritten; set it
             // aside first so the player's data can still be recovered.
             if (found != SavePath())
             {
-                Warning(found + ": " + reason + "; starting from the default settings");
+                Warning(found + ": " + reason + "; " + goingOn);
+            }
+            else if (readOnly)
+            {
+                m_saveRefused = true;
+                Warning(found + ": " + reason +
+                        "; the file is read-only, so it is left as it is and changes cannot be kept");
             }
             else
             {
-                const std::string kept = KeepUnreadableFile(found);
-                m_saveRefused = kept.empty();
+                const std::string aside = KeepUnreadableFile(found);
+                m_saveRefused = aside.empty();
                 if (m_saveRefused)
                     Warning(found + ": " + reason + "; it could not be set aside, so settings will not be saved");
                 else
-                    Warning(found + ": " + reason + "; set aside as " + kept + ", starting from the default settings");
+                    Warning(found + ": " + reason + "; set aside as " + aside + ", " + goingOn);
             }
+            said = true;
         }
-        // Missing or unreadable: start from the defaults under the root the
-        // writer and reader expect.
-        fresh.Reset(new CXmlNode(kDocument), kDocument);
+        // Missing, or unreadable with nothing salvaged: start from the
+        // defaults under the root the writer and reader expect.
+        if (found.empty() || unopenable)
+            fresh.Reset(new CXmlNode(kDocument), kDocument);
     }
+    if (readOnly && !said)
+    {
+        m_saveRefused = true;
+        WarningOnce("read-only " + found,
+                    found + ": the file is read-only, so changes to the settings and results cannot be kept");
+    }
+    CheckValues(*fresh.Root());
     m_document = std::move(fresh);
 
     for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
@@ -480,7 +600,13 @@ bool CPreferences::GetBool(const std::string& key, bool defaultValue)
     {
         const std::string& text = root->GetAttribute(key);
         if (!text.empty())
-            return ParseBoolText(text.c_str());
+        {
+            CNumberReader reader(m_file);
+            const bool read = reader.Bool(text, Where(key), defaultValue);
+            if (!reader.Failed())
+                return read;
+        }
+        // Absent, or damage that the default now replaces.
         Write(key, BoolText(defaultValue));
     }
     return defaultValue;
@@ -493,7 +619,13 @@ float CPreferences::GetFloat(const std::string& key, float defaultValue)
     {
         const std::string& text = root->GetAttribute(key);
         if (!text.empty())
-            return ParseDecimalFloat(text.c_str());
+        {
+            // The callers' ranges are their own; any finite float is stored.
+            CNumberReader reader(m_file);
+            const float read = reader.Float(text, Where(key), defaultValue, -FLT_MAX, FLT_MAX);
+            if (!reader.Failed())
+                return read;
+        }
         Write(key, FormatDecimal(defaultValue));
     }
     return defaultValue;

@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CPreferencesWriter;
+class CNumberReader;
 class CXmlNode;
 
 class CPreferences : public CScheduled, public CSingleton<CPreferences>
@@ -40,10 +42,36 @@ public:
     // A missing file starts from an empty document. A file that exists but
     // cannot be read is kept beside it as "preferences.xml.bad" (or .bad2,
     // .bad3, ...: an earlier copy is never replaced) before anything can
-    // overwrite it, the player is told where on stderr, and the game goes on
-    // from the defaults; the result is then false. A file whose only fault
-    // is a value too long to read loses that value alone, with a line.
+    // overwrite it, the player is told where and why on stderr, and the game
+    // goes on from the values that still read in it (the player's progress
+    // first, see KeyCheck) and the defaults; the result is then false. A file
+    // whose only fault is a value too long to read loses that value alone,
+    // with a line. Values that fail their check (a number that is none, or
+    // out of range) are dropped, said in one line for the file. A file the
+    // player made read-only is left as it is: said in one line, nothing is
+    // saved.
     bool Load();
+
+    // A part of the game that keeps keys of its own in the document (the
+    // puzzle results) has their texts checked as a file loads, before
+    // anything reads them: a text that fails is dropped. Registered before
+    // main; the preference objects check their own values.
+    struct KeyCheck
+    {
+        // Whether the key is one of this part's.
+        bool (*owns)(const std::string& key) = nullptr;
+        // Whether the (non-empty) text is usable; its numbers are read through
+        // `reader`, which says the line for the file.
+        bool (*usable)(const std::string& key, const std::string& text, CNumberReader& reader) = nullptr;
+        // The player's progress: kept before anything else when only part of
+        // a damaged file fits what a save can hold.
+        bool progress = false;
+    };
+    static void AddKeyCheck(const KeyCheck& check);
+
+    // The file the document came from as lines name it (the file a save
+    // writes when none was found), for readers of its numbers.
+    const std::string& GetFile() const { return m_file; }
 
     // Writes the document into the install directory now, and waits (a few
     // seconds at most) until it is on disk. A value the file cannot hold (a
@@ -125,13 +153,21 @@ private:
     bool TakeOutcome();
     // Says a failed save, once for a run of them.
     void TellFailure(const std::string& reason);
+    // What still reads in the damaged file at `path`, into `document`; the
+    // reason is made truer where the bytes tell more. The count of values kept.
+    size_t Salvage(const std::string& path, CXmlHandle& document, std::string& reason) const;
+    // Drops the values that fail their key's check; see KeyCheck.
+    void CheckValues(CXmlNode& root) const;
+    static std::vector<KeyCheck>& KeyChecks();
 
     CLinkList m_preferences;
     CXmlHandle m_document;
+    std::string m_file;
     bool m_dirty = false;
     int64_t m_deadline = 0;
-    // Set when an unreadable file could not be set aside: saving would
-    // destroy it, so nothing is saved until a later load succeeds.
+    // Set when an unreadable file could not be set aside, or the file is
+    // read-only: saving would destroy it or go against the player's wish, so
+    // nothing is saved until a later load finds otherwise.
     bool m_saveRefused = false;
     // A failed save was said; said again only after a save succeeded.
     bool m_saveFailureSaid = false;

@@ -3,6 +3,7 @@
 
 #include "Core/Delay.h"
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Core/Rules.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <climits>
 #include <cstdio>
+#include <string_view>
 
 REGISTER_SINGLETON(CPuzzles, "global", 50)
 
@@ -27,42 +30,93 @@ constexpr const char* kExtension = ".xml";
 constexpr const char* kPrefix = "puzzle";
 constexpr size_t kDigits = 4;
 
-// Record fields, in stored order.
-enum Field : unsigned
+// The best score a way through can earn: half the par or fewer moves.
+constexpr float kBestScore = 2.0f;
+// "unlocked" is a puzzle number: four decimal digits.
+constexpr int kLastNumber = 9999;
+
+// A stored result, read strictly: the five fields of FormatRecord, each in
+// the range a win can give (a win takes at least one move). Anything else
+// is damage, and a damaged record is no record: the grid and the puzzle's
+// card must agree on it.
+struct Record
 {
-    kMoves = 0,
-    kScore = 1,
-    kSeconds = 2,
-    kUndos = 3,
-    kHints = 4,
+    int moves = 0;
+    float score = 0.0f;
+    float seconds = 0.0f;
+    int undos = 0;
+    int hints = 0;
 };
 
-// The field's text, or null when the text has fewer fields.
-const char* RecordField(const std::string& record, Field field)
+bool ReadRecord(const std::string& name, const std::string& text, CNumberReader& reader, Record& record)
 {
-    return StringGetField(record, field);
+    std::string_view fields[5];
+    std::string_view rest(text);
+    for (size_t i = 0; i < 5; ++i)
+    {
+        // The last field takes the rest, so that a sixth fails it.
+        const size_t comma = i < 4 ? rest.find(',') : std::string_view::npos;
+        fields[i] = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    const std::string where = "<preferences> \"" + name + "\" ";
+    const std::string instead = "the record is dropped";
+    return reader.CheckInt(fields[0], where + "moves", 1, INT_MAX, instead, record.moves) &&
+           reader.CheckFloat(fields[1], where + "score", 0.0f, kBestScore, instead, record.score) &&
+           reader.CheckFloat(fields[2], where + "seconds", 0.0f, FLT_MAX, instead, record.seconds) &&
+           reader.CheckInt(fields[3], where + "undos", 0, INT_MAX, instead, record.undos) &&
+           reader.CheckInt(fields[4], where + "hints", 0, INT_MAX, instead, record.hints);
 }
 
-// The last field points into the record itself, which must outlive it.
-int RecordInt(const std::string& name, Field field)
+// The stored record of a puzzle, without a word: damage was said (and
+// dropped) as the preferences loaded.
+bool StoredRecord(const std::string& name, Record& record)
 {
-    const std::string record = CPreferences::Get()->GetText(name);
-    const char* text = RecordField(record, field);
-    return text ? ParseDecimalInt(text) : 0;
+    const std::string text = CPreferences::Get()->GetText(name);
+    if (text.empty())
+        return false;
+    CNumberReader quiet(CPreferences::Get()->GetFile(), CNumberReader::Mode::Keep);
+    return ReadRecord(name, text, quiet, record);
 }
 
-float RecordFloat(const std::string& name, Field field)
+// The stored "unlocked", or -1 when there is none (or it is damaged).
+int StoredUnlocked()
 {
-    const std::string record = CPreferences::Get()->GetText(name);
-    const char* text = RecordField(record, field);
-    return text ? ParseDecimalFloat(text) : 0.0f;
+    const std::string text = CPreferences::Get()->GetText("unlocked");
+    int unlocked = -1;
+    if (!text.empty())
+    {
+        CNumberReader quiet(CPreferences::Get()->GetFile(), CNumberReader::Mode::Keep);
+        quiet.CheckInt(text, "", 0, kLastNumber, "", unlocked);
+    }
+    return unlocked;
 }
+
+// The preferences' check of the catalogue's keys as a file loads: a record
+// or an "unlocked" that does not read is dropped, said in the file's line.
+const bool s_checked = [] {
+    CPreferences::KeyCheck check;
+    check.owns = [](const std::string& key) { return key == "unlocked" || CPuzzles::IsPuzzleName(key); };
+    check.usable = [](const std::string& key, const std::string& text, CNumberReader& reader) {
+        if (key == "unlocked")
+        {
+            int unlocked = 0;
+            return reader.CheckInt(text, "<preferences> \"unlocked\"", 0, kLastNumber, "it is dropped", unlocked);
+        }
+        Record record;
+        return ReadRecord(key, text, reader, record);
+    };
+    check.progress = true;
+    CPreferences::AddKeyCheck(check);
+    return true;
+}();
 
 // The value a float has once written into a record and read back: records
 // compare at the precision they are kept with.
 float AsStored(float value)
 {
-    return ParseDecimalFloat(FormatDecimal(value).c_str());
+    double stored = 0.0;
+    return ParseStrictDouble(FormatDecimal(value), stored) ? static_cast<float>(stored) : value;
 }
 } // namespace
 
@@ -161,27 +215,32 @@ std::string CPuzzles::NameAfterNumber(int n) const
 
 bool CPuzzles::HasRecord(const std::string& name)
 {
-    return !CPreferences::Get()->GetText(name).empty();
+    Record record;
+    return StoredRecord(name, record);
 }
 
 int CPuzzles::GetRecordMoves(const std::string& name)
 {
-    return RecordInt(name, kMoves);
+    Record record;
+    return StoredRecord(name, record) ? record.moves : 0;
 }
 
 float CPuzzles::GetRecordScore(const std::string& name)
 {
-    return RecordFloat(name, kScore);
+    Record record;
+    return StoredRecord(name, record) ? record.score : 0.0f;
 }
 
 int CPuzzles::GetRecordUndos(const std::string& name)
 {
-    return RecordInt(name, kUndos);
+    Record record;
+    return StoredRecord(name, record) ? record.undos : 0;
 }
 
 int CPuzzles::GetRecordHints(const std::string& name)
 {
-    return RecordInt(name, kHints);
+    Record record;
+    return StoredRecord(name, record) ? record.hints : 0;
 }
 
 std::string CPuzzles::FormatRecord(const Result& result)
@@ -204,23 +263,18 @@ void CPuzzles::RecordResult(const std::string& name, const Result& result, int u
             break;
         reached = NumberOf(next);
     }
-    const std::string unlocked = preferences->GetText("unlocked");
-    if (unlocked.empty() || ParseDecimalInt(unlocked.c_str()) < reached)
+    if (StoredUnlocked() < reached)
         preferences->SetText("unlocked", StringFormat("%d", reached));
 
     preferences->SetText("currentpuzzle", NameAfterNumber(own));
     preferences->SetText("currenthistory", "");
 
-    // An absent field never wins: a missing score is the lowest, missing
-    // seconds the most.
-    const std::string stored = preferences->GetText(name);
-    const char* scoreText = RecordField(stored, kScore);
-    const float storedScore = scoreText ? ParseDecimalFloat(scoreText) : -FLT_MAX;
-    const char* secondsText = RecordField(stored, kSeconds);
-    const float storedSeconds = secondsText ? ParseDecimalFloat(secondsText) : FLT_MAX;
+    // An absent or damaged record never wins.
+    Record stored;
     const float score = AsStored(result.score);
     const float seconds = AsStored(result.seconds);
-    const bool storedWins = storedScore > score || (storedScore == score && storedSeconds < seconds);
+    const bool storedWins =
+        StoredRecord(name, stored) && (stored.score > score || (stored.score == score && stored.seconds < seconds));
     if (!storedWins)
         preferences->SetText(name, FormatRecord(result));
 

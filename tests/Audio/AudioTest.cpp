@@ -241,13 +241,16 @@ TEST_F(AudioTest, VolumesWrittenByHandStayOnTheTrack)
     CAudio* audio = CAudio::Get();
     CSound* stick = audio->FindSound("stick");
     ASSERT_NE(stick, nullptr);
+    const int kDefault = static_cast<int>(CAudio::kDefaultVolume * MIX_MAX_VOLUME);
     const struct
     {
         const char* text;
         int mixer;
         int playing;
-    } cases[] = {{"nan", 0, 0}, {"-nan", 0, 0}, {"5", MIX_MAX_VOLUME, 1}, {"-1", 0, 0},
-                 {"1e999", MIX_MAX_VOLUME, 1}, {"-inf", 0, 0}};
+    } cases[] = {{"0", 0, 0}, {"1", MIX_MAX_VOLUME, 1}, {"0.5", MIX_MAX_VOLUME / 2, 1},
+                 // No volume (not a number, or outside 0 to 1): the default.
+                 {"nan", kDefault, 1}, {"-nan", kDefault, 1}, {"5", kDefault, 1}, {"-1", kDefault, 1},
+                 {"1e999", kDefault, 1}, {"-inf", kDefault, 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.text);

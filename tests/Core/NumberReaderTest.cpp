@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -63,6 +65,28 @@ TEST(NumberReader, FailuresTakeTheDefaultAndSayOneLinePerFile)
     other.Bool("maybe", "<slider> \"snap\"", true);
     ASSERT_EQ(lines.Get().size(), 2u);
     EXPECT_EQ(lines.Get()[1], "sliders.xml: <slider> \"snap\" is \"maybe\", neither true nor false; using true");
+}
+
+TEST(NumberReader, ChecksLeaveTheValueAndSayWhatIsDoneInstead)
+{
+    CWarningLines lines;
+    CNumberReader reader("preferences.xml");
+    int moves = 7;
+    EXPECT_TRUE(reader.CheckInt(" 12 ", "\"puzzle1000\" moves", 1, 100, "the record is dropped", moves));
+    EXPECT_EQ(moves, 12);
+    float score = 0.5f;
+    EXPECT_TRUE(reader.CheckFloat("2", "\"puzzle1000\" score", 0.0f, 2.0f, "the record is dropped", score));
+    EXPECT_EQ(score, 2.0f);
+    EXPECT_TRUE(lines.Get().empty());
+
+    EXPECT_FALSE(reader.CheckInt("nan", "\"puzzle1000\" moves", 1, 100, "the record is dropped", moves));
+    EXPECT_FALSE(reader.CheckFloat("-1e308", "\"puzzle1000\" score", 0.0f, 2.0f, "the record is dropped", score));
+    EXPECT_FALSE(reader.CheckInt("0", "\"puzzle1000\" moves", 1, 100, "the record is dropped", moves));
+    EXPECT_EQ(moves, 12);
+    EXPECT_EQ(score, 2.0f);
+    EXPECT_EQ(lines.Get(),
+              (std::vector<std::string>{
+                  "preferences.xml: \"puzzle1000\" moves is \"nan\", not a whole number; the record is dropped"}));
 }
 
 TEST(NumberReader, KeepModeSaysNothing)

@@ -22,7 +22,9 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,7 +67,9 @@ protected:
     std::string Slurp(const std::string& name) const
     {
         std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ostringstream bytes;
+        bytes << in.rdbuf(); // whole blocks: a file of 50 MB is read in a moment
+        return bytes.str();
     }
 
     bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
@@ -87,6 +91,46 @@ protected:
         CFrameClock::SetTicks(100000 + ms);
         preferences->Tick(1.0f);
         preferences->WaitForWrites();
+    }
+
+    // Runs `play` as the player's own copy of the game would: root opens and
+    // writes any file, so under root it runs as an ordinary user, in a
+    // process of its own that owns the directory. What it returns (empty when
+    // all went well) is the result.
+    std::string AsPlayer(const std::function<std::string()>& play) const
+    {
+        if (geteuid() != 0)
+            return play();
+        const uid_t player = 65534;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
+            if (lchown(entry.path().c_str(), player, player) != 0)
+                return "cannot hand the files to an ordinary user";
+        if (chown(m_dir.Path().c_str(), player, player) != 0)
+            return "cannot hand the directory to an ordinary user";
+        int channel[2];
+        if (pipe(channel) != 0)
+            return "no pipe";
+        const pid_t child = fork();
+        if (child < 0)
+            return "no fork";
+        if (child == 0)
+        {
+            std::string said = "cannot become an ordinary user";
+            if (setgid(player) == 0 && setuid(player) == 0)
+                said = play();
+            const ssize_t written = ::write(channel[1], said.data(), said.size());
+            _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
+        }
+        close(channel[1]);
+        std::string failure;
+        char buffer[512];
+        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+            failure.append(buffer, static_cast<size_t>(got));
+        close(channel[0]);
+        int status = -1;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the player's process failed: " + failure;
+        return failure;
     }
 
     // Whatever an earlier test left saves into its own directory, not ours.
@@ -271,27 +315,31 @@ TEST_F(PreferencesTest, APreferencesLinkStaysALink)
     EXPECT_FALSE(Exists("kept/gone.xml"));
 }
 
-TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndWhatStillReadsIsUsed)
 {
-    const char* const broken[] = {
-        "<preferences soundvolume=\"0.1\"/><second/>", // two top-level elements
-        "<preferences soundvolume=\"0.1\"",            // cut short
-        "not a document at all",                      // no element
-        "",                                           // empty
-    };
-    for (const char* bytes : broken)
+    const struct
     {
-        SCOPED_TRACE(bytes);
+        const char* bytes;
+        const char* sound; // what the sound volume reads as afterwards
+    } broken[] = {
+        {"<preferences soundvolume=\"0.1\"/><second/>", "0.1"}, // two top-level elements
+        {"<preferences soundvolume=\"0.1\"", "0.1"},            // cut short
+        {"not a document at all", "0.800000"},                  // no element
+        {"", "0.800000"},                                       // empty
+    };
+    for (const auto& c : broken)
+    {
+        SCOPED_TRACE(c.bytes);
         ReleaseAll();
         std::filesystem::remove(Path("preferences.xml.bad"));
-        Write("preferences.xml", bytes);
+        Write("preferences.xml", c.bytes);
         CPreference<float> sound("soundvolume", 0.8f);
 
         CPreferences* preferences = Start();
         EXPECT_TRUE(Exists("preferences.xml.bad"));
-        EXPECT_EQ(Slurp("preferences.xml.bad"), bytes);
+        EXPECT_EQ(Slurp("preferences.xml.bad"), c.bytes);
         EXPECT_FALSE(Exists("preferences.xml"));
-        EXPECT_FLOAT_EQ(sound.value, 0.8f);
+        EXPECT_EQ(preferences->GetText("soundvolume"), c.sound);
         ASSERT_NE(preferences->GetRoot(), nullptr);
         EXPECT_EQ(preferences->GetRoot()->Name(), "preferences");
         EXPECT_FALSE(preferences->IsDirty());
@@ -300,9 +348,121 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndDefaultsAreUsed)
         preferences->SetText("currentpuzzle", "puzzle1000");
         ASSERT_TRUE(preferences->Save());
         EXPECT_EQ(Saved("currentpuzzle"), "puzzle1000");
-        EXPECT_EQ(Saved("soundvolume"), "0.800000");
-        EXPECT_EQ(Slurp("preferences.xml.bad"), bytes);
+        EXPECT_EQ(Saved("soundvolume"), c.sound);
+        EXPECT_EQ(Slurp("preferences.xml.bad"), c.bytes);
     }
+}
+
+// A NUL byte, a cut or a tail of garbage costs the values it hit, not the
+// results beside them: what still reads is kept, the whole original goes
+// aside, and the line gives the true reason.
+TEST_F(PreferencesTest, APartlyReadableFileKeepsWhatStillReads)
+{
+    using namespace std::string_literals;
+    const std::string head = "<preferences soundvolume=\"0.3\" currentpuzzle=\"puzzle1004\" ";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+        const char* music; // "musicvolume" afterwards: damaged ones are gone
+        size_t kept;
+    } cases[] = {
+        {"a NUL byte between values", head + "\0 musicvolume=\"0.2\" />"s, "holds a NUL byte", "0.2", 3},
+        {"cut off in a value", head + "musicvolume=\"0.", "cut off", "", 2},
+        {"50 MB of garbage after it", head + "musicvolume=\"0.2\"/>" + std::string(size_t{50} << 20, 'x'),
+         "too large for a preferences file (50 MB)", "0.2", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ReleaseAll();
+        std::filesystem::remove(Path("preferences.xml.bad"));
+        Write("preferences.xml", c.bytes);
+        CWarningLines warnings;
+        CPreferences* preferences = Start();
+        EXPECT_EQ(warnings.Take(), (std::vector<std::string>{Path("preferences.xml") + ": " + c.reason +
+                                                             "; set aside as " + Path("preferences.xml.bad") +
+                                                             ", keeping the " + std::to_string(c.kept) +
+                                                             " values that still read"}));
+        EXPECT_TRUE(Slurp("preferences.xml.bad") == c.bytes) << "the original is kept whole";
+        EXPECT_EQ(preferences->GetText("soundvolume"), "0.3");
+        EXPECT_EQ(preferences->GetText("currentpuzzle"), "puzzle1004");
+        EXPECT_EQ(preferences->GetText("musicvolume"), c.music);
+        ASSERT_TRUE(preferences->Save());
+        EXPECT_EQ(Saved("currentpuzzle"), "puzzle1004");
+        EXPECT_TRUE(warnings.Get().empty());
+    }
+}
+
+// A file the player made read-only stays as it is, though the directory would
+// let a save rename a new file over it; one line says changes cannot be kept.
+TEST_F(PreferencesTest, AReadOnlyFileIsLeftAsItIs)
+{
+    const std::string bytes = "<preferences puzzle1000=\"3,1.000000,11.345000,0,0\" soundvolume=\"0.3\"/>";
+    Write("preferences.xml", bytes);
+    ASSERT_EQ(chmod(Path("preferences.xml").c_str(), 0444), 0);
+    const std::string failure = AsPlayer([&]() -> std::string {
+        CWarningLines warnings;
+        CPreferences* preferences = Start();
+        const std::vector<std::string> expected = {
+            Path("preferences.xml") + ": the file is read-only, so changes to the settings and results cannot be kept"};
+        if (warnings.Get() != expected)
+            return "said: " + (warnings.Get().empty() ? std::string("nothing") : warnings.Get()[0]);
+        if (preferences->GetText("soundvolume") != "0.3")
+            return "the settings were not read";
+        preferences->SetText("currentpuzzle", "puzzle1001");
+        if (preferences->Save())
+            return "a save went through";
+        Shutdown();
+        if (warnings.Get().size() != 1)
+            return "then said: " + warnings.Get().back();
+        return std::string();
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(Slurp("preferences.xml"), bytes);
+    struct stat status = {};
+    ASSERT_EQ(stat(Path("preferences.xml").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0222, 0u) << "the file is still read-only";
+    EXPECT_FALSE(Exists("preferences.xml.bad"));
+}
+
+// Settings that are no value of their kind (not a number, out of range,
+// neither true nor false) take their default, which replaces them in the
+// document, and the file is named once however many there are.
+TEST_F(PreferencesTest, GarbledSettingsTakeTheirDefaultInOneLine)
+{
+    Write("preferences.xml", "<preferences soundvolume=\"nan\" musicvolume=\"1e308\" shadowquality=\"0x10\" "
+                             "textblobs=\"maybe\" compresstextures=\"1\" disableaudio=\"-0\" "
+                             "mutedmusicvolume=\"inf\" />");
+    CWarningLines warnings;
+    CPreference<float> sound("soundvolume", 0.8f);
+    CPreference<float> music("musicvolume", 0.8f);
+    CPreference<float> shadows("shadowquality", 0.75f);
+    CPreference<bool> blobs("textblobs", true);
+    CPreference<bool> compress("compresstextures", false);
+    CPreferences* preferences = Start();
+    EXPECT_FLOAT_EQ(sound.value, 0.8f);
+    EXPECT_FLOAT_EQ(music.value, 0.8f);
+    EXPECT_FLOAT_EQ(shadows.value, 0.75f);
+    EXPECT_TRUE(blobs.value);
+    EXPECT_TRUE(compress.value);
+    EXPECT_FALSE(preferences->GetBool("disableaudio", true));
+    EXPECT_FLOAT_EQ(preferences->GetFloat("mutedmusicvolume", 0.5f), 0.5f);
+    EXPECT_EQ(preferences->GetText("soundvolume"), "0.800000");
+    EXPECT_EQ(preferences->GetText("musicvolume"), "0.800000");
+    EXPECT_EQ(preferences->GetText("textblobs"), "true");
+    EXPECT_EQ(preferences->GetText("mutedmusicvolume"), "0.500000");
+    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{Path("preferences.xml") +
+                                                         ": <preferences> \"soundvolume\" is \"nan\", not a "
+                                                         "number; using 0.8"}));
+
+    // A damaged value written later still gives the default, unsaid now.
+    preferences->SetText("musicvolume", "-0.5");
+    EXPECT_FLOAT_EQ(music.value, 0.8f);
+    EXPECT_TRUE(warnings.Get().empty());
+    ASSERT_TRUE(preferences->Save());
+    EXPECT_EQ(Saved("musicvolume"), "0.800000");
 }
 
 // Each unreadable file is kept under a name of its own: a second one never
@@ -369,40 +529,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsKeptAside)
         return std::string();
     };
 
-    std::string failure;
-    if (geteuid() != 0)
-    {
-        failure = play();
-    }
-    else
-    {
-        // Root opens any file: the player is an ordinary user, played in a
-        // process of its own that owns the directory.
-        const uid_t player = 65534;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
-            ASSERT_EQ(lchown(entry.path().c_str(), player, player), 0);
-        ASSERT_EQ(chown(m_dir.Path().c_str(), player, player), 0);
-        int channel[2];
-        ASSERT_EQ(pipe(channel), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            std::string said = "cannot become an ordinary user";
-            if (setgid(player) == 0 && setuid(player) == 0)
-                said = play();
-            const ssize_t written = ::write(channel[1], said.data(), said.size());
-            _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-        }
-        close(channel[1]);
-        char buffer[512];
-        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
-            failure.append(buffer, static_cast<size_t>(got));
-        close(channel[0]);
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const std::string failure = AsPlayer(play);
     EXPECT_EQ(failure, "");
     ASSERT_EQ(chmod(Path("preferences.xml.bad").c_str(), 0600), 0);
     EXPECT_EQ(Slurp("preferences.xml.bad"), bytes) << "the player's file was not kept";
@@ -467,7 +594,7 @@ TEST_F(PreferencesTest, TypedReadsWritesAndObjectsAgree)
 
     const std::pair<const char*, bool> bools[] = {
         {"true", true}, {"TRUE", true}, {"True", true}, {"1", true}, {"2", true},
-        {"-1", true},   {"0", false},   {"false", false}, {"yes", false}, {"on", false},
+        {"-1", true},   {"0", false},   {"false", false}, {"yes", true}, {"on", true}, // no bool: the default
     };
     for (const auto& [text, expected] : bools)
     {
@@ -482,7 +609,7 @@ TEST_F(PreferencesTest, TypedReadsWritesAndObjectsAgree)
     EXPECT_EQ(preferences->GetText("currentpuzzle", "puzzle1000"), "puzzle1000");
     EXPECT_EQ(preferences->GetText("currentpuzzle", "other"), "puzzle1000");
     preferences->SetText("currenthistory", "junk");
-    EXPECT_FLOAT_EQ(preferences->GetFloat("currenthistory", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(preferences->GetFloat("currenthistory", 1.0f), 1.0f);
 
     // Keys and texts the file could not hold are refused, the file stays readable.
     EXPECT_FALSE(preferences->SetText("note", "say \"hi\""));

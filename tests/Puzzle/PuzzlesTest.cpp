@@ -258,9 +258,10 @@ TEST_F(PuzzlesTest, RecordsReadBackFieldByFieldWithoutWritingAnything)
     EXPECT_EQ(CPuzzles::GetRecordUndos("puzzle1000"), 3);
     EXPECT_EQ(CPuzzles::GetRecordHints("puzzle1000"), 2);
 
-    // Fields that are missing or do not parse read as 0.
+    // A record with fields that are missing or do not parse is no record:
+    // every field reads as 0.
     preferences->SetText("puzzle1001", "x,,5");
-    EXPECT_TRUE(CPuzzles::HasRecord("puzzle1001"));
+    EXPECT_FALSE(CPuzzles::HasRecord("puzzle1001"));
     EXPECT_EQ(CPuzzles::GetRecordMoves("puzzle1001"), 0);
     EXPECT_EQ(CPuzzles::GetRecordScore("puzzle1001"), 0.0f);
     EXPECT_EQ(CPuzzles::GetRecordUndos("puzzle1001"), 0);
@@ -302,5 +303,83 @@ TEST_F(PuzzlesTest, AResultSurvivesARestart)
     EXPECT_EQ(Pref("unlocked"), "1002");
     EXPECT_EQ(Pref("currentpuzzle"), "puzzle1002");
     EXPECT_FALSE(CPuzzles::HasRecord("puzzle1000"));
+}
+// Damaged records and "unlocked" are dropped as the preferences load, the
+// file named in one line; the good ones stay. A damaged record is no record
+// to the grid (HasRecord) and to the puzzle's card (its moves) alike.
+TEST_F(PuzzlesTest, GarbledRecordsAreDroppedWithOneLine)
+{
+    AddFiles({"puzzle1000.xml", "puzzle1001.xml"});
+    const struct
+    {
+        const char* record;
+        bool kept;
+    } cases[] = {
+        {"12,1.000000,30.000000,0,0", true},
+        {" 3, 2 ,0.5,4,1", true},
+        {"nan,-1e308,abc,,", false},
+        {"0x10,1.000000,30.000000,0,0", false},
+        {"0,1.000000,30.000000,0,0", false}, // a win takes a move
+        {"3,2.5,30.000000,0,0", false},      // a better score than any way earns
+        {"3,-0.5,30.000000,0,0", false},
+        {"3,1.000000,1e308,0,0", false},
+        {"3,1.000000,-1,0,0", false},
+        {"3,1.000000,nan,0,0", false},
+        {"3,1.000000,30.000000,-2147483649,0", false},
+        {"3,1.000000,30.000000,0,1.5", false},
+        {"3,1.000000,30.000000,0", false},     // a field short
+        {"3,1.000000,30.000000,0,0,7", false}, // a field over
+    };
+    std::string file = "<preferences unlocked=\"-5\"";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        file += " puzzle" + std::to_string(2000 + i) + "=\"" + cases[i].record + "\"";
+    m_dir.Write("preferences.xml", file + " />");
+
+    CWarningLines warnings;
+    Start();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string name = "puzzle" + std::to_string(2000 + i);
+        SCOPED_TRACE(cases[i].record);
+        EXPECT_EQ(Pref(name).empty(), !cases[i].kept) << "dropped from the document";
+        EXPECT_EQ(CPuzzles::HasRecord(name), cases[i].kept);
+        EXPECT_EQ(CPuzzles::GetRecordMoves(name) > 0, cases[i].kept);
+    }
+    EXPECT_EQ(Pref("unlocked"), "");
+    ASSERT_EQ(warnings.Get().size(), 1u);
+    const std::string& line = warnings.Get()[0];
+    EXPECT_EQ(line.rfind(m_dir.File("preferences.xml") + ": <preferences> \"", 0), 0u) << line;
+    EXPECT_TRUE(line.find("is dropped") != std::string::npos) << line;
+
+    // Play goes on: a win stores "unlocked" afresh and its record.
+    CPuzzles::Get()->RecordResult("puzzle1000", Result(1.0f, 30.0f), 1);
+    EXPECT_EQ(Pref("unlocked"), "1001");
+    EXPECT_TRUE(CPuzzles::HasRecord("puzzle1000"));
+}
+
+// When a damaged file holds more than a save can carry, the results are what
+// is kept.
+TEST_F(PuzzlesTest, ADamagedFileKeepsItsResultsFirst)
+{
+    AddFiles({"puzzle1000.xml", "puzzle1001.xml"});
+    std::string file = "<preferences";
+    for (int i = 0; i < 3000; ++i)
+        file += " note" + std::to_string(i) + "=\"" + std::string(40, 'n') + "\"";
+    file += " puzzle1001=\"7,1.000000,30.000000,0,0\" unlocked=\"1001\" ";
+    file += std::string(1, '\0') + "/>";
+    m_dir.Write("preferences.xml", file);
+
+    CWarningLines warnings;
+    Start();
+    EXPECT_TRUE(CPuzzles::HasRecord("puzzle1001"));
+    EXPECT_EQ(CPuzzles::GetRecordMoves("puzzle1001"), 7);
+    EXPECT_EQ(Pref("unlocked"), "1001");
+    EXPECT_EQ(Pref("note0"), std::string(40, 'n'));
+    EXPECT_EQ(Pref("note2999"), "") << "what does not fit is left out";
+    EXPECT_EQ(warnings.Get().size(), 1u);
+    ASSERT_TRUE(CPreferences::Get()->Save());
+    m_dir.Release();
+    Start();
+    EXPECT_TRUE(CPuzzles::HasRecord("puzzle1001"));
 }
 } // namespace

@@ -24,7 +24,7 @@ wait_for_clear_at $((height / 2))
 close_and_end
 
 expected=(
-  "frogpond: $home/preferences.xml: cut off; set aside as $home/preferences.xml.bad2, starting from the default settings"
+  "frogpond: $home/preferences.xml: cut off; set aside as $home/preferences.xml.bad2, keeping the one value that still reads"
   "frogpond: no texts: text.xml: cut off"
   "frogpond: no materials: materials.xml: not XML; every material is a plain texture"
   "frogpond: no texture \"droplet\": textures/droplet.png: cut off or corrupt"
