@@ -6,14 +6,13 @@
 # table alone stop the game (status 1, one line).
 #
 # Every document through its real loader meets every byte damage in the unit
-# tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, a representative
-# set: every kind once, every damage at least once, the kinds without a loader
-# fuzz target (game, texts, materials, cursor) more often, and every fatal
-# path; each case costs a start of the sanitizer build. With the argument
-# "all" every kind meets every damage and every kind is made a directory; a
-# pattern after it (an extended regular expression) keeps the cases whose
-# "kind|file|damage" matches. Cases run side by side, each on an X server of
-# its own.
+# tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, the cases of the
+# table below: every kind of damage, the kinds without a loader fuzz target
+# (game, texts, materials, cursor) more often, and every fatal path; each
+# case costs a start of the sanitizer build. With the argument "all" every
+# kind meets every damage (bench/damaged_matrix.sh); a pattern after it (an
+# extended regular expression) keeps the cases whose row matches. Cases run
+# side by side, each on an X server of its own.
 #   damaged_data.sh <game> <build> [all [pattern]]
 set -u
 exe="$1"
@@ -23,47 +22,120 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 [ -x "$helper" ] || { echo "FAIL: no $helper"; exit 1; }
 
-# kind|file under data|damage|expected: "line" (named once), "fatal" (status
-# 1, one line), or "quiet" (the numbers are clamped: any lines, no crash)
-expect_of() {
-  case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo "$2" ;; esac
+# The cases, one a row: kind|file(s) under data|damage|expected|what the
+# line says.
+#   damage: cut (the first half kept), random (up to 4 KB of random bytes),
+#     empty, directory, nested (10,000 levels), huge (a 1 MB attribute), or a
+#     text put in place of every number (1e308, -2147483649, nan, -0, 0x10).
+#   expected: "line" (the game goes on; one line, naming the file), "fatal"
+#     (status 1 and one line "frogpond: cannot start: ..." naming it), "none"
+#     (the damage leaves numbers the code takes: not a word), "maybe" (one
+#     line or none: only the full matrix, where -0 meets every kind).
+#   what the line says: an extended regular expression that the line must
+#     match; "-" for what the damage itself calls for (reason_of).
+# Documents read only when their screen opens (the in-game menu's pane, the
+# daisy, the sliders, the tutorial) are met once the drive opens it.
+table='
+game|game.xml|cut|line|-
+game|game.xml|directory|line|-
+texts|text.xml|empty|line|-
+texts|text.xml|directory|line|-
+materials|materials.xml|random|line|-
+materials|materials.xml|0x10|line|-
+cursor|cursor.xml|nested|line|-
+cursor|cursor.xml|1e308|line|-
+cursor|cursor.xml|nan|line|-
+particles|particles.xml|nested|line|-
+particles|particles.xml|-0|none|-
+ponds|pond/menu.xml|cut|line|-
+ponds|pond/menu.xml|1e308|line|-
+species|species/green.xml|random|line|-
+puzzles|puzzle/puzzle1000.xml|empty|line|-
+puzzles|puzzle/puzzle1000.xml|huge|line|-
+start pane|ui/start.xml|-2147483649|line|-
+petals|petals.xml|-2147483649|line|-
+keyboard|keyboard.xml|cut|line|-
+fonts|fonts/sans.fnt|random|line|-
+textures|textures/border.png|cut|line|-
+buttons|buttons.xml|0x10|line|-
+tutorials|tutorial/puzzle1000.xml|cut|line|-
+tutorials|tutorial/puzzle1000.xml|directory|line|-
+ingame pane|ui/ingame.xml|directory|line|-
+ingame pane|ui/ingame.xml|nan|line|-
+sliders|sliders.xml|directory|line|-
+daisy|daisy.xml|directory|line|-
+daisy|daisy.xml|random|line|-
+daisy|daisy.xml|1e308|line|-
+rules|rules.xml|random|fatal|-
+rules|rules.xml|directory|fatal|-
+rules|rules.xml|nan|fatal|-
+rules|rules.xml|1e308|fatal|-
+rules|rules.xml|0x10|fatal|-
+rules|rules.xml|-2147483649|fatal|-
+move table|movemap.mvm movemap.xml|directory|fatal|-
+move table|movemap.mvm movemap.xml|random|fatal|-
+'
+# Every kind the full matrix meets with every damage, and what it expects of
+# a damage that leaves the game able to run.
+kinds='
+game|game.xml|line
+texts|text.xml|line
+materials|materials.xml|line
+cursor|cursor.xml|line
+particles|particles.xml|line
+ponds|pond/menu.xml|line
+species|species/green.xml|line
+puzzles|puzzle/puzzle1000.xml|line
+tutorials|tutorial/puzzle1000.xml|line
+start pane|ui/start.xml|line
+statcard pane|ui/statcard.xml|line
+ingame pane|ui/ingame.xml|line
+options pane|ui/options.xml|line
+buttons|buttons.xml|line
+sliders|sliders.xml|line
+daisy|daisy.xml|line
+petals|petals.xml|line
+keyboard|keyboard.xml|line
+sounds|sounds/audio.xml|line
+fonts|fonts/sans.fnt|line
+textures|textures/border.png|line
+rules|rules.xml|fatal
+move table|movemap.mvm movemap.xml|fatal
+'
+damages="cut random empty directory nested huge 1e308 -2147483649 nan -0 0x10"
+
+# What a line must say of a damage: the reason as the loaders give it, or for
+# a number the value quoted and why it was refused.
+reason_of() {
+  case "$1" in
+    cut) echo "cut off" ;;
+    random) echo "cut off|holds no|more than one top-level element|too long|well-formed|not a|outside|neither" ;;
+    empty) echo "empty" ;;
+    directory) echo "not a file" ;;
+    nested) echo "nested too deep" ;;
+    huge) echo "too long" ;;
+    *) echo "\"[^\"]*$1[^\"]*\".*(not a|outside|neither true nor false)" ;;
+  esac
 }
+
 cases=()
 if [ "${3:-}" = all ]; then
-  for damage in cut random empty directory nested 1e308 -2147483649 nan; do
-    for entry in "game|game.xml" "texts|text.xml" "materials|materials.xml" "cursor|cursor.xml" \
-                 "particles|particles.xml" "ponds|pond/menu.xml" "species|species/green.xml" \
-                 "puzzles|puzzle/puzzle1000.xml" "tutorials|tutorial/puzzle1000.xml" "start pane|ui/start.xml" \
-                 "statcard pane|ui/statcard.xml" "ingame pane|ui/ingame.xml" "buttons|buttons.xml" \
-                 "sliders|sliders.xml" "daisy|daisy.xml" "petals|petals.xml" "keyboard|keyboard.xml" \
-                 "sounds|sounds/audio.xml" "fonts|fonts/sans.fnt" "textures|textures/border.png"; do
-      cases+=("$entry|$damage|$(expect_of "$damage" line)")
+  while IFS='|' read -r kind doc expect; do
+    [ -n "$kind" ] || continue
+    for damage in $damages; do
+      e="$expect"
+      # -0 is a number: a line only where the code cannot take 0.
+      [ "$damage" = -0 ] && [ "$e" = line ] && e=maybe
+      # A move table of bytes that are not its format, or of numbers only
+      # the text source holds, still has the other source.
+      [ "$kind" = "move table" ] && case "$damage" in random|directory) ;; *) continue ;; esac
+      cases+=("$kind|$doc|$damage|$e|-")
     done
-    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
-    [ "$damage" = directory ] || [ "$damage" = random ] &&
-      cases+=("move table|movemap.mvm movemap.xml|$damage|fatal")
-  done
+  done <<<"$kinds"
 else
-  for entry in "game|game.xml|cut" "game|game.xml|directory" "texts|text.xml|empty" "texts|text.xml|directory" \
-               "materials|materials.xml|random" "cursor|cursor.xml|nested" "cursor|cursor.xml|1e308" \
-               "cursor|cursor.xml|nan" "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" \
-               "species|species/green.xml|random" "puzzles|puzzle/puzzle1000.xml|empty" \
-               "start pane|ui/start.xml|-2147483649" "sliders|sliders.xml|nan" "petals|petals.xml|-2147483649" \
-               "keyboard|keyboard.xml|cut" "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" \
-               "textures|textures/border.png|cut"; do
-    cases+=("$entry|$(expect_of "${entry##*|}" line)")
-  done
-  for damage in random directory nan; do
-    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
-  done
-  # Documents read only when their screen opens, met once the drive opens it.
-  for entry in "tutorials|tutorial/puzzle1000.xml|cut" "tutorials|tutorial/puzzle1000.xml|directory" \
-               "ingame pane|ui/ingame.xml|directory" "sliders|sliders.xml|directory" \
-               "daisy|daisy.xml|directory" "daisy|daisy.xml|random"; do
-    cases+=("$entry|line")
-  done
-  cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
-  cases+=("move table|movemap.mvm movemap.xml|random|fatal")
+  while IFS= read -r row; do
+    [ -n "$row" ] && cases+=("$row")
+  done <<<"$table"
 fi
 
 if [ -n "${4:-}" ]; then
@@ -84,14 +156,19 @@ damage_file() {
     empty) : >"$file" ;;
     directory) rm -f "$file" && mkdir "$file" ;;
     nested) awk 'BEGIN { printf "<doc>"; for (i = 0; i < 10000; i++) printf "<a>"; for (i = 0; i < 10000; i++) printf "</a>"; print "</doc>" }' >"$file" ;;
+    # A megabyte-long attribute on the first element that is not a
+    # declaration or a comment.
+    huge) LC_ALL=C awk 'BEGIN { big = "x"; while (length(big) < 1048576) big = big big }
+               !done && sub(/<[A-Za-z_][^ \t>\/]*/, "& huge=\"" big "\"") { done = 1 } { print }' \
+            "$file" >"$file.new" && mv "$file.new" "$file" ;;
     *) sed -E -i "s/(^|[^A-Za-z_0-9.])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
   esac
 }
 
 # Runs one case in its own directory; writes "ok ..." or "FAIL ..." to $dir/result.
 run_case() {
-  local n="$1" kind doc damage expect dir display xserver pid status=0 lines named frames
-  IFS='|' read -r kind doc damage expect <<<"${cases[$n]}"
+  local n="$1" kind doc damage expect reason dir display xserver pid status=0 lines
+  IFS='|' read -r kind doc damage expect reason <<<"${cases[$n]}"
   dir="$work/$n"
   mkdir -p "$dir"
   cp -r "$build/data" "$dir/data"
@@ -156,19 +233,28 @@ run_case() {
     result FAIL "the sanitizers spoke: $(grep -m1 "runtime error\|Sanitizer" "$dir/said")"; return
   fi
   lines=$(wc -l <"$dir/said")
-  if [ "$expect" = fatal ]; then
-    [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: .*${doc%% *}" "$dir/said" \
-      || { result FAIL "expected status 1 and one line naming it, got $status: $(head -3 "$dir/said")"; return; }
-    result ok "$(cat "$dir/said")"; return
-  fi
+  # The line must name the file and say what was done to it.
+  [ "$reason" = - ] && reason=$(reason_of "$damage")
+  said_right() { grep -F "${doc%% *}" "$dir/said" | grep -q -E "$reason"; }
+  case "$expect" in
+    fatal)
+      [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: " "$dir/said" && said_right \
+        || { result FAIL "expected status 1 and one line naming it with /$reason/, got $status: $(head -3 "$dir/said")"; return; }
+      result ok "$(cat "$dir/said")"; return ;;
+  esac
   # SIGTERM is a request to quit: the game ends as when its window closes.
   [ "$status" -eq 0 ] || { result FAIL "status $status: $(head -3 "$dir/said")"; return; }
-  if [ "$expect" = line ]; then
-    named=$(grep -c -F "$doc" "$dir/said")
-    [ "$named" -eq 1 ] || { result FAIL "expected one line naming $doc, got $named: $(head -5 "$dir/said")"; return; }
-    result ok "$(grep -F "$doc" "$dir/said")"; return
-  fi
-  result ok "$lines lines"
+  case "$expect" in
+    line)
+      [ "$lines" -eq 1 ] && said_right \
+        || { result FAIL "expected one line naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
+    none)
+      [ "$lines" -eq 0 ] || { result FAIL "expected no line, got $lines: $(head -5 "$dir/said")"; return; } ;;
+    maybe)
+      [ "$lines" -eq 0 ] || { [ "$lines" -eq 1 ] && said_right; } \
+        || { result FAIL "expected no line or one naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
+  esac
+  result ok "$lines line(s) $(head -1 "$dir/said")"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
