@@ -75,32 +75,33 @@ rules|rules.xml|-2147483649|fatal|-
 move table|movemap.mvm movemap.xml|directory|fatal|-
 move table|movemap.mvm movemap.xml|random|fatal|-
 '
-# Every kind the full matrix meets with every damage, and what it expects of
-# a damage that leaves the game able to run.
+# Every kind the full matrix meets with every damage: kind|file|expected of
+# a byte damage|expected of a number damage ("skip": the file holds no
+# numbers a loader reads as such, being binary).
 kinds='
-game|game.xml|line
-texts|text.xml|line
-materials|materials.xml|line
-cursor|cursor.xml|line
-particles|particles.xml|line
-ponds|pond/menu.xml|line
-species|species/green.xml|line
-puzzles|puzzle/puzzle1000.xml|line
-tutorials|tutorial/puzzle1000.xml|line
-start pane|ui/start.xml|line
-statcard pane|ui/statcard.xml|line
-ingame pane|ui/ingame.xml|line
-options pane|ui/options.xml|line
-buttons|buttons.xml|line
-sliders|sliders.xml|line
-daisy|daisy.xml|line
-petals|petals.xml|line
-keyboard|keyboard.xml|line
-sounds|sounds/audio.xml|line
-fonts|fonts/sans.fnt|line
-textures|textures/border.png|line
-rules|rules.xml|fatal
-move table|movemap.mvm movemap.xml|fatal
+game|game.xml|line|none
+texts|text.xml|line|none
+materials|materials.xml|line|line
+cursor|cursor.xml|line|line
+particles|particles.xml|line|line
+ponds|pond/menu.xml|line|line
+species|species/green.xml|line|line
+puzzles|puzzle/puzzle1000.xml|line|line
+tutorials|tutorial/puzzle1000.xml|line|line
+start pane|ui/start.xml|line|line
+statcard pane|ui/statcard.xml|line|line
+ingame pane|ui/ingame.xml|line|line
+options pane|ui/options.xml|line|line
+buttons|buttons.xml|line|line
+sliders|sliders.xml|line|line
+daisy|daisy.xml|line|line
+petals|petals.xml|line|line
+keyboard|keyboard.xml|line|none
+sounds|sounds/audio.xml|line|line
+fonts|fonts/sans.fnt|line|line
+textures|textures/border.png|line|skip
+rules|rules.xml|fatal|fatal
+move table|movemap.mvm movemap.xml|fatal|skip
 '
 damages="cut random empty directory nested huge 1e308 -2147483649 nan -0 0x10"
 
@@ -109,7 +110,7 @@ damages="cut random empty directory nested huge 1e308 -2147483649 nan -0 0x10"
 reason_of() {
   case "$1" in
     cut) echo "cut off" ;;
-    random) echo "cut off|holds no|more than one top-level element|too long|well-formed|not a|outside|neither" ;;
+    random) echo "cut off|not XML|holds no|more than one top-level element|too long|well-formed|not a|outside|neither" ;;
     empty) echo "empty" ;;
     directory) echo "not a file" ;;
     nested) echo "nested too deep" ;;
@@ -120,15 +121,19 @@ reason_of() {
 
 cases=()
 if [ "${3:-}" = all ]; then
-  while IFS='|' read -r kind doc expect; do
+  while IFS='|' read -r kind doc bytes numbers; do
     [ -n "$kind" ] || continue
     for damage in $damages; do
-      e="$expect"
-      # -0 is a number: a line only where the code cannot take 0.
-      [ "$damage" = -0 ] && [ "$e" = line ] && e=maybe
-      # A move table of bytes that are not its format, or of numbers only
-      # the text source holds, still has the other source.
+      case "$damage" in
+        cut|random|empty|directory|nested|huge) e="$bytes" ;;
+        # -0 is a number: a line only where the code cannot take 0.
+        -0) e=maybe; [ "$numbers" = none ] && e=none ;;
+        *) e="$numbers" ;;
+      esac
+      # A move table of bytes that are not its format still has the other
+      # source: only the damages that spoil both are fatal.
       [ "$kind" = "move table" ] && case "$damage" in random|directory) ;; *) continue ;; esac
+      [ "$e" = skip ] && continue
       cases+=("$kind|$doc|$damage|$e|-")
     done
   done <<<"$kinds"
