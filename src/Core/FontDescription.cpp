@@ -2,6 +2,7 @@
 #include "Core/FontDescription.h"
 
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
@@ -10,17 +11,20 @@
 
 namespace
 {
-// An attribute as a float, or `fallback` when it is absent or empty.
-float FloatOf(CXmlNode& node, const char* name, float fallback)
-{
-    const std::string& text = node.GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
-}
+// The longest side of a page, and the most a metric may reach, in pixels.
+constexpr float kMaxPixels = 65536.0f;
+// The highest character code, and the most pages a font may have.
+constexpr int kMaxCode = 0x10FFFF;
+constexpr int kMaxPages = 255;
 
-int IntOf(CXmlNode& node, const char* name)
+// How lines name a font file: its folder and name ("fonts/sans.fnt").
+std::string LineName(const std::string& path)
 {
-    const std::string& text = node.GetAttribute(name);
-    return text.empty() ? 0 : ParseDecimalInt(text.c_str());
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return path;
+    const size_t before = path.rfind('/', slash - 1);
+    return path.substr(before == std::string::npos ? 0 : before + 1);
 }
 
 // Integral values are written without decimals, as the format's other
@@ -31,20 +35,21 @@ std::string Number(float value)
         return std::to_string(static_cast<long long>(value));
     return FormatDecimal(value);
 }
-
-bool Finite(float v)
-{
-    return std::isfinite(v);
-}
 } // namespace
 
 bool CFontDescription::Read(CXmlNode& root, std::string& reason)
+{
+    CNumberReader numbers(root);
+    return Read(root, numbers, reason);
+}
+
+bool CFontDescription::Read(CXmlNode& root, CNumberReader& numbers, std::string& reason)
 {
     CFontDescription fresh;
     if (CXmlNode* info = root.FindPath("info"))
     {
         fresh.face = info->GetAttribute("face");
-        fresh.size = IntOf(*info, "size");
+        fresh.size = numbers.Int(*info, "size", 0, -1000, 1000);
     }
     CXmlNode* common = root.FindPath("common");
     if (!common)
@@ -53,22 +58,12 @@ bool CFontDescription::Read(CXmlNode& root, std::string& reason)
         return true;
     }
     fresh.hasCommon = true;
-    fresh.scaleW = FloatOf(*common, "scaleW", 1024.0f);
-    fresh.scaleH = FloatOf(*common, "scaleH", 1024.0f);
-    fresh.lineHeight = FloatOf(*common, "lineHeight", 256.0f);
-    fresh.base = FloatOf(*common, "base", 128.0f);
     // Every length is divided by the page size and every run is scaled by
     // the inverse line height: none of them may be zero or beyond reason.
-    if (!(fresh.scaleW > 0.0f) || !(fresh.scaleH > 0.0f) || !Finite(fresh.scaleW) || !Finite(fresh.scaleH))
-    {
-        reason = "the page size is not a positive number";
-        return false;
-    }
-    if (!(fresh.lineHeight > 0.0f) || !Finite(fresh.lineHeight) || !Finite(fresh.base))
-    {
-        reason = "the line height is not a positive number";
-        return false;
-    }
+    fresh.scaleW = numbers.Float(*common, "scaleW", 1024.0f, 1.0f, kMaxPixels);
+    fresh.scaleH = numbers.Float(*common, "scaleH", 1024.0f, 1.0f, kMaxPixels);
+    fresh.lineHeight = numbers.Float(*common, "lineHeight", 256.0f, 1.0f, kMaxPixels);
+    fresh.base = numbers.Float(*common, "base", 128.0f, -kMaxPixels, kMaxPixels);
 
     if (CXmlNode* pages = root.FindPath("pages"))
     {
@@ -93,21 +88,15 @@ bool CFontDescription::Read(CXmlNode& root, std::string& reason)
             if (node->Name() != "char")
                 continue;
             CChar c;
-            c.id = IntOf(*node, "id");
-            c.page = IntOf(*node, "page");
-            c.x = FloatOf(*node, "x", 0.0f);
-            c.y = FloatOf(*node, "y", 0.0f);
-            c.width = FloatOf(*node, "width", 0.0f);
-            c.height = FloatOf(*node, "height", 0.0f);
-            c.xoffset = FloatOf(*node, "xoffset", 0.0f);
-            c.yoffset = FloatOf(*node, "yoffset", 0.0f);
-            c.xadvance = FloatOf(*node, "xadvance", 0.0f);
-            for (float v : {c.x, c.y, c.width, c.height, c.xoffset, c.yoffset, c.xadvance})
-                if (!Finite(v))
-                {
-                    reason = "glyph " + std::to_string(c.id) + " has a metric that is not a finite number";
-                    return false;
-                }
+            c.id = numbers.Int(*node, "id", 0, 0, kMaxCode);
+            c.page = numbers.Int(*node, "page", 0, 0, kMaxPages);
+            c.x = numbers.Float(*node, "x", 0.0f, -kMaxPixels, kMaxPixels);
+            c.y = numbers.Float(*node, "y", 0.0f, -kMaxPixels, kMaxPixels);
+            c.width = numbers.Float(*node, "width", 0.0f, -kMaxPixels, kMaxPixels);
+            c.height = numbers.Float(*node, "height", 0.0f, -kMaxPixels, kMaxPixels);
+            c.xoffset = numbers.Float(*node, "xoffset", 0.0f, -kMaxPixels, kMaxPixels);
+            c.yoffset = numbers.Float(*node, "yoffset", 0.0f, -kMaxPixels, kMaxPixels);
+            c.xadvance = numbers.Float(*node, "xadvance", 0.0f, -kMaxPixels, kMaxPixels);
             fresh.chars.push_back(c);
         }
     }
@@ -119,14 +108,9 @@ bool CFontDescription::Read(CXmlNode& root, std::string& reason)
             if (node->Name() != "kerning")
                 continue;
             CKerning k;
-            k.first = IntOf(*node, "first");
-            k.second = IntOf(*node, "second");
-            k.amount = FloatOf(*node, "amount", 0.0f);
-            if (!Finite(k.amount))
-            {
-                reason = "a kerning amount is not a finite number";
-                return false;
-            }
+            k.first = numbers.Int(*node, "first", 0, 0, kMaxCode);
+            k.second = numbers.Int(*node, "second", 0, 0, kMaxCode);
+            k.amount = numbers.Float(*node, "amount", 0.0f, -kMaxPixels, kMaxPixels);
             fresh.kernings.push_back(k);
         }
     }
@@ -148,7 +132,8 @@ bool CFontDescription::ReadFile(const std::string& path, std::string& reason)
         reason = "not a well-formed document" + (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
-    return Read(*document.Root(), reason);
+    CNumberReader numbers(LineName(path));
+    return Read(*document.Root(), numbers, reason);
 }
 
 void CFontDescription::Write(CXmlNode& root) const

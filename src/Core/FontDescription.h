@@ -16,6 +16,8 @@
 // No display is needed to read or write one.
 #pragma once
 
+class CNumberReader;
+
 #include <string>
 #include <vector>
 
@@ -54,10 +56,12 @@ struct CFontDescription
     std::vector<CKerning> kernings;
 
     // Reads the tree under the root element. False, with the reason, when
-    // the values cannot make a font: a page size or line height that is zero,
-    // negative or not a number, a page without a file name, or metrics that
-    // are not finite numbers. Empty attributes count as missing.
+    // a page has no file name. A number that is not one, or lies beyond what
+    // a font can take (a page size or line height under 1 pixel, say), takes
+    // its default and is said through `numbers`, which names the file.
+    // Empty attributes count as missing.
     bool Read(CXmlNode& root, std::string& reason);
+    bool Read(CXmlNode& root, CNumberReader& numbers, std::string& reason);
     // Reads the document at `path`; false, with the reason, when it is
     // missing, does not parse or fails Read.
     bool ReadFile(const std::string& path, std::string& reason);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
@@ -163,6 +164,12 @@ void CNumberReader::Fail(const std::string& what, std::string_view text, const s
         WarningOnce("numbers of " + m_file, line);
 }
 
+void CNumberReader::Say() const
+{
+    if (!m_fault.empty())
+        WarningOnce("numbers of " + m_file, m_fault);
+}
+
 bool CNumberReader::CheckFloat(std::string_view text, const std::string& what, float min, float max,
                                const std::string& instead, float& value)
 {
@@ -258,14 +265,14 @@ int CNumberReader::IntWithin(const CXmlNode& element, const std::string& attribu
     double value = 0.0;
     if (!ParseStrictDouble(*text, value))
     {
-        Fail(Where(element, attribute), *text, "not a number", Shown(fallback));
+        Fail(Where(element, attribute), *text, "not a number", "using " + Shown(fallback));
         return fallback;
     }
     value = std::round(value);
     if (value < min || value > max)
     {
         const int nearer = value < min ? min : max;
-        Fail(Where(element, attribute), *text, "outside " + Shown(min) + " to " + Shown(max), Shown(nearer));
+        Fail(Where(element, attribute), *text, "outside " + Shown(min) + " to " + Shown(max), "using " + Shown(nearer));
         return nearer;
     }
     return static_cast<int>(value);
@@ -279,15 +286,12 @@ const std::string* CNumberReader::FindAttribute(const CXmlNode& element, const s
     return &found->second;
 }
 
-template <size_t N>
-void CNumberReader::Fields(const CXmlNode& element, const std::string& attribute, float* values, float min,
-                           float max)
+template <size_t N, class T>
+void CNumberReader::Fields(std::string_view text, const std::string& what, T* values, T min, T max)
 {
-    const std::string* text = FindAttribute(element, attribute);
-    if (!text)
+    if (text.empty())
         return;
-    const std::string what = Where(element, attribute);
-    std::string_view rest(*text);
+    std::string_view rest(text);
     bool more = true;
     for (size_t i = 0; i < N; ++i)
     {
@@ -297,33 +301,102 @@ void CNumberReader::Fields(const CXmlNode& element, const std::string& attribute
             continue;
         }
         const size_t comma = rest.find(',');
-        values[i] = Float(rest.substr(0, comma), what, values[i], min, max);
+        if constexpr (std::is_same_v<T, int>)
+            values[i] = Int(rest.substr(0, comma), what, values[i], min, max);
+        else
+            values[i] = Float(rest.substr(0, comma), what, values[i], min, max);
         more = comma != std::string_view::npos;
         if (more)
             rest.remove_prefix(comma + 1);
     }
 }
 
+namespace
+{
+std::string_view TextOf(const std::string* text)
+{
+    return text ? std::string_view(*text) : std::string_view();
+}
+} // namespace
+
 Vector2<float> CNumberReader::Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback,
                                      float min, float max)
 {
-    float values[2] = {fallback.x, fallback.y};
-    Fields<2>(element, attribute, values, min, max);
-    return Vector2<float>(values[0], values[1]);
+    return Float2(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
 Vector3<float> CNumberReader::Float3(const CXmlNode& element, const std::string& attribute, Vector3<float> fallback,
                                      float min, float max)
 {
-    float values[3] = {fallback.x, fallback.y, fallback.z};
-    Fields<3>(element, attribute, values, min, max);
-    return Vector3<float>(values[0], values[1], values[2]);
+    return Float3(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
 Vector4<float> CNumberReader::Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback,
                                      float min, float max)
 {
+    return Float4(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
+}
+
+Vector2<int> CNumberReader::Int2(const CXmlNode& element, const std::string& attribute, Vector2<int> fallback, int min,
+                                 int max)
+{
+    return Int2(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
+}
+
+Vector2<float> CNumberReader::Float2(std::string_view text, const std::string& what, Vector2<float> fallback,
+                                     float min, float max)
+{
+    float values[2] = {fallback.x, fallback.y};
+    Fields<2>(text, what, values, min, max);
+    return Vector2<float>(values[0], values[1]);
+}
+
+Vector3<float> CNumberReader::Float3(std::string_view text, const std::string& what, Vector3<float> fallback,
+                                     float min, float max)
+{
+    float values[3] = {fallback.x, fallback.y, fallback.z};
+    Fields<3>(text, what, values, min, max);
+    return Vector3<float>(values[0], values[1], values[2]);
+}
+
+Vector4<float> CNumberReader::Float4(std::string_view text, const std::string& what, Vector4<float> fallback,
+                                     float min, float max)
+{
     float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
-    Fields<4>(element, attribute, values, min, max);
+    Fields<4>(text, what, values, min, max);
     return Vector4<float>(values[0], values[1], values[2], values[3]);
+}
+
+Vector2<int> CNumberReader::Int2(std::string_view text, const std::string& what, Vector2<int> fallback, int min,
+                                 int max)
+{
+    int values[2] = {fallback.x, fallback.y};
+    Fields<2>(text, what, values, min, max);
+    return Vector2<int>(values[0], values[1]);
+}
+
+std::vector<float> CNumberReader::FloatList(const CXmlNode& element, const std::string& attribute, float fallback,
+                                            float min, float max, size_t maxCount)
+{
+    std::vector<float> values;
+    const std::string* text = FindAttribute(element, attribute);
+    if (!text)
+        return values;
+    const std::string what = Where(element, attribute);
+    std::string_view rest(*text);
+    for (;;)
+    {
+        if (values.size() == maxCount)
+        {
+            Fail(what, *text, "more than " + std::to_string(maxCount) + " numbers",
+                 "using the first " + std::to_string(maxCount));
+            break;
+        }
+        const size_t comma = rest.find(',');
+        values.push_back(Float(rest.substr(0, comma), what, fallback, min, max));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return values;
 }

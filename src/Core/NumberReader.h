@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CXmlNode;
 
@@ -74,6 +75,28 @@ public:
                           float max);
     Vector4<float> Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback, float min,
                           float max);
+    Vector2<int> Int2(const CXmlNode& element, const std::string& attribute, Vector2<int> fallback, int min, int max);
+
+    // The same lists from a text already taken from the document (a rule's
+    // value, say; an empty text gives the default without a word).
+    Vector2<float> Float2(std::string_view text, const std::string& what, Vector2<float> fallback, float min,
+                          float max);
+    Vector3<float> Float3(std::string_view text, const std::string& what, Vector3<float> fallback, float min,
+                          float max);
+    Vector4<float> Float4(std::string_view text, const std::string& what, Vector4<float> fallback, float min,
+                          float max);
+    Vector2<int> Int2(std::string_view text, const std::string& what, Vector2<int> fallback, int min, int max);
+
+    // Every field of a comma list of any length, in [min, max]; a field that
+    // fails reads `fallback`. More than `maxCount` fields is damage too: the
+    // first `maxCount` are kept. Absent or empty gives no fields.
+    std::vector<float> FloatList(const CXmlNode& element, const std::string& attribute, float fallback, float min,
+                                 float max, size_t maxCount);
+
+    // Says the kept failure as Say mode would have (once per file per run),
+    // for a loader that knows only at its end whether a line of its own
+    // says more.
+    void Say() const;
 
     // True once any number read through this reader failed.
     bool Failed() const { return !m_fault.empty(); }
@@ -92,10 +115,10 @@ public:
 private:
     // The attribute's text, or null when it is absent or empty.
     static const std::string* FindAttribute(const CXmlNode& element, const std::string& attribute);
-    // Reads up to N comma-separated fields into `values`, which hold the
-    // defaults; see Float2.
-    template <size_t N>
-    void Fields(const CXmlNode& element, const std::string& attribute, float* values, float min, float max);
+    // Reads up to N comma-separated fields of `text` into `values`, which
+    // hold the defaults; see Float2.
+    template <size_t N, class T>
+    void Fields(std::string_view text, const std::string& what, T* values, T min, T max);
     // Records a failure and says it (once per file) in Say mode; `instead`
     // ends the line ("using 0").
     void Fail(const std::string& what, std::string_view text, const std::string& why, const std::string& instead);

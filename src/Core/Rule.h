@@ -8,7 +8,10 @@
 #include "Core/String.h"
 #include "Core/Vector.h"
 
+#include <limits>
 #include <string>
+
+class CNumberReader;
 
 // Decimal integer with optional leading blanks and sign; reading stops at the
 // first character that does not fit ("12ab" is 12, "ab" is 0). Values beyond
@@ -24,17 +27,29 @@ bool ParseBoolText(const char* text);
 // Six decimals with a "." ("0.800000"), independent of the locale.
 std::string FormatDecimal(double value);
 
-// A rule's value from a non-empty text, one overload per rule type. Vectors are
+// A value from a non-empty text of a document (a rule's, say), read through
+// `numbers`, which checks each number against [min, max] and, on failure,
+// keeps the value as it was and says or keeps the line that names `what`
+// ("<puzzle> \"snapdistance\""). One overload per rule type; vectors are
 // comma lists whose missing fields repeat the one before; a Vector4<float>
 // text beginning with "#" is a hex colour.
-void ParseRuleText(const std::string& text, int& value);
-void ParseRuleText(const std::string& text, float& value);
-void ParseRuleText(const std::string& text, bool& value);
-void ParseRuleText(const std::string& text, CString& value);
-void ParseRuleText(const std::string& text, Vector2<int>& value);
-void ParseRuleText(const std::string& text, Vector2<float>& value);
-void ParseRuleText(const std::string& text, Vector3<float>& value);
-void ParseRuleText(const std::string& text, Vector4<float>& value);
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, int& value,
+                  int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, float& value,
+                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, bool& value);
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, CString& value);
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<int>& value,
+                  int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<float>& value,
+                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector3<float>& value,
+                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector4<float>& value,
+                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+
+// How a line names a rule's key: "<puzzle> \"snapdistance\"".
+std::string RuleWhere(const std::string& key);
 
 class CRuleBase
 {
@@ -60,6 +75,10 @@ protected:
     };
     // The key's text in the rules document, loading the document when needed.
     Found ReadText(std::string& text) const;
+    // The reader of the rules' numbers: while the document loads, one that
+    // keeps its failure for the load to refuse the document with; after
+    // that, one that says it.
+    static CNumberReader& Numbers();
 
 private:
     friend class CRules;
@@ -80,7 +99,7 @@ public:
         {
         case Found::NoDocument: value = T(); break;
         case Found::Nothing: break;
-        case Found::Text: ParseRuleText(text, value); break;
+        case Found::Text: ReadRuleText(Numbers(), text, RuleWhere(GetKey()), value); break;
         }
     }
 

@@ -48,11 +48,6 @@ float NarrowToFloat(double value)
     return static_cast<float>(value);
 }
 
-float FloatField(const char* text, unsigned n, float before)
-{
-    const char* field = StringGetField(text, n);
-    return field ? ParseDecimalFloat(field) : before;
-}
 } // namespace
 
 int ParseDecimalInt(const char* text)
@@ -116,61 +111,55 @@ std::string FormatDecimal(double value)
     return std::string(buffer, end);
 }
 
-void ParseRuleText(const std::string& text, int& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, int& value, int min,
+                  int max)
 {
-    value = ParseDecimalInt(text.c_str());
+    value = numbers.Int(text, what, value, min, max);
 }
 
-void ParseRuleText(const std::string& text, float& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, float& value,
+                  float min, float max)
 {
-    value = ParseDecimalFloat(text.c_str());
+    value = numbers.Float(text, what, value, min, max);
 }
 
-void ParseRuleText(const std::string& text, bool& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, bool& value)
 {
-    value = ParseBoolText(text.c_str());
+    value = numbers.Bool(text, what, value);
 }
 
-void ParseRuleText(const std::string& text, CString& value)
+void ReadRuleText(CNumberReader&, const std::string& text, const std::string&, CString& value)
 {
     value = text;
 }
 
-void ParseRuleText(const std::string& text, Vector2<int>& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<int>& value,
+                  int min, int max)
 {
-    const char* first = StringGetField(text, 0);
-    value.x = first ? ParseDecimalInt(first) : 0;
-    const char* second = StringGetField(text, 1);
-    value.y = second ? ParseDecimalInt(second) : value.x;
+    value = numbers.Int2(text, what, value, min, max);
 }
 
-void ParseRuleText(const std::string& text, Vector2<float>& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<float>& value,
+                  float min, float max)
 {
-    const char* s = text.c_str();
-    value.x = FloatField(s, 0, 0.0f);
-    value.y = FloatField(s, 1, value.x);
+    value = numbers.Float2(text, what, value, min, max);
 }
 
-void ParseRuleText(const std::string& text, Vector3<float>& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector3<float>& value,
+                  float min, float max)
 {
-    const char* s = text.c_str();
-    value.x = FloatField(s, 0, 0.0f);
-    value.y = FloatField(s, 1, value.x);
-    value.z = FloatField(s, 2, value.y);
+    value = numbers.Float3(text, what, value, min, max);
 }
 
-void ParseRuleText(const std::string& text, Vector4<float>& value)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector4<float>& value,
+                  float min, float max)
 {
     if (!text.empty() && text[0] == '#')
     {
         value = ParseHexColour(text.c_str() + 1);
         return;
     }
-    const char* s = text.c_str();
-    value.x = FloatField(s, 0, 0.0f);
-    value.y = FloatField(s, 1, value.x);
-    value.z = FloatField(s, 2, value.y);
-    value.w = FloatField(s, 3, value.z);
+    value = numbers.Float4(text, what, value, min, max);
 }
 
 // ---------------------------------------------------------------------------
@@ -189,6 +178,31 @@ CRuleBase::Found CRuleBase::ReadText(std::string& text) const
         return Found::NoDocument;
     text = root->GetAttribute(m_key);
     return text.empty() ? Found::Nothing : Found::Text;
+}
+
+CNumberReader& CRuleBase::Numbers()
+{
+    CRules* rules = CRules::Get();
+    if (rules->m_loading)
+        return *rules->m_loading;
+    // Refused rules are said once, by whoever stops the game with them.
+    if (!rules->m_loadError.empty())
+    {
+        if (!rules->m_refused)
+            rules->m_refused = std::make_unique<CNumberReader>("rules.xml", CNumberReader::Mode::Keep);
+        return *rules->m_refused;
+    }
+    if (!rules->m_later)
+        rules->m_later = std::make_unique<CNumberReader>("rules.xml");
+    return *rules->m_later;
+}
+
+std::string RuleWhere(const std::string& key)
+{
+    const size_t slash = key.rfind('/');
+    if (slash == std::string::npos)
+        return "<rules> \"" + key + "\"";
+    return "<" + key.substr(0, slash) + "> \"" + key.substr(slash + 1) + "\"";
 }
 
 CRuleChange::CRuleChange()
@@ -221,21 +235,48 @@ bool CRules::Load()
             m_document = std::move(fresh);
         return false;
     }
+    CXmlHandle previous = std::move(m_document);
     m_document = std::move(fresh);
+    CNumberReader numbers("rules.xml", CNumberReader::Mode::Keep);
+    Refresh(numbers);
+    if (numbers.Failed())
+    {
+        // A number the game cannot take refuses the document as a whole:
+        // the one before stays in force, as for a document that does not
+        // parse.
+        // Refused, nothing is used instead: the line ends with the value.
+        m_loadError = numbers.Fault().substr(0, numbers.Fault().rfind("; using "));
+        if (previous.Root())
+        {
+            m_document = std::move(previous);
+            CNumberReader again("rules.xml", CNumberReader::Mode::Keep);
+            Refresh(again);
+        }
+        return false;
+    }
     m_loadError.clear();
-
-    for (CLink* link = m_rules.First(); link; link = m_rules.After(link))
-        static_cast<CRuleBase*>(link->Target())->Load();
     for (CLink* link = m_listeners.First(); link; link = m_listeners.After(link))
         static_cast<CRuleChange*>(link->Target())->OnRulesChanged();
+    return true;
+}
+
+void CRules::Refresh(CNumberReader& numbers)
+{
+    m_loading = &numbers;
+    for (CLink* link = m_rules.First(); link; link = m_rules.After(link))
+        static_cast<CRuleBase*>(link->Target())->Load();
     CXmlNode* root = m_document.Root();
     for (auto& [key, value] : m_floatCache)
-    {
-        const std::string& text = root->GetAttribute(key);
-        if (!text.empty())
-            ParseRuleText(text, value);
-    }
-    return true;
+        ReadFloat(numbers, *root, key, value);
+    m_loading = nullptr;
+}
+
+void CRules::ReadFloat(CNumberReader& numbers, CXmlNode& root, const std::string& key, float& value)
+{
+    const std::string& text = root.GetAttribute(key);
+    if (text.empty())
+        return;
+    ReadRuleText(numbers, text, RuleWhere(key), value);
 }
 
 void CRules::EnsureLoaded()
@@ -257,10 +298,6 @@ float& CRules::FindFloat(const std::string& key)
         return found->second;
     float value = 0.0f;
     if (CXmlNode* root = GetRoot())
-    {
-        const std::string& text = root->GetAttribute(key);
-        if (!text.empty())
-            ParseRuleText(text, value);
-    }
+        ReadFloat(CRuleBase::Numbers(), *root, key, value);
     return m_floatCache.emplace(key, value).first->second;
 }

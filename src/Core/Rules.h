@@ -5,10 +5,12 @@
 
 #include "Core/Base.h"
 #include "Core/LinkList.h"
+#include "Core/NumberReader.h"
 #include "Core/Singleton.h"
 #include "Core/XmlHandle.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class CXmlNode;
@@ -38,7 +40,9 @@ public:
 
     // Reads "rules" from the data directory. On success the new document
     // replaces the old one and every rule, listener and cached float is
-    // refreshed, in that order. On failure nothing changes and the previous
+    // refreshed, in that order. A document that does not parse, or holds a
+    // number that is not one or lies beyond its type, fails. On failure
+    // nothing changes and the previous
     // document stays in force (with none yet, rules keep their zero values
     // and no further load is tried by readers); GetLoadError says why.
     bool Load();
@@ -60,6 +64,9 @@ private:
     friend class CRuleChange;
 
     void EnsureLoaded();
+    // Reads every rule and cached float from the document through `numbers`.
+    void Refresh(CNumberReader& numbers);
+    static void ReadFloat(CNumberReader& numbers, CXmlNode& root, const std::string& key, float& value);
 
     CLinkList m_rules;
     CLinkList m_listeners;
@@ -67,4 +74,7 @@ private:
     bool m_tried = false; // a load was attempted: readers do not retry
     std::string m_loadError;
     std::map<std::string, float> m_floatCache;
+    CNumberReader* m_loading = nullptr;      // while Load reads the numbers
+    std::unique_ptr<CNumberReader> m_later;  // for rules made after a load
+    std::unique_ptr<CNumberReader> m_refused; // the same while the rules are refused
 };

@@ -1,6 +1,7 @@
 // The screen border; see Border.h.
 #include "Graphics/Border.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/XmlNode.h"
@@ -27,14 +28,15 @@ REGISTER_SINGLETON_KEYED(CBorder, "global", 50, "CScreenBorder")
 
 namespace
 {
-// A rule's text parsed into `value` when it is there; otherwise `fallback`.
-template <class T>
-void ReadRule(CXmlNode* rules, const char* key, T& value, const T& fallback)
+// A rule's text read into `value` when it is there; otherwise, or when it
+// is not a number in [min, max], `fallback`.
+template <class T, class... Range>
+void ReadRule(CNumberReader& numbers, CXmlNode* rules, const char* key, T& value, const T& fallback, Range... range)
 {
     const std::string& text = rules->GetAttribute(key);
     value = fallback;
     if (!text.empty())
-        ParseRuleText(text, value);
+        ReadRuleText(numbers, text, RuleWhere(key), value, range...);
 }
 
 // Two triangles per edge and corner piece of the band, around the inner
@@ -61,11 +63,14 @@ CBorder::~CBorder()
 
 void CBorder::ReadRules(CXmlNode* rules)
 {
+    CNumberReader numbers(*rules);
     CString name;
-    ReadRule(rules, "border/material", name, CString("null"));
-    ReadRule(rules, "border/uvouter", m_outerUVs, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-    ReadRule(rules, "border/uvinner", m_innerUVs, Vector4<float>(0.1f, 0.1f, 0.9f, 0.9f));
-    ReadRule(rules, "border/thickness", m_thickness, 0.1f);
+    ReadRule(numbers, rules, "border/material", name, CString("null"));
+    // Texture coordinates within the texture, and a band of at most half
+    // the screen.
+    ReadRule(numbers, rules, "border/uvouter", m_outerUVs, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+    ReadRule(numbers, rules, "border/uvinner", m_innerUVs, Vector4<float>(0.1f, 0.1f, 0.9f, 0.9f), 0.0f, 1.0f);
+    ReadRule(numbers, rules, "border/thickness", m_thickness, 0.1f, 0.0f, 0.5f);
     m_material = CMaterialSet::Get()->FindMaterial(name.c_str());
     m_positions.clear();
     m_uvs.clear();

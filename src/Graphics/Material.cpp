@@ -1,6 +1,8 @@
 // Materials; see Material.h.
 #include "Graphics/Material.h"
 
+#include "Core/NumberReader.h"
+
 #include "Core/FileSystem.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
@@ -32,11 +34,6 @@ bool CapabilitiesPass(const std::string& list)
     return COpenGL::Get()->TestCapabilities(list);
 }
 
-bool ReadBool(CXmlNode& element, const char* name, bool fallback)
-{
-    const std::string& text = element.GetAttribute(name);
-    return text.empty() ? fallback : ParseBoolText(text.c_str());
-}
 } // namespace
 
 GLenum ParseBlendFactor(const char* word)
@@ -144,26 +141,33 @@ void CMaterial::Load(CXmlNode& element)
     const std::string& destination = element.GetAttribute("blend-dst");
     m_blendSource = source.empty() ? GL_SRC_ALPHA : ParseBlendFactor(source.c_str());
     m_blendDestination = destination.empty() ? GL_ONE_MINUS_SRC_ALPHA : ParseBlendFactor(destination.c_str());
-    m_depthTest = ReadBool(element, "depthtest", false);
-    m_depthSet = ReadBool(element, "depthset", true);
+    CNumberReader numbers(element);
+    m_depthTest = numbers.Bool(element, "depthtest", false);
+    m_depthSet = numbers.Bool(element, "depthset", true);
 
+    // Which of red, green, blue and alpha are written, 1 or 0 each; a
+    // missing field repeats the one before.
     const std::string& colourSet = element.GetAttribute("colourset");
+    std::string_view rest(colourSet);
+    bool more = !colourSet.empty();
     for (unsigned i = 0; i < 4; ++i)
     {
         if (colourSet.empty())
-        {
             m_colourSet[i] = 1;
-            continue;
-        }
-        const char* field = StringGetField(colourSet, i);
-        if (field)
-            m_colourSet[i] = ParseDecimalInt(field);
+        else if (!more)
+            m_colourSet[i] = m_colourSet[i - 1];
         else
-            m_colourSet[i] = i > 0 ? m_colourSet[i - 1] : 0;
+        {
+            const size_t comma = rest.find(',');
+            m_colourSet[i] = numbers.Int(rest.substr(0, comma), CNumberReader::Where(element, "colourset"), 1, 0, 1);
+            more = comma != std::string_view::npos;
+            if (more)
+                rest.remove_prefix(comma + 1);
+        }
     }
 
-    const std::string& threshold = element.GetAttribute("alphathreshold");
-    m_alphaThreshold = threshold.empty() ? -1.0f : ParseDecimalFloat(threshold.c_str());
+    // An alpha test below the threshold; -1 tests nothing.
+    m_alphaThreshold = numbers.Float(element, "alphathreshold", -1.0f, -1.0f, 1.0f);
     m_nullStyle = StringEqualNoCase(element.GetAttribute("style"), "null");
     if (m_nullStyle)
     {

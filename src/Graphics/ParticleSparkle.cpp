@@ -3,7 +3,7 @@
 
 #include "Core/MathsConstants.h"
 #include "Core/MersenneTwister.h"
-#include "Core/Rule.h"
+#include "Core/NumberReader.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
@@ -16,6 +16,11 @@ REGISTER_PARTICLE_KIND(CParticleSparkle, "Sparkle")
 
 namespace
 {
+// Sizes, places and rates beyond these would only overflow a frame's sums; a
+// longer list of waves is damage.
+constexpr float kMaxSize = 1.0e6f;
+constexpr size_t kMaxWaves = 64;
+
 double SinDegrees(double degrees)
 {
     return std::sin(degrees * (static_cast<double>(kTwoPi) / 360.0));
@@ -24,35 +29,22 @@ double SinDegrees(double degrees)
 
 void CParticleSparkle::Load(CXmlNode& element)
 {
-    position = Vector2<float>(0.0f, 0.0f);
-    const std::string& at = element.GetAttribute("position");
-    if (!at.empty())
-        ParseRuleText(at, position);
-
-    const float r = ParseDecimalFloat(element.GetAttribute("radius").c_str());
+    CNumberReader numbers(element);
+    position = numbers.Float2(element, "position", Vector2<float>(0.0f, 0.0f), -kMaxSize, kMaxSize);
+    const float r = numbers.Float(element, "radius", 0.0f, 0.0f, kMaxSize);
     m_quad.SetQuadRect(0, Vector4<float>(-r, -r, r, r));
     m_quad.SetMaterial(CMaterialSet::Get()->FindMaterial(element.GetAttribute("material")).Get());
-    Vector4<float> uvs(0.0f, 0.0f, 1.0f, 1.0f);
-    const std::string& uvText = element.GetAttribute("uvs");
-    if (!uvText.empty())
-        ParseRuleText(uvText, uvs);
-    m_quad.SetQuadUVs(0, 0, uvs);
+    m_quad.SetQuadUVs(0, 0, numbers.Float4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize));
 
-    // The field reader hands out a shared buffer: read from a copy.
-    const std::string frequency = element.GetAttribute("frequency");
+    // Waves in turns a second, each from a phase of its own.
     m_waves.clear();
-    if (!frequency.empty())
-        for (unsigned n = 0; const char* field = StringGetField(frequency, n); ++n)
-        {
-            const float f = ParseDecimalFloat(field);
-            const float phase = static_cast<float>(GlobalRandom().Next() / 4294967296.0) * 360.0f;
-            m_waves.emplace_back(f, phase);
-        }
+    for (float f : numbers.FloatList(element, "frequency", 0.0f, -kMaxSize, kMaxSize, kMaxWaves))
+    {
+        const float phase = static_cast<float>(GlobalRandom().Next() / 4294967296.0) * 360.0f;
+        m_waves.emplace_back(f, phase);
+    }
 
-    m_threshold = Vector2<float>(0.0f, 0.0f);
-    const std::string& threshold = element.GetAttribute("threshold");
-    if (!threshold.empty())
-        ParseRuleText(threshold, m_threshold);
+    m_threshold = numbers.Float2(element, "threshold", Vector2<float>(0.0f, 0.0f), -kMaxSize, kMaxSize);
 }
 
 float CParticleSparkle::WaveAt(int64_t now) const

@@ -5,6 +5,7 @@
 #include "Core/Game.h"
 #include "Core/MathsConstants.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -32,30 +33,29 @@ int64_t SecondsToMs(float seconds)
     return static_cast<int64_t>(std::clamp(ms, -2147483648.0, 2147483647.0));
 }
 
-// A pair attribute: two comma fields, minimum first. An empty or missing
-// attribute gives the default; a missing first field reads 0 and a missing
-// second field repeats the first.
-CParticles::CRange<float> FloatPair(CXmlNode& element, const char* name, CParticles::CRange<float> fallback)
+// A pair attribute: two comma fields, minimum first, each in [min, max]. An
+// empty or missing attribute gives the default; a missing second field
+// repeats the first.
+CParticles::CRange<float> FloatPair(CNumberReader& numbers, CXmlNode& element, const char* name,
+                                    CParticles::CRange<float> fallback, float min, float max)
 {
-    const std::string text = element.GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    const char* first = StringGetField(text, 0);
-    const float min = first ? ParseDecimalFloat(first) : 0.0f;
-    const char* second = StringGetField(text, 1);
-    return {min, second ? ParseDecimalFloat(second) : min};
+    const Vector2<float> pair = numbers.Float2(element, name, Vector2<float>(fallback.min, fallback.max), min, max);
+    return {pair.x, pair.y};
 }
 
-CParticles::CRange<int> IntPair(CXmlNode& element, const char* name, CParticles::CRange<int> fallback)
+CParticles::CRange<int> IntPair(CNumberReader& numbers, CXmlNode& element, const char* name,
+                                CParticles::CRange<int> fallback, int min, int max)
 {
-    const std::string text = element.GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    const char* first = StringGetField(text, 0);
-    const int min = first ? ParseDecimalInt(first) : 0;
-    const char* second = StringGetField(text, 1);
-    return {min, second ? ParseDecimalInt(second) : min};
+    const Vector2<int> pair = numbers.Int2(element, name, Vector2<int>(fallback.min, fallback.max), min, max);
+    return {pair.x, pair.y};
 }
+
+// Lengths and speeds in the effect's units, and its rates, are held to what
+// the arithmetic of a frame takes without overflowing.
+constexpr float kMaxMagnitude = 1.0e6f;
+// A key lasts at most ten minutes; a frame index fits the indices of a batch.
+constexpr int kMaxTick = 600000;
+constexpr int kMaxFrame = 65535;
 
 // The spawn interval of a frequency: 1000 / f ms, truncated, 0 for none.
 int IntervalOf(float frequency)
@@ -66,12 +66,9 @@ int IntervalOf(float frequency)
     return ms >= 2147483647.0 ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
-Vector4<float> UvRect(const std::string& text)
+Vector4<float> UvRect(CNumberReader& numbers, CXmlNode& element)
 {
-    Vector4<float> rect(0.0f, 0.0f, 1.0f, 1.0f);
-    if (!text.empty())
-        ParseRuleText(text, rect);
-    return rect;
+    return numbers.Float4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxMagnitude, kMaxMagnitude);
 }
 
 float Lerp(float a, float b, float t)
@@ -143,22 +140,22 @@ void CParticles::LoadElement(CXmlNode& element)
     }
     m_screenSpace = element.GetAttribute("space") == "screen";
 
+    CNumberReader numbers(element);
     // Indices are 16-bit: a bigger pool could not be drawn in one batch.
-    const std::string& pool = element.GetAttribute("poolsize");
-    m_poolSize = pool.empty() ? 8 : std::clamp(ParseDecimalInt(pool.c_str()), 0, kMaxPool);
+    m_poolSize = numbers.Int(element, "poolsize", 8, 0, kMaxPool);
     m_pool.reserve(static_cast<size_t>(m_poolSize));
     m_batch.Reserve(m_poolSize);
 
     if (CXmlNode* spawn = element.FindPath("spawn"))
     {
-        m_radius = FloatPair(*spawn, "radius", {0.0f, 1.0f});
-        const CRange<float> frequency = FloatPair(*spawn, "frequency", {1.0f, 1.0f});
+        m_radius = FloatPair(numbers, *spawn, "radius", {0.0f, 1.0f}, -kMaxMagnitude, kMaxMagnitude);
+        const CRange<float> frequency = FloatPair(numbers, *spawn, "frequency", {1.0f, 1.0f}, 0.0f, kMaxMagnitude);
         m_spawnInterval = {IntervalOf(frequency.min), IntervalOf(frequency.max)};
-        m_velocity = FloatPair(*spawn, "velocity", {0.0f, 0.0f});
-        m_rotVel = FloatPair(*spawn, "rotvel", {0.0f, 0.0f});
+        m_velocity = FloatPair(numbers, *spawn, "velocity", {0.0f, 0.0f}, -kMaxMagnitude, kMaxMagnitude);
+        m_rotVel = FloatPair(numbers, *spawn, "rotvel", {0.0f, 0.0f}, -kMaxMagnitude, kMaxMagnitude);
     }
     if (CXmlNode* behaviour = element.FindPath("behaviour"))
-        m_drag = FloatPair(*behaviour, "drag", {0.0f, 0.0f});
+        m_drag = FloatPair(numbers, *behaviour, "drag", {0.0f, 0.0f}, -kMaxMagnitude, kMaxMagnitude);
 
     m_frames.clear();
     if (CXmlNode* appearance = element.FindPath("appearance"))
@@ -166,7 +163,7 @@ void CParticles::LoadElement(CXmlNode& element)
         m_batch.SetMaterial(CMaterialSet::Get()->FindMaterial(appearance->GetAttribute("material")).Get());
         for (CXmlNode* child = appearance->FirstChild(); child; child = child->NextSibling())
             if (child->Name() == "frame")
-                m_frames.push_back(UvRect(child->GetAttribute("uvs")));
+                m_frames.push_back(UvRect(numbers, *child));
     }
 
     m_keys.clear();
@@ -177,13 +174,14 @@ void CParticles::LoadElement(CXmlNode& element)
             if (child->Name() != "key")
                 continue;
             CKey key;
-            key.tick = IntPair(*child, "tick", key.tick);
-            key.r = FloatPair(*child, "r", key.r);
-            key.g = FloatPair(*child, "g", key.g);
-            key.b = FloatPair(*child, "b", key.b);
-            key.a = FloatPair(*child, "a", key.a);
-            key.radius = FloatPair(*child, "radius", key.radius);
-            key.frame = IntPair(*child, "frame", key.frame);
+            // -1, the default, keeps the value of the key before.
+            key.tick = IntPair(numbers, *child, "tick", key.tick, -1, kMaxTick);
+            key.r = FloatPair(numbers, *child, "r", key.r, -1.0f, 1.0f);
+            key.g = FloatPair(numbers, *child, "g", key.g, -1.0f, 1.0f);
+            key.b = FloatPair(numbers, *child, "b", key.b, -1.0f, 1.0f);
+            key.a = FloatPair(numbers, *child, "a", key.a, -1.0f, 1.0f);
+            key.radius = FloatPair(numbers, *child, "radius", key.radius, -kMaxMagnitude, kMaxMagnitude);
+            key.frame = IntPair(numbers, *child, "frame", key.frame, -1, kMaxFrame);
             m_keys.push_back(key);
         }
     }

@@ -1,6 +1,8 @@
 // Texture stages and their reading from a document element; see TextureUnit.h.
 #include "Graphics/TextureUnit.h"
 
+#include "Core/NumberReader.h"
+
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -69,23 +71,15 @@ GLenum WrapMode(const std::string& word)
     return GL_REPEAT;
 }
 
-// Four comma fields; a missing first field reads as 0 and each later missing
-// field repeats the one before. A "#" value is a hex colour.
-Vector4<float> ReadFour(const std::string& text)
+// Four comma fields, each later missing field repeating the one before, in
+// [min, max]; a "#" value is a hex colour.
+Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode& element, const char* name, Vector4<float> fallback,
+                        float min, float max)
 {
+    const std::string& text = element.GetAttribute(name);
     if (!text.empty() && text[0] == '#')
         return ParseHexColour(text.c_str() + 1);
-    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        // The field may live in a shared buffer: read it at once.
-        const char* field = StringGetField(text, i);
-        if (field)
-            values[i] = ParseDecimalFloat(field);
-        else if (i > 0)
-            values[i] = values[i - 1];
-    }
-    return Vector4<float>(values[0], values[1], values[2], values[3]);
+    return numbers.Float4(element, name, fallback, min, max);
 }
 
 // The attribute's value read by `read`, or the default when it is absent or
@@ -96,6 +90,13 @@ T ReadOr(CXmlNode& element, const char* name, T fallback, Read read)
     const std::string& text = element.GetAttribute(name);
     return text.empty() ? fallback : read(text);
 }
+
+// Texture coordinates and combiner scales are held to what a texture matrix
+// takes without overflowing.
+constexpr float kMaxCoordinate = 1.0e6f;
+// GL ES 1.1 names texture units up to 31; a unit the device lacks is left
+// out by the material.
+constexpr int kMaxUnit = 31;
 } // namespace
 
 CTextureUnit::CTextureUnit(const CTextureUnit& other) : CTextureStage(other), unit(other.unit)
@@ -143,7 +144,7 @@ Vector2<int> CTextureUnit::GetSize() const
 CTextureUnit CTextureUnit::Parse(CXmlNode& element)
 {
     CTextureUnit record;
-    const auto number = [](const std::string& text) { return ParseDecimalFloat(text.c_str()); };
+    CNumberReader numbers(element);
     const auto filters = [](const std::string& text) { return Lookup(text, kFilters, 2); };
     const auto envModes = [](const std::string& text) { return Lookup(text, kEnvModes, GL_MODULATE); };
     const auto combines = [](const std::string& text) { return Lookup(text, kCombines, GL_MODULATE); };
@@ -151,7 +152,7 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     const auto colourOperands = [](const std::string& text) { return Lookup(text, kOperands, GL_SRC_COLOR); };
     const auto alphaOperands = [](const std::string& text) { return Lookup(text, kAlphaOperands, GL_SRC_ALPHA); };
 
-    record.unit = ReadOr(element, "unit", 0, [](const std::string& text) { return ParseDecimalInt(text.c_str()); });
+    record.unit = numbers.Int(element, "unit", 0, 0, kMaxUnit);
 
     const std::string& name = element.GetAttribute("texture");
     if (!name.empty())
@@ -159,15 +160,14 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
         record.SetTexture(CTextureSet::Get()->FindOrLoad(name).Get());
         CTexture* shared = record.GetTexture();
         shared->SetInternalFormat(Lookup(element.GetAttribute("format"), kFormats, 0));
-        shared->SetMipmaps(ReadOr(element, "mipmap", true,
-                                  [](const std::string& text) { return ParseBoolText(text.c_str()); }));
-        const std::string& compress = element.GetAttribute("compress");
-        if (!compress.empty())
-            shared->SetCompressMode(ParseBoolText(compress.c_str()) ? CTexture::kCompressAlways
-                                                                     : CTexture::kCompressNever);
+        shared->SetMipmaps(numbers.Bool(element, "mipmap", true));
+        if (!element.GetAttribute("compress").empty())
+            shared->SetCompressMode(numbers.Bool(element, "compress", false) ? CTexture::kCompressAlways
+                                                                             : CTexture::kCompressNever);
     }
 
-    const Vector4<float> uvs = ReadOr(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), ReadFour);
+    const Vector4<float> uvs =
+        ReadFour(numbers, element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxCoordinate, kMaxCoordinate);
     if (uvs != Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f))
     {
         record.matrix.Scale(Vector3<float>(uvs.z - uvs.x, uvs.w - uvs.y, 1.0f));
@@ -177,7 +177,8 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.wrap = ReadOr(element, "clamp", GLenum(GL_REPEAT), WrapMode);
     record.filter = static_cast<int>(ReadOr(element, "filter", GLenum(2), filters));
     record.envMode = ReadOr(element, "mode", GLenum(GL_MODULATE), envModes);
-    record.colour = ReadOr(element, "colour", Vector4<float>(), ReadFour);
+    // The combiner's constant colour, which GL holds to [0, 1].
+    record.colour = ReadFour(numbers, element, "colour", Vector4<float>(), 0.0f, 1.0f);
 
     record.combineRgb = ReadOr(element, "combine-rgb", GLenum(GL_MODULATE), combines);
     record.sourceRgb[0] = ReadOr(element, "src0-rgb", GLenum(GL_TEXTURE), sources);
@@ -185,7 +186,7 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.sourceRgb[2] = ReadOr(element, "src2-rgb", GLenum(GL_CONSTANT), sources);
     record.operandRgb[0] = ReadOr(element, "operand0-rgb", GLenum(GL_SRC_COLOR), colourOperands);
     record.operandRgb[1] = ReadOr(element, "operand1-rgb", GLenum(GL_SRC_COLOR), colourOperands);
-    record.rgbScale = ReadOr(element, "scale-rgb", 1.0f, number);
+    record.rgbScale = numbers.Float(element, "scale-rgb", 1.0f, 0.0f, kMaxCoordinate);
 
     record.combineAlpha = ReadOr(element, "combine-alpha", GLenum(GL_MODULATE), combines);
     record.sourceAlpha[0] = ReadOr(element, "src0-alpha", GLenum(GL_TEXTURE), sources);
@@ -193,6 +194,6 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.sourceAlpha[2] = ReadOr(element, "src2-alpha", GLenum(GL_CONSTANT), sources);
     record.operandAlpha[0] = ReadOr(element, "operand0-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
     record.operandAlpha[1] = ReadOr(element, "operand1-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
-    record.alphaScale = ReadOr(element, "scale-alpha", 1.0f, number);
+    record.alphaScale = numbers.Float(element, "scale-alpha", 1.0f, 0.0f, kMaxCoordinate);
     return record;
 }

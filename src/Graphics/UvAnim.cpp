@@ -3,37 +3,35 @@
 
 #include "Core/Game.h"
 #include "Core/MathsConstants.h"
-#include "Core/Rule.h"
-#include "Core/StringUtil.h"
+#include "Core/NumberReader.h"
 #include "Core/XmlNode.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+namespace
+{
+// Offsets and frequencies beyond these would only overflow the sums of a
+// frame; a list longer than this is damage.
+constexpr float kMaxWave = 1.0e6f;
+constexpr size_t kMaxWaves = 64;
+} // namespace
 
 void CUvAnim::Load(CXmlNode& element)
 {
-    unit = ParseDecimalInt(element.GetAttribute("unit").c_str());
+    CNumberReader numbers(element);
+    unit = numbers.Int(element, "unit", 0, 0, 31);
+    uvs = numbers.Float4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxWave, kMaxWave);
 
-    const std::string& rect = element.GetAttribute("uvs");
-    uvs = Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f);
-    if (!rect.empty())
-        ParseRuleText(rect, uvs);
-
-    // The field reader hands out a shared buffer: copy the text first.
-    const std::string translate = element.GetAttribute("translate");
-    amplitude = 0.0f;
+    // The amplitude, then the frequencies of each wave across and down; a
+    // wave without its second repeats its first.
+    const std::vector<float> translate =
+        numbers.FloatList(element, "translate", 0.0f, -kMaxWave, kMaxWave, 1 + 2 * kMaxWaves);
+    amplitude = translate.empty() ? 0.0f : translate[0];
     waves.clear();
-    if (const char* field = StringGetField(translate, 0))
-        amplitude = ParseDecimalFloat(field);
-    for (unsigned n = 1;; n += 2)
-    {
-        const char* fx = StringGetField(translate, n);
-        if (!fx)
-            break;
-        const float x = ParseDecimalFloat(fx);
-        const char* fy = StringGetField(translate, n + 1);
-        waves.emplace_back(x, fy ? ParseDecimalFloat(fy) : x);
-    }
+    for (size_t n = 1; n < translate.size(); n += 2)
+        waves.emplace_back(translate[n], n + 1 < translate.size() ? translate[n + 1] : translate[n]);
 }
 
 Vector4<float> CUvAnim::Offset() const

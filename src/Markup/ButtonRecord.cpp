@@ -8,6 +8,7 @@
 #include "Core/Game.h"
 #include "Core/MathsConstants.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
@@ -61,22 +62,18 @@ CButtonRecord::~CButtonRecord()
 
 Vector4<float> CButtonRecord::ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback)
 {
+    return ParseColour(element, name, fallback, -kMaxCoordinate, kMaxCoordinate);
+}
+
+Vector4<float> CButtonRecord::ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback,
+                                          float min, float max)
+{
     if (!element)
         return fallback;
     const std::string& text = element->GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    if (text[0] == '#')
+    if (!text.empty() && text[0] == '#')
         return ParseHexColour(text.c_str() + 1);
-    float values[4];
-    float last = 0.0f;
-    for (int i = 0; i < 4; ++i)
-    {
-        if (const char* field = StringGetField(text, static_cast<unsigned>(i)))
-            last = ParseDecimalFloat(field);
-        values[i] = last;
-    }
-    return Vector4<float>(values[0], values[1], values[2], values[3]);
+    return CNumberReader(*element).Float4(*element, name, fallback, min, max);
 }
 
 void CButtonRecord::LoadFrame(CStateSet& set, int index, const char* name, CXmlNode* state)
@@ -93,8 +90,11 @@ void CButtonRecord::LoadFrame(CStateSet& set, int index, const char* name, CXmlN
     if (!child)
         return;
     entry.present = true;
-    int64_t frame = ParseDecimalInt(child->GetAttribute("frame").c_str());
-    const int variance = ParseDecimalInt(child->GetAttribute("variance").c_str());
+    CNumberReader numbers(*child);
+    // A look that names a frame the strip does not have shows the nearest
+    // one; the variance adds up to that many frames at random.
+    int64_t frame = numbers.Int(*child, "frame", 0, 0, std::numeric_limits<int>::max());
+    const int variance = numbers.Int(*child, "variance", 0, 0, std::numeric_limits<int>::max() - 1);
     if (variance > 0)
         frame += GlobalRandom().Next() % (static_cast<uint32_t>(variance) + 1u);
     // A look that names a frame the strip does not have shows the nearest one.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/NumberReader.h"
 #include "Core/RefPtr.h"
 #include "Core/Vector.h"
 #include "Core/WeakPtr.h"
@@ -69,7 +70,16 @@ public:
 
     // An attribute read as a colour (also uvs): "#" and hex digits, or up to
     // four comma numbers each repeating the one before; empty gives `fallback`.
+    // Four comma numbers (a missing one repeating the one before) or "#" hex
+    // digits; absent, empty or a number that fails gives `fallback` (the
+    // failure said once for the document). Without a range the numbers are
+    // texture coordinates, any within reason.
     static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback);
+    static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback, float min,
+                                      float max);
+    // A colour component may tint brighter than white, within reason.
+    static constexpr float kMaxColour = 16.0f;
+    static constexpr float kMaxCoordinate = 1.0e6f;
     // One state entry (0..3) named `name` from a "state" element. The frame
     // is clamped into the frames already read, so no look reads past them.
     void LoadFrame(CStateSet& set, int index, const char* name, CXmlNode* state);

@@ -3,6 +3,7 @@
 
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -19,37 +20,19 @@ namespace
 CRule<float> s_tooltipDelay("ui/tooltipdelay");
 CRule<float> s_tooltipSize("ui/tooltipsize");
 
-// Up to `count` comma numbers, each missing one repeating the one before (the
-// first 0); an empty text gives `fallback`.
-template <int N>
-void ReadFloats(const std::string& text, float (&out)[N], const float (&fallback)[N])
-{
-    if (text.empty())
-    {
-        for (int i = 0; i < N; ++i)
-            out[i] = fallback[i];
-        return;
-    }
-    float last = 0.0f;
-    for (int i = 0; i < N; ++i)
-    {
-        if (const char* field = StringGetField(text, static_cast<unsigned>(i)))
-            last = ParseDecimalFloat(field);
-        out[i] = last;
-    }
-}
+// Sizes, places and times of a button, each within reason; angles in
+// degrees.
+constexpr float kMaxSize = 1.0e6f;
+constexpr float kMaxAngle = 360.0f;
 
 Vector2<float> ReadPair(CXmlNode* element, const char* name, const Vector2<float>& fallback)
 {
-    float values[2];
-    ReadFloats<2>(element->GetAttribute(name), values, {fallback.x, fallback.y});
-    return Vector2<float>(values[0], values[1]);
+    return CNumberReader(*element).Float2(*element, name, fallback, -kMaxSize, kMaxSize);
 }
 
-float ReadFloat(CXmlNode* element, const char* name, float fallback)
+float ReadFloat(CXmlNode* element, const char* name, float fallback, float min = -kMaxSize, float max = kMaxSize)
 {
-    const std::string& text = element->GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    return CNumberReader(*element).Float(*element, name, fallback, min, max);
 }
 
 CXmlNode* FindChild(CXmlNode* parent, const char* name)
@@ -100,18 +83,16 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     record.attributes = element->GetAttribute("attributes");
     record.shortcut = element->GetAttribute("shortcut");
     record.preference = element->GetAttribute("preference");
-    const std::string& overlaps = element->GetAttribute("overlaps");
-    record.overlaps = overlaps.empty() || ParseBoolText(overlaps.c_str());
-    const std::string& origin = element->GetAttribute("origin");
-    const char* firstOrigin = origin.empty() ? nullptr : StringGetField(origin, 0);
-    record.origin[0] = firstOrigin ? ParseDecimalInt(firstOrigin) : 0;
-    const char* secondOrigin = origin.empty() ? nullptr : StringGetField(origin, 1);
-    record.origin[1] = secondOrigin ? ParseDecimalInt(secondOrigin) : record.origin[0];
-    float position[3];
-    ReadFloats<3>(element->GetAttribute("position"), position, {0.0f, 0.0f, 0.0f});
-    record.position = Vector3<float>(position[0], position[1], position[2]);
-    record.colour = CButtonRecord::ParseColour(element, "colour", Vector4<float>::One);
-    const float instanceScale = ReadFloat(element, "scale", 1.0f);
+    CNumberReader numbers(*element);
+    record.overlaps = numbers.Bool(*element, "overlaps", true);
+    // Non-zero: the place is measured from the view's far edge on that axis.
+    const Vector2<int> origin = numbers.Int2(*element, "origin", Vector2<int>(0, 0), -1, 1);
+    record.origin[0] = origin.x;
+    record.origin[1] = origin.y;
+    record.position = numbers.Float3(*element, "position", Vector3<float>(0.0f, 0.0f, 0.0f), -kMaxSize, kMaxSize);
+    record.colour =
+        CButtonRecord::ParseColour(element, "colour", Vector4<float>::One, 0.0f, CButtonRecord::kMaxColour);
+    const float instanceScale = numbers.Float(*element, "scale", 1.0f, 0.0f, kMaxSize);
     record.scale = 1.0f;
 
     CXmlNode* definition = FindNode(element->GetAttribute("type"));
@@ -125,7 +106,7 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     CXmlNode* framesElement = FindChild(definition, "frames");
     if (!framesElement)
         return;
-    record.angle = ReadFloat(element, "angle", 0.0f);
+    record.angle = ReadFloat(element, "angle", 0.0f, -kMaxAngle, kMaxAngle);
     CMaterialSet* materials = CMaterialSet::Get();
     record.frames.clear();
     for (CXmlNode* child = framesElement->FirstChild(); child; child = child->NextSibling())
@@ -134,12 +115,13 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
             continue;
         CButtonRecord::CFrame frame;
         frame.uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        const std::string& duration = child->GetAttribute("duration");
-        // Kept within ten minutes, so the frame clock's sums stay in range.
-        frame.duration = duration.empty() ? 33 : std::clamp(ParseDecimalInt(duration.c_str()), 0, 600000);
-        const Vector4<float> colour = CButtonRecord::ParseColour(child, "colour", Vector4<float>::One);
-        frame.colour2 = CButtonRecord::ParseColour(child, "colour2", colour);
-        frame.colour1 = CButtonRecord::ParseColour(child, "colour1", colour);
+        // Milliseconds, within ten minutes, so the frame clock's sums stay in
+        // range.
+        frame.duration = CNumberReader(*child).Int(*child, "duration", 33, 0, 600000);
+        const float bright = CButtonRecord::kMaxColour;
+        const Vector4<float> colour = CButtonRecord::ParseColour(child, "colour", Vector4<float>::One, 0.0f, bright);
+        frame.colour2 = CButtonRecord::ParseColour(child, "colour2", colour, 0.0f, bright);
+        frame.colour1 = CButtonRecord::ParseColour(child, "colour1", colour, 0.0f, bright);
         frame.throb = ReadFloat(child, "throb", 0.0f);
         frame.quads.SetMaterial(materials->FindMaterial(child->GetAttribute("material")).Get());
         frame.quads.AddQuadSimple(Vector4<float>(-record.radius.x, -record.radius.y, record.radius.x, record.radius.y),
@@ -161,8 +143,8 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     }
     const std::string& tip = element->GetAttribute("tip");
     record.tip = tip.empty() ? std::string() : CDictionary::Get()->GetText(tip);
-    record.tipSize = ReadFloat(element, "tipsize", s_tooltipSize.value);
+    record.tipSize = ReadFloat(element, "tipsize", s_tooltipSize.value, 0.0f, kMaxSize);
     record.tipPosition = ReadPair(element, "tipposition",
                                   Vector2<float>(2.0f * record.radius.x, -0.5f * record.tipSize));
-    record.tipDelay = ReadFloat(element, "tipdelay", s_tooltipDelay.value);
+    record.tipDelay = ReadFloat(element, "tipdelay", s_tooltipDelay.value, 0.0f, kMaxSize);
 }

@@ -4,6 +4,7 @@
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/MathsConstants.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -42,21 +43,18 @@ Matrix3 Rotation(float angle)
     return r;
 }
 
-float ReadFloat(CXmlNode* element, const char* name, float fallback)
+// Times in seconds, sizes and places in texture units, each within reason.
+constexpr float kMaxSeconds = 3600.0f;
+constexpr float kMaxSize = 1.0e6f;
+
+float ReadSeconds(CNumberReader& numbers, CXmlNode* element, const char* name, float fallback)
 {
-    const std::string& text = element->GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    return numbers.Float(*element, name, fallback, 0.0f, kMaxSeconds);
 }
 
-Vector2<float> ReadCentre(CXmlNode* element)
+Vector2<float> ReadCentre(CNumberReader& numbers, CXmlNode* element)
 {
-    const std::string& text = element->GetAttribute("centre");
-    if (text.empty())
-        return Vector2<float>(0.5f, 0.5f);
-    const char* first = StringGetField(text, 0);
-    const float x = first ? ParseDecimalFloat(first) : 0.0f;
-    const char* second = StringGetField(text, 1);
-    return Vector2<float>(x, second ? ParseDecimalFloat(second) : x);
+    return numbers.Float2(*element, "centre", Vector2<float>(0.5f, 0.5f), -kMaxSize, kMaxSize);
 }
 
 CXmlNode* FindChild(CXmlNode* parent, const char* name)
@@ -110,24 +108,22 @@ void CDaisy::Load()
     CXmlNode* root = document.Root();
     if (!root)
         return;
-    m_popTime = ReadFloat(root, "poptime", 1.0f);
-    m_dropTime = ReadFloat(root, "droptime", 1.0f);
-    m_popDelay = SecondsToMs(ReadFloat(root, "popdelay", 0.1f));
-    m_dropDelay = SecondsToMs(ReadFloat(root, "dropdelay", 0.1f));
+    CNumberReader numbers(*root);
+    m_popTime = ReadSeconds(numbers, root, "poptime", 1.0f);
+    m_dropTime = ReadSeconds(numbers, root, "droptime", 1.0f);
+    m_popDelay = SecondsToMs(ReadSeconds(numbers, root, "popdelay", 0.1f));
+    m_dropDelay = SecondsToMs(ReadSeconds(numbers, root, "dropdelay", 0.1f));
     CXmlNode* petals = FindChild(root, "petals");
     if (!petals)
         return;
-    const std::string& perLayerText = petals->GetAttribute("perlayer");
-    const std::string& layersText = petals->GetAttribute("layers");
     // Bounded so that a broken document cannot ask for more quads than a
     // batch holds.
-    const int perLayer = std::clamp(perLayerText.empty() ? 12 : ParseDecimalInt(perLayerText.c_str()), 0, 256);
-    const int layers = std::clamp(layersText.empty() ? 3 : ParseDecimalInt(layersText.c_str()), 0, 32);
-    float offset = ReadFloat(petals, "offset", 105.0f);
-    // Angles must stay numbers, or the petals could not be ordered.
-    if (!std::isfinite(offset))
-        offset = 0.0f;
-    const Vector4<float> dimmest = CButtonRecord::ParseColour(petals, "dimmest", Vector4<float>::One);
+    const int perLayer = numbers.Int(*petals, "perlayer", 12, 0, 256);
+    const int layers = numbers.Int(*petals, "layers", 3, 0, 32);
+    // Degrees each ring turns from the one before.
+    const float offset = numbers.Float(*petals, "offset", 105.0f, -360.0f, 360.0f);
+    const Vector4<float> dimmest =
+        CButtonRecord::ParseColour(petals, "dimmest", Vector4<float>::One, 0.0f, CButtonRecord::kMaxColour);
 
     std::vector<CShape> shapes;
     for (CXmlNode* child = petals->FirstChild(); child; child = child->NextSibling())
@@ -135,7 +131,7 @@ void CDaisy::Load()
         if (child->Name() == "__content")
             continue;
         const Vector4<float> uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        const Vector2<float> c = ReadCentre(child);
+        const Vector2<float> c = ReadCentre(numbers, child);
         shapes.push_back({uvs, Vector4<float>(uvs.x - c.x, uvs.y - c.y, uvs.z - c.x, uvs.w - c.y)});
     }
     if (shapes.empty() || perLayer <= 0 || layers <= 0)
@@ -179,8 +175,8 @@ void CDaisy::Load()
     if (CXmlNode* pollen = FindChild(root, "pollen"))
     {
         const Vector4<float> uvs = CButtonRecord::ParseColour(pollen, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-        const Vector2<float> c = ReadCentre(pollen);
-        const float s = ReadFloat(pollen, "scale", 1.0f);
+        const Vector2<float> c = ReadCentre(numbers, pollen);
+        const float s = numbers.Float(*pollen, "scale", 1.0f, 0.0f, kMaxSize);
         m_petalQuads.AddQuadSimple(Vector4<float>(uvs.x - c.x, uvs.y - c.y, uvs.z - c.x, uvs.w - c.y) * s, uvs,
                                    Vector4<float>::One);
         m_petalQuads.SetQuadColourAt(quad, Vector4<float>::One);

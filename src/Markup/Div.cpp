@@ -6,6 +6,7 @@
 #include "Shell/Input.h"
 #include "Core/ControlEvent.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/ScopeContext.h"
@@ -27,12 +28,6 @@ namespace
 CRefPtr<CDiv> MakeDiv()
 {
     return CRefPtr<CDiv>::Adopt(new CDiv());
-}
-
-// "true" in any case or a non-zero integer.
-bool IsTrue(const std::string& text)
-{
-    return !text.empty() && ParseBoolText(text.c_str());
 }
 
 int32_t ReadClock(CScheduler* scheduler)
@@ -87,17 +82,14 @@ void CDiv::LoadAttributes(CXmlNode* node)
     if (!node)
         return;
     Clear();
-    ParseStyle(node->GetAttribute("style"));
+    CNumberReader numbers(*node);
+    ParseStyle(node->GetAttribute("style"), numbers, CNumberReader::Where(*node, "style"));
     m_id = node->GetAttribute("id");
     m_onClick = node->GetAttribute("onclick");
     if (!m_onClick.empty())
         MarkAncestors(kRouteClick);
-    const std::string& width = node->GetAttribute("width");
-    if (!width.empty())
-        m_explicitSize.x = ParseDecimalFloat(width.c_str());
-    const std::string& height = node->GetAttribute("height");
-    if (!height.empty())
-        m_explicitSize.y = ParseDecimalFloat(height.c_str());
+    m_explicitSize.x = numbers.Float(*node, "width", m_explicitSize.x, -kMaxLength, kMaxLength);
+    m_explicitSize.y = numbers.Float(*node, "height", m_explicitSize.y, -kMaxLength, kMaxLength);
     for (const char* name : {"align", "halign"})
     {
         const std::string& value = node->GetAttribute(name);
@@ -107,8 +99,7 @@ void CDiv::LoadAttributes(CXmlNode* node)
     const std::string& valign = node->GetAttribute("valign");
     if (!valign.empty())
         m_vAlign = ParseAlign(valign);
-    const std::string& z = node->GetAttribute("z");
-    m_z = z.empty() ? 1.0f : ParseDecimalFloat(z.c_str());
+    m_z = numbers.Float(*node, "z", 1.0f, -kMaxLength, kMaxLength);
     LoadChildren(node);
 }
 
@@ -133,7 +124,7 @@ void CDiv::LoadChildren(CXmlNode* node)
 
 void CDiv::LoadChild(CXmlNode& child)
 {
-    if (IsTrue(child.GetAttribute("ignore")))
+    if (CNumberReader(child).Bool(child, "ignore", false))
         return;
     CRefPtr<CDiv> element = ElementFactory::Make(child.Name());
     if (!element)

@@ -25,6 +25,7 @@
 class CDivLine;
 class CLook;
 class CMaterial;
+class CNumberReader;
 class CPaneTransition;
 class CScheduler;
 class CXmlNode;
@@ -155,7 +156,11 @@ public:
     virtual void SetScale(float scale);
     virtual int GetHAlign();
     virtual int GetVAlign();
+    // A style text not from a document (its lines name "a style").
     virtual void ParseStyle(const std::string& text);
+    // A style text from a document, whose numbers `numbers` reads; `what`
+    // names the attribute ("<div> \"style\"").
+    void ParseStyle(const std::string& text, CNumberReader& numbers, const std::string& what);
     virtual float GetFontSize();
     virtual std::string GetFontFace();
     virtual int GetFontStyle();
@@ -180,8 +185,15 @@ public:
     // Alignment keyword (any case) as 0, 1, 2, or 3 for anything else.
     static int ParseAlign(const std::string& text);
     // "#" and hex digits, or up to four comma numbers, a missing one repeating
-    // the one before it (a missing first is 0).
-    static Vector4<float> ParseColour(const std::string& text);
+    // the one before it, each in [min, max] and read through `numbers` (a
+    // number that fails reads 0); `what` names it in the line.
+    static Vector4<float> ParseColour(CNumberReader& numbers, const std::string& text, const std::string& what,
+                                      float min = 0.0f, float max = kMaxColour);
+    // What the style's numbers may be: a colour component (brighter than
+    // white tints), a length in pane units, a time in seconds.
+    static constexpr float kMaxColour = 16.0f;
+    static constexpr float kMaxLength = 100000.0f;
+    static constexpr float kMaxSeconds = 3600.0f;
     static bool IsSet(float value) { return value != kUnset; }
     static bool IsSet(const Vector2<float>& v) { return v.x != kUnset || v.y != kUnset; }
     // A Vector4 is unset only when all four components are.

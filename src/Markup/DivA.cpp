@@ -7,6 +7,7 @@
 #include "Core/ControlEvent.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Markup/ElementFactory.h"
@@ -53,8 +54,8 @@ void CDivA::LoadAttributes(CXmlNode* node)
         return;
     m_href = node->GetAttribute("href");
     m_value = node->GetAttribute("value");
-    const std::string& throttle = node->GetAttribute("throttle");
-    m_throttle = throttle.empty() ? 1.0f : ParseDecimalFloat(throttle.c_str());
+    // Seconds between two presses that count.
+    m_throttle = CNumberReader(*node).Float(*node, "throttle", 1.0f, 0.0f, kMaxSeconds);
     // Usable at once.
     m_throttleEnd = Now() - SecondsToMs(m_throttle) - 1;
     MarkAncestors(kRouteMove | kRoutePress | kRouteRelease);

@@ -1,6 +1,7 @@
 // The daisy element; see DivDaisy.h.
 #include "Markup/DivDaisy.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -28,20 +29,10 @@ void CDivDaisy::LoadAttributes(CXmlNode* node)
     CDiv::LoadAttributes(node);
     if (!node)
         return;
-    const std::string& scale = node->GetAttribute("scale");
-    m_daisyScale = scale.empty() ? 1.0f : ParseDecimalFloat(scale.c_str());
-    const std::string& shadow = node->GetAttribute("shadow");
-    Vector2<float> offset;
-    if (!shadow.empty())
-    {
-        const char* first = StringGetField(shadow, 0);
-        offset.x = first ? ParseDecimalFloat(first) : 0.0f;
-        const char* second = StringGetField(shadow, 1);
-        offset.y = second ? ParseDecimalFloat(second) : offset.x;
-    }
-    m_daisy.SetShadowOffset(offset);
-    const std::string& hold = node->GetAttribute("hold");
-    m_daisy.SetHold(!hold.empty() && ParseBoolText(hold.c_str()));
+    CNumberReader numbers(*node);
+    m_daisyScale = numbers.Float(*node, "scale", 1.0f, 0.0f, kMaxLength);
+    m_daisy.SetShadowOffset(numbers.Float2(*node, "shadow", Vector2<float>(0.0f, 0.0f), -kMaxLength, kMaxLength));
+    m_daisy.SetHold(numbers.Bool(*node, "hold", false));
 }
 
 float CDivDaisy::Side()

@@ -1,6 +1,7 @@
 // The font element; see DivFont.h.
 #include "Markup/DivFont.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Markup/ElementFactory.h"
@@ -15,6 +16,10 @@ CRefPtr<CDiv> MakeFont()
 {
     return CRefPtr<CDiv>::Adopt(new CDivFont);
 }
+// Font sizes as steps from the default, each 35% apart: beyond these the
+// text is out of sight or the size out of range.
+constexpr int kMinSize = -20;
+constexpr int kMaxSize = 20;
 } // namespace
 
 REGISTER_ELEMENT(Font, "Font", &MakeFont)
@@ -26,13 +31,14 @@ void CDivFont::LoadAttributes(CXmlNode* node)
     CDiv::LoadAttributes(node);
     if (!node)
         return;
+    CNumberReader numbers(*node);
     const std::string& colour = node->GetAttribute("color");
     if (!colour.empty())
-        m_colour = ParseColour(colour);
+        m_colour = ParseColour(numbers, colour, CNumberReader::Where(*node, "color"));
     const std::string& glow = node->GetAttribute("glow");
     if (!glow.empty())
     {
-        m_shadowColour = ParseColour(glow);
+        m_shadowColour = ParseColour(numbers, glow, CNumberReader::Where(*node, "glow"));
         m_glow = true;
     }
     const std::string& size = node->GetAttribute("size");
@@ -40,7 +46,9 @@ void CDivFont::LoadAttributes(CXmlNode* node)
     {
         // Read now: a pane may be loaded before anything else asked for rules.
         s_defaultFontSize.Load();
+        // Sizes 1 to 7 as the old markup has them, 3 the default; steps of
+        // 35% each way.
         m_fontSize = static_cast<float>(s_defaultFontSize.value) *
-                     std::pow(1.35f, static_cast<float>(ParseDecimalInt(size.c_str()) - 3));
+                     std::pow(1.35f, static_cast<float>(numbers.Int(*node, "size", 3, kMinSize, kMaxSize) - 3));
     }
 }

@@ -1,6 +1,7 @@
 // The image element; see DivImg.h.
 #include "Markup/DivImg.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
@@ -19,8 +20,7 @@ CRefPtr<CDiv> MakeImg()
 
 float ReadFloat(CXmlNode* node, const char* name, float fallback)
 {
-    const std::string& text = node->GetAttribute(name);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    return CNumberReader(*node).Float(*node, name, fallback, -CDiv::kMaxLength, CDiv::kMaxLength);
 }
 } // namespace
 
@@ -41,7 +41,8 @@ void CDivImg::LoadAttributes(CXmlNode* node)
     size.y = ReadFloat(node, "height", m_explicitSize.y == kUnset ? m_size.y : m_explicitSize.y);
     m_explicitSize = size;
     m_size = size;
-    const int frame = ParseDecimalInt(node->GetAttribute("frame").c_str());
+    // A frame the strip does not have shows the nearest one.
+    const int frame = CNumberReader(*node).Int(*node, "frame", 0, 0, std::numeric_limits<int>::max());
     const int last = m_frames.empty() ? 0 : static_cast<int>(m_frames.size()) - 1;
     m_frameIndex = static_cast<uint32_t>(std::clamp(frame, 0, last));
 }

@@ -6,6 +6,7 @@
 #include "Core/ControlEvent.h"
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/Scheduler.h"
@@ -63,16 +64,12 @@ void TintStatCard(const Vector4<float>& colour)
 }
 const bool s_tinting = (CScore::SetTintHook(&TintStatCard), true);
 
-bool IsTrue(const std::string& text)
+// Up to four comma numbers in pane units, a missing one repeating the one
+// before it; "#" reads hex digits like a colour.
+Vector4<float> ReadNumbers(CNumberReader& numbers, CXmlNode& node, const char* name)
 {
-    return !text.empty() && ParseBoolText(text.c_str());
-}
-
-// Up to `count` comma numbers, a missing one repeating the one before it and
-// a missing first being 0; "#" reads hex digits like a colour.
-Vector4<float> ReadNumbers(const std::string& text)
-{
-    return CDiv::ParseColour(text);
+    return CDiv::ParseColour(numbers, node.GetAttribute(name), CNumberReader::Where(node, name), -CDiv::kMaxLength,
+                             CDiv::kMaxLength);
 }
 
 Vector2<float> DefaultViewSize()
@@ -219,7 +216,8 @@ void CDivPane::LoadAttributes(CXmlNode* node)
     }
 
     const std::string& placement = node->GetAttribute("placement");
-    m_placement = placement.empty() ? Vector4<float>::Max : ReadNumbers(placement);
+    CNumberReader numbers(*node);
+    m_placement = placement.empty() ? Vector4<float>::Max : ReadNumbers(numbers, *node, "placement");
     m_scaleBase = 12.0f;
     OnViewChanged();
 
@@ -233,15 +231,15 @@ void CDivPane::LoadAttributes(CXmlNode* node)
         m_shadowVector = Vector2<float>(-8.0f, 12.0f);
     else
     {
-        const Vector4<float> v = ReadNumbers(shadow);
+        const Vector4<float> v = ReadNumbers(numbers, *node, "shadow-vector");
         m_shadowVector = Vector2<float>(v.x, v.y);
     }
 
     if (node->Attributes().count("modal"))
-        SetBlocks(IsTrue(node->GetAttribute("modal")));
+        SetBlocks(numbers.Bool(*node, "modal", false));
 
     const std::string& live = node->GetAttribute("livetranslate");
-    m_liveTranslate = live.empty() || IsTrue(live);
+    m_liveTranslate = live.empty() || numbers.Bool(*node, "livetranslate", true);
 
     m_dimples.clear();
     if (CXmlNode* emboss = node->FindPath("emboss"))
@@ -253,12 +251,12 @@ void CDivPane::LoadAttributes(CXmlNode* node)
             const std::string& centreText = child.GetAttribute("centre");
             if (!centreText.empty())
             {
-                const Vector4<float> c = ReadNumbers(centreText);
+                const Vector4<float> c = ReadNumbers(numbers, child, "centre");
                 dimple.centreX = c.x;
                 dimple.centreY = c.y;
             }
-            dimple.radius = ParseDecimalFloat(child.GetAttribute("radius").c_str());
-            dimple.height = ParseDecimalFloat(child.GetAttribute("height").c_str());
+            dimple.radius = numbers.Float(child, "radius", 0.0f, 0.0f, kMaxLength);
+            dimple.height = numbers.Float(child, "height", 0.0f, -kMaxLength, kMaxLength);
             if (dimple.radius > 0.0f && dimple.height != 0.0f)
                 m_dimples.push_back(dimple);
         }

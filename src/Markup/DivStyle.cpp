@@ -3,6 +3,7 @@
 // which fall back to the parent and finally to a system default.
 #include "Markup/Div.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Preference.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
@@ -17,11 +18,6 @@ namespace
 CRule<int> s_defaultFontSize("default/fontsize");
 CRule<CString> s_defaultFontFace("default/fontface");
 CPreference<bool> s_fontTransitions("fonttransitions", true);
-
-float Number(const std::string& text)
-{
-    return ParseDecimalFloat(text.c_str());
-}
 
 // Index of the first character at or after `from` that is not in `set`, or
 // the text's length.
@@ -67,24 +63,32 @@ int CDiv::ParseAlign(const std::string& text)
     return kAlignInherit;
 }
 
-Vector4<float> CDiv::ParseColour(const std::string& text)
+Vector4<float> CDiv::ParseColour(CNumberReader& numbers, const std::string& text, const std::string& what, float min,
+                                 float max)
 {
     if (!text.empty() && text[0] == '#')
         return ParseHexColour(text.c_str() + 1);
-    float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    float previous = 0.0f;
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        const char* field = StringGetField(text, i);
-        if (field)
-            previous = ParseDecimalFloat(field);
-        v[i] = previous;
-    }
-    return Vector4<float>(v[0], v[1], v[2], v[3]);
+    return numbers.Float4(text, what, Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f), min, max);
 }
 
 void CDiv::ParseStyle(const std::string& text)
 {
+    CNumberReader numbers("a style");
+    ParseStyle(text, numbers, "\"style\"");
+}
+
+void CDiv::ParseStyle(const std::string& text, CNumberReader& numbers, const std::string& what)
+{
+    // A property's number, in [min, max]; one that fails keeps `current`.
+    const auto number = [&](const std::string& name, const std::string& value, float current, float min, float max)
+    { return numbers.Float(value, what + " " + name, current, min, max); };
+    const auto length = [&](const std::string& name, const std::string& value, float current)
+    { return number(name, value, current, -kMaxLength, kMaxLength); };
+    const auto seconds = [&](const std::string& name, const std::string& value, float current)
+    { return number(name, value, current, 0.0f, kMaxSeconds); };
+    const auto colour = [&](const std::string& name, const std::string& value)
+    { return ParseColour(numbers, value, what + " " + name); };
+
     size_t at = 0;
     for (;;)
     {
@@ -105,7 +109,7 @@ void CDiv::ParseStyle(const std::string& text)
         at = valueEnd;
 
         if (name == "font-size")
-            m_fontSize = Number(value);
+            m_fontSize = number(name, value, m_fontSize, 0.0f, kMaxLength);
         else if (name == "font-face")
             m_fontFace = value;
         else if (name == "font-style")
@@ -117,47 +121,47 @@ void CDiv::ParseStyle(const std::string& text)
                              : StringEqualNoCase(value, "relative") ? kPositionRelative
                                                                     : kPositionStatic;
         else if (name == "left")
-            m_offsets.x = Number(value);
+            m_offsets.x = length(name, value, m_offsets.x);
         else if (name == "top")
-            m_offsets.y = Number(value);
+            m_offsets.y = length(name, value, m_offsets.y);
         else if (name == "right")
-            m_offsets.z = Number(value);
+            m_offsets.z = length(name, value, m_offsets.z);
         else if (name == "bottom")
-            m_offsets.w = Number(value);
+            m_offsets.w = length(name, value, m_offsets.w);
         else if (name == "width")
-            m_explicitSize.x = Number(value);
+            m_explicitSize.x = length(name, value, m_explicitSize.x);
         else if (name == "height")
-            m_explicitSize.y = Number(value);
+            m_explicitSize.y = length(name, value, m_explicitSize.y);
         else if (name == "padding")
-            m_padding = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * Number(value);
+            m_padding = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * length(name, value, 0.0f);
         else if (name == "padding-left")
-            m_padding.x = Number(value);
+            m_padding.x = length(name, value, m_padding.x);
         else if (name == "padding-top")
-            m_padding.y = Number(value);
+            m_padding.y = length(name, value, m_padding.y);
         else if (name == "padding-right")
-            m_padding.z = Number(value);
+            m_padding.z = length(name, value, m_padding.z);
         else if (name == "padding-bottom")
-            m_padding.w = Number(value);
+            m_padding.w = length(name, value, m_padding.w);
         else if (name == "margin")
-            m_margin = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * Number(value);
+            m_margin = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * length(name, value, 0.0f);
         else if (name == "margin-left")
-            m_margin.x = Number(value);
+            m_margin.x = length(name, value, m_margin.x);
         else if (name == "margin-top")
-            m_margin.y = Number(value);
+            m_margin.y = length(name, value, m_margin.y);
         else if (name == "margin-right")
-            m_margin.z = Number(value);
+            m_margin.z = length(name, value, m_margin.z);
         else if (name == "margin-bottom")
-            m_margin.w = Number(value);
+            m_margin.w = length(name, value, m_margin.w);
         else if (name == "text-align")
             m_hAlign = ParseAlign(value);
         else if (name == "vertical-align")
             m_vAlign = ParseAlign(value);
         else if (name == "colour" || name == "color")
-            m_colour = ParseColour(value);
+            m_colour = colour(name, value);
         else if (name == "background-colour" || name == "background-color")
-            m_backgroundColour = ParseColour(value);
+            m_backgroundColour = colour(name, value);
         else if (name == "disabled-colour" || name == "disabled-color")
-            m_disabledColour = ParseColour(value);
+            m_disabledColour = colour(name, value);
         else if (name == "shadow-material")
         {
             m_shadowQuads.SetMaterial(CMaterialSet::Get()->FindMaterial(value).Get());
@@ -166,12 +170,12 @@ void CDiv::ParseStyle(const std::string& text)
         }
         else if (name == "shadow-colour" || name == "shadow-color")
         {
-            m_shadowColour = ParseColour(value);
+            m_shadowColour = colour(name, value);
             m_glow = false;
         }
         else if (name == "glow-colour" || name == "glow-color")
         {
-            m_shadowColour = ParseColour(value);
+            m_shadowColour = colour(name, value);
             m_glow = true;
         }
         else if (name == "material")
@@ -181,17 +185,17 @@ void CDiv::ParseStyle(const std::string& text)
         else if (name == "pane-transition")
             m_paneTransition = TransitionFactory::Make(value);
         else if (name == "transition")
-            m_transitionInTime = m_transitionOutTime = Number(value);
+            m_transitionInTime = m_transitionOutTime = seconds(name, value, 0.0f);
         else if (name == "transition-in")
-            m_transitionInTime = Number(value);
+            m_transitionInTime = seconds(name, value, m_transitionInTime);
         else if (name == "transition-out")
-            m_transitionOutTime = Number(value);
+            m_transitionOutTime = seconds(name, value, m_transitionOutTime);
         else if (name == "transition-delay")
-            m_transitionInDelay = m_transitionOutDelay = Number(value);
+            m_transitionInDelay = m_transitionOutDelay = seconds(name, value, 0.0f);
         else if (name == "transition-in-delay")
-            m_transitionInDelay = Number(value);
+            m_transitionInDelay = seconds(name, value, m_transitionInDelay);
         else if (name == "transition-out-delay")
-            m_transitionOutDelay = Number(value);
+            m_transitionOutDelay = seconds(name, value, m_transitionOutDelay);
     }
 }
 

@@ -1,6 +1,7 @@
 // Tables, rows and cells; see DivTable.h.
 #include "Markup/DivTable.h"
 
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Graphics.h"
@@ -44,6 +45,8 @@ Vector4<float> InheritedBox(CDiv& element, const Vector4<float>& own, Vector4<fl
         result.w = own.w * s;
     return result;
 }
+// The most columns a cell may span: far beyond any table a pane lays out.
+constexpr int kMaxColumns = 1000;
 } // namespace
 
 REGISTER_ELEMENT(Table, "Table", &MakeTable)
@@ -69,14 +72,15 @@ std::vector<CDiv*> CDivTable::LeadingChildren(const CDiv& element, const char* t
 void CDivTable::ReadSpacing(CXmlNode* node, Vector4<float>& margin, Vector4<float>& padding)
 {
     const auto& attributes = node->Attributes();
+    CNumberReader numbers(*node);
     if (const auto it = attributes.find("cellspacing"); it != attributes.end())
     {
-        const float v = ParseDecimalFloat(it->second.c_str());
+        const float v = numbers.Float(*node, "cellspacing", 0.0f, -kMaxLength, kMaxLength);
         margin = Vector4<float>(v, v, v, v);
     }
     if (const auto it = attributes.find("cellpadding"); it != attributes.end())
     {
-        const float v = ParseDecimalFloat(it->second.c_str());
+        const float v = numbers.Float(*node, "cellpadding", 0.0f, -kMaxLength, kMaxLength);
         padding = Vector4<float>(v, v, v, v);
     }
 }
@@ -310,11 +314,12 @@ void CDivTd::LoadAttributes(CXmlNode* node)
     CDiv::LoadAttributes(node);
     if (!node)
         return;
+    CNumberReader numbers(*node);
     const std::string& colour = node->GetAttribute("bgcolor");
     if (!colour.empty())
-        m_backgroundColour = ParseColour(colour);
-    const std::string& colspan = node->GetAttribute("colspan");
-    m_colspan = colspan.empty() ? 1 : ParseDecimalInt(colspan.c_str());
+        m_backgroundColour = ParseColour(numbers, colour, CNumberReader::Where(*node, "bgcolor"));
+    // A cell spans at least its own column, and no more than a table lays.
+    m_colspan = numbers.Int(*node, "colspan", 1, 1, kMaxColumns);
     CDivTable::ReadSpacing(node, m_margin, m_padding);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Core/Dictionary.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -24,11 +25,14 @@ CRefPtr<CDiv> MakeText()
 
 // Up to four comma numbers, a missing one repeating the one before it; "#"
 // reads hex digits like a colour.
-Vector4<float> ParseMap(const std::string& text)
+Vector4<float> ParseMap(CXmlNode& node)
 {
+    const std::string& text = node.GetAttribute("transitionmap");
     if (text.empty())
         return Vector4<float>(0.0f, 1.0f, 1.0f, 0.0f);
-    return CDiv::ParseColour(text);
+    CNumberReader numbers(node);
+    return CDiv::ParseColour(numbers, text, CNumberReader::Where(node, "transitionmap"), -CDiv::kMaxLength,
+                             CDiv::kMaxLength);
 }
 } // namespace
 
@@ -42,7 +46,7 @@ void CDivText::LoadAttributes(CXmlNode* node)
     if (!node)
         return;
     CDiv::LoadAttributes(node);
-    m_transitionMap = ParseMap(node->GetAttribute("transitionmap"));
+    m_transitionMap = ParseMap(*node);
     if (node->Attributes().count("material"))
         m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(node->GetAttribute("material")).Get());
     m_content = node->GetAttribute("content");

@@ -2,6 +2,7 @@
 #include "Markup/DivTransform.h"
 
 #include "Core/ControlEvent.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/Scheduler.h"
 #include "Core/StringUtil.h"
@@ -15,6 +16,9 @@ CRefPtr<CDiv> MakeTransform()
 {
     return CRefPtr<CDiv>::Adopt(new CDivTransform);
 }
+// A view shows its pane at most a thousand times nearer or farther.
+constexpr float kMinZoom = 0.001f;
+constexpr float kMaxZoom = 1000.0f;
 } // namespace
 
 REGISTER_ELEMENT(Transform, "Transform", &MakeTransform)
@@ -32,17 +36,11 @@ void CDivTransform::LoadAttributes(CXmlNode* node)
         if (child->Name() == "__content")
             continue;
         CPanZoom view;
-        const std::string& pan = child->GetAttribute("pan");
-        if (!pan.empty())
-        {
-            const char* first = StringGetField(pan, 0);
-            view.pan.x = first ? ParseDecimalFloat(first) : 0.0f;
-            const char* second = StringGetField(pan, 1);
-            view.pan.y = second ? ParseDecimalFloat(second) : view.pan.x;
-        }
-        const std::string& zoom = child->GetAttribute("zoom");
-        view.zoom = zoom.empty() ? 1.0f : ParseDecimalFloat(zoom.c_str());
-        view.time = ParseDecimalFloat(child->GetAttribute("time").c_str());
+        CNumberReader numbers(*child);
+        view.pan = numbers.Float2(*child, "pan", view.pan, -kMaxLength, kMaxLength);
+        // A zoom divides: it may not be 0.
+        view.zoom = numbers.Float(*child, "zoom", 1.0f, kMinZoom, kMaxZoom);
+        view.time = numbers.Float(*child, "time", 0.0f, 0.0f, kMaxSeconds);
         m_views[child->Name()] = view;
     }
     if (!m_views.empty() && !m_registered)

@@ -2,6 +2,7 @@
 #include "Pond/Flap.h"
 
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Graphics.h"
@@ -19,11 +20,12 @@ namespace
 {
 CRule<float> s_shadowBias("graphics/shadowbias");
 CFlapTongue::Maker s_tongueMaker = nullptr;
+constexpr int kMaxJoint = 1000;
 
+// A joint of the skeleton by its index; a species has a few dozen.
 int ReadJoint(CXmlNode& pin)
 {
-    const std::string& text = pin.GetAttribute("joint");
-    return text.empty() ? 0 : ParseDecimalInt(text.c_str());
+    return CNumberReader(pin).Int(pin, "joint", 0, 0, kMaxJoint);
 }
 } // namespace
 

@@ -143,7 +143,8 @@ void CFly::Load(CXmlNode& element)
             if (child.Name() == "__content")
                 continue;
             Action& action = m_actions[child.Name()];
-            action.weight = CLayer::ReadFloat(child, "weight", 1.0f);
+            // Weights are summed and drawn from: none may be negative.
+            action.weight = CLayer::ReadFloat(child, "weight", 1.0f, 0.0f, CLayer::kMaxMagnitude);
             action.steps.clear();
             for (CXmlNode& stepNode : child.Children())
             {
@@ -165,10 +166,10 @@ void CFly::Load(CXmlNode& element)
     m_glow.Clear();
     m_glow.SetMaterial(CMaterialSet::Get()->FindMaterial("blob").Get());
     m_glow.SetQuadRect(0, Vector4<float>(-1.0f, -1.0f, 1.0f, 1.0f));
-    m_body.SetColour(CLayer::ReadVector4(element, "body", Vector4<float>::One));
-    m_shadowColour = CLayer::ReadVector4(element, "shadow", Vector4<float>(0.0f, 0.0f, 0.0f, 0.25f));
+    m_body.SetColour(CLayer::ReadColour(element, "body", Vector4<float>::One));
+    m_shadowColour = CLayer::ReadColour(element, "shadow", Vector4<float>(0.0f, 0.0f, 0.0f, 0.25f));
     m_shadow.SetColour(m_shadowColour);
-    m_glowColour = CLayer::ReadVector4(element, "glowcolour", Vector4<float>::One);
+    m_glowColour = CLayer::ReadColour(element, "glowcolour", Vector4<float>::One);
     m_glow.SetColour(Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
     const float glow = scale * CLayer::ReadFloat(element, "glow", 0.0f);
     m_glow.scale = Vector2<float>(glow, glow);

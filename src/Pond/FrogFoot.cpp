@@ -3,6 +3,7 @@
 
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Pond/FrogMaths.h"
@@ -28,8 +29,8 @@ void CFrogFoot::LoadRules()
 void CFrogFoot::Load(CSkeleton* skeleton, CXmlNode& element)
 {
     SetSkeleton(skeleton);
-    const std::string& joint = element.GetAttribute("joint");
-    m_joint = joint.empty() ? 0 : ParseDecimalInt(joint.c_str());
+    // A joint of the skeleton by its index; a species has a few dozen.
+    m_joint = CNumberReader(element).Int(element, "joint", 0, 0, 1000);
     m_ankle = ReadBool(element, "ankle", false);
     for (CXmlNode& child : element.Children())
     {

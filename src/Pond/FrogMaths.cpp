@@ -1,52 +1,42 @@
 // The species document's attribute readers; see FrogMaths.h.
 #include "Pond/FrogMaths.h"
 
-#include "Core/Rule.h"
+#include "Core/NumberReader.h"
+#include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 
 #include <algorithm>
 
 namespace frogmaths
 {
-float ReadFloat(CXmlNode& element, const char* name, float fallback)
+float ReadFloat(CXmlNode& element, const char* name, float fallback, float min, float max)
 {
-    const std::string& text = element.GetAttribute(name);
-    const float value = text.empty() ? fallback : ParseDecimalFloat(text.c_str());
-    return std::isfinite(value) ? value : fallback;
+    return CNumberReader(element).Float(element, name, fallback, min, max);
 }
 
-Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback)
+Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback, float min, float max)
 {
-    const std::string& text = element.GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    Vector2<float> value;
-    ParseRuleText(text, value);
-    return std::isfinite(value.x) && std::isfinite(value.y) ? value : fallback;
+    return CNumberReader(element).Float2(element, name, fallback, min, max);
 }
 
 Vector4<float> ReadUvs(CXmlNode& element, const char* name)
 {
     const Vector4<float> whole(0.0f, 0.0f, 1.0f, 1.0f);
     const std::string& text = element.GetAttribute(name);
-    if (text.empty())
-        return whole;
-    Vector4<float> value;
-    ParseRuleText(text, value);
-    const bool finite = std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
-                        std::isfinite(value.w);
-    return finite ? value : whole;
+    if (!text.empty() && text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    return CNumberReader(element).Float4(element, name, whole, -kMaxMagnitude, kMaxMagnitude);
 }
 
 bool ReadBool(CXmlNode& element, const char* name, bool fallback)
 {
-    const std::string& text = element.GetAttribute(name);
-    return text.empty() ? fallback : ParseBoolText(text.c_str());
+    return CNumberReader(element).Bool(element, name, fallback);
 }
 
 int ReadMilliseconds(CXmlNode& element, const char* name)
 {
-    const double ms = static_cast<double>(ReadFloat(element, name, 0.0f)) * 1000.0;
-    return static_cast<int>(std::clamp(ms, -2.0e9, 2.0e9));
+    // Seconds within what an int holds as milliseconds.
+    const double ms = static_cast<double>(ReadFloat(element, name, 0.0f, -2.0e6f, 2.0e6f)) * 1000.0;
+    return static_cast<int>(ms);
 }
 } // namespace frogmaths

@@ -47,11 +47,18 @@ inline float EaseQuadratic(float u)
     return u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
 }
 
-// Attribute readers: an absent or empty attribute, or a number beyond
-// float's range, gives the fallback; vectors are comma lists whose missing
-// fields repeat the one before; four-vectors may be "#" and hex digits.
-float ReadFloat(CXmlNode& element, const char* name, float fallback);
-Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback);
+// What a length, place, speed or time of the species may be: within reason,
+// so that a frame's sums stay finite.
+inline constexpr float kMaxMagnitude = 1.0e6f;
+
+// Attribute readers: an absent or empty attribute gives the fallback, and so
+// does a number outside [min, max], said once for the document; vectors are
+// comma lists whose missing fields repeat the one before; four-vectors may
+// be "#" and hex digits.
+float ReadFloat(CXmlNode& element, const char* name, float fallback, float min = -kMaxMagnitude,
+                float max = kMaxMagnitude);
+Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback,
+                           float min = -kMaxMagnitude, float max = kMaxMagnitude);
 Vector4<float> ReadUvs(CXmlNode& element, const char* name);
 bool ReadBool(CXmlNode& element, const char* name, bool fallback);
 // Seconds as whole milliseconds, clamped to what an int holds.

@@ -79,8 +79,8 @@ void CKnob::Load(CXmlNode& element)
     m_quads.rotation = CLayer::ReadFloat(element, "angle", 0.0f);
     m_lod = CLayer::ReadFloat(element, "lod", 0.0f);
     m_fadeLod = CLayer::ReadFloat(element, "fadelod", 1.0f);
-    m_colour = CLayer::ReadVector4(element, "colour", Vector4<float>::One);
-    m_fadeColour = CLayer::ReadVector4(element, "fade", Vector4<float>::One);
+    m_colour = CLayer::ReadColour(element, "colour", Vector4<float>::One);
+    m_fadeColour = CLayer::ReadColour(element, "fade", Vector4<float>::One);
     const std::string& type = element.GetAttribute("type");
     m_type = type.empty() ? CString("drop") : CString(type);
     m_limb = LimbOf(m_type);

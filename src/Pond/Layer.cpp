@@ -2,6 +2,7 @@
 #include "Pond/Layer.h"
 
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -41,33 +42,24 @@ bool ViewShift(Vector2<float>& shift)
 // ---------------------------------------------------------------------------
 // Attribute readers
 
-Vector4<float> CLayer::ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback)
+Vector4<float> CLayer::ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback, float min,
+                                   float max)
 {
     const std::string& text = element.GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    Vector4<float> value;
-    ParseRuleText(text, value);
-    // Numbers beyond float's range would turn into NaNs downstream.
-    const bool finite = std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) && std::isfinite(value.w);
-    return finite ? value : fallback;
+    if (!text.empty() && text[0] == '#')
+        return ParseHexColour(text.c_str() + 1);
+    return CNumberReader(element).Float4(element, name, fallback, min, max);
 }
 
-Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback)
+Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback, float min,
+                                   float max)
 {
-    const std::string& text = element.GetAttribute(name);
-    if (text.empty())
-        return fallback;
-    Vector2<float> value;
-    ParseRuleText(text, value);
-    return std::isfinite(value.x) && std::isfinite(value.y) ? value : fallback;
+    return CNumberReader(element).Float2(element, name, fallback, min, max);
 }
 
-float CLayer::ReadFloat(CXmlNode& element, const char* name, float fallback)
+float CLayer::ReadFloat(CXmlNode& element, const char* name, float fallback, float min, float max)
 {
-    const std::string& text = element.GetAttribute(name);
-    const float value = text.empty() ? fallback : ParseDecimalFloat(text.c_str());
-    return std::isfinite(value) ? value : fallback;
+    return CNumberReader(element).Float(element, name, fallback, min, max);
 }
 
 int CLayer::ParseFit(const std::string& word)
@@ -114,10 +106,10 @@ void CLayer::Load(CXmlNode& element)
     m_height = ReadFloat(element, "height", 1.0f);
     m_placement = ReadVector4(element, "placement", Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f));
     m_rect = m_placement;
-    m_overdraw = ReadFloat(element, "overdraw", 0.0f);
+    // The share of the texture cut off each side: less than half of it.
+    m_overdraw = ReadFloat(element, "overdraw", 0.0f, 0.0f, 0.49f);
     m_fit = ParseFit(element.GetAttribute("fit"));
-    const std::string& nudgeable = element.GetAttribute("nudgeable");
-    m_nudgeable = nudgeable.empty() ? m_fit == kFitExact : ParseBoolText(nudgeable.c_str());
+    m_nudgeable = CNumberReader(element).Bool(element, "nudgeable", m_fit == kFitExact);
     m_wind = ReadVector2(element, "wind", Vector2<float>(0.0f, 0.0f));
     m_spring = ReadVector2(element, "spring", Vector2<float>(0.0f, 0.0f));
 
@@ -125,7 +117,7 @@ void CLayer::Load(CXmlNode& element)
     if (!material.empty())
     {
         m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(material).Get());
-        m_quads.SetColour(ReadVector4(element, "colour", Vector4<float>::One));
+        m_quads.SetColour(ReadColour(element, "colour", Vector4<float>::One));
         const float o = m_overdraw;
         m_quads.SetQuadRect(0, Vector4<float>(m_placement.x, m_placement.y, m_placement.x + m_placement.z,
                                               m_placement.y + m_placement.w));

@@ -142,11 +142,25 @@ public:
 
     // The fit keyword's code; case-sensitive, unknown words are cover.
     static int ParseFit(const std::string& word);
-    // Four numbers or "#" hex as a colour; the default when empty or when a
-    // number is beyond float's range.
-    static Vector4<float> ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback);
-    static Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback);
-    static float ReadFloat(CXmlNode& element, const char* name, float fallback);
+    // Attribute readers: absent or empty gives the default, and so does a
+    // number outside [min, max], said once for the document. Four-vectors
+    // may be "#" and hex digits.
+    // What a length, place, speed or time of a pond may be: within reason,
+    // so that a frame's sums stay finite; a colour component may tint
+    // brighter than white, within reason.
+    static constexpr float kMaxMagnitude = 1.0e6f;
+    static constexpr float kMaxColour = 16.0f;
+    static Vector4<float> ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback,
+                                      float min = -kMaxMagnitude, float max = kMaxMagnitude);
+    static Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback,
+                                      float min = -kMaxMagnitude, float max = kMaxMagnitude);
+    static float ReadFloat(CXmlNode& element, const char* name, float fallback, float min = -kMaxMagnitude,
+                           float max = kMaxMagnitude);
+    // A colour: "#" and hex digits, or four comma numbers in [0, kMaxColour].
+    static Vector4<float> ReadColour(CXmlNode& element, const char* name, const Vector4<float>& fallback)
+    {
+        return ReadVector4(element, name, fallback, 0.0f, kMaxColour);
+    }
 
 protected:
     explicit CLayer(const char* className) : m_className(className) {}

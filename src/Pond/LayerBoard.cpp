@@ -95,8 +95,8 @@ void CLayerBoard::Load(CXmlNode& element)
 {
     CLayer::Load(element);
     m_changeCount = -1;
-    GlowColour() = ReadVector4(element, "glowcolour", Vector4<float>(0.5f, 0.5f, 0.4f, 1.0f));
-    m_shadowColour = ReadVector4(element, "shadowcolour", Vector4<float>(0.0f, 0.25f, 0.0f, 0.6f));
+    GlowColour() = ReadColour(element, "glowcolour", Vector4<float>(0.5f, 0.5f, 0.4f, 1.0f));
+    m_shadowColour = ReadColour(element, "shadowcolour", Vector4<float>(0.0f, 0.25f, 0.0f, 0.6f));
     s_shadowQuality.Load();
     s_softShadows.Load();
     s_knobFadeTime.Load();

@@ -68,17 +68,17 @@ void CLayerSmallFront::Load(CXmlNode& element)
 {
     CLayer::Load(element);
     const Vector4<float> white = Vector4<float>::One;
-    m_colourNew = ReadVector4(element, "colournew", white);
-    m_colourLow = ReadVector4(element, "colourlow", white);
-    m_colourHigh = ReadVector4(element, "colourhigh", white);
-    m_colourPerfect = ReadVector4(element, "colourperfect", white);
+    m_colourNew = ReadColour(element, "colournew", white);
+    m_colourLow = ReadColour(element, "colourlow", white);
+    m_colourHigh = ReadColour(element, "colourhigh", white);
+    m_colourPerfect = ReadColour(element, "colourperfect", white);
     m_damping = ReadFloat(element, "damping", 0.1f);
     m_origin = ReadVector2(element, "origin", Vector2<float>(0.0f, 0.0f));
     m_grid = ReadVector2(element, "grid", Vector2<float>(1.0f, 1.0f));
-    const Vector2<float> bounds = ReadVector2(element, "bounds", Vector2<float>(1.0f, 0.0f));
     // Counts beyond any catalogue are as good as endless.
-    const int columns = static_cast<int>(std::clamp(bounds.x, -1.0f, 1e6f));
-    const int rows = static_cast<int>(std::clamp(bounds.y, -1.0f, 1e6f));
+    const Vector2<float> bounds = ReadVector2(element, "bounds", Vector2<float>(1.0f, 0.0f), -1.0f, 1e6f);
+    const int columns = static_cast<int>(bounds.x);
+    const int rows = static_cast<int>(bounds.y);
     const Vector2<float> heighty = ReadVector2(element, "heighty", Vector2<float>(0.6f, 0.7f));
     const Vector2<float> angly = ReadVector2(element, "angly", Vector2<float>(0.0f, 0.0f));
     const Vector2<float> posy = ReadVector2(element, "posy", Vector2<float>(0.0f, 0.0f));

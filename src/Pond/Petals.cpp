@@ -5,6 +5,7 @@
 #include "Shell/Plovik.h"
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/Warning.h"
 #include "Core/XmlHandle.h"
@@ -96,7 +97,8 @@ const CPetals::Shower& CPetals::GetShower()
         {
             if (CXmlNode* node = document.Root()->FindPath("shower"))
             {
-                shower.count = std::max(0, ParseDecimalInt(node->GetAttribute("count").c_str()));
+                // The shower holds at most 4096 petals.
+                shower.count = CNumberReader(*node).Int(*node, "count", 0, 0, 4096);
                 shower.gravity = CLayer::ReadFloat(*node, "gravity", 0.0f);
                 shower.friction = CLayer::ReadFloat(*node, "friction", 0.0f);
                 shower.maxNudge = CLayer::ReadFloat(*node, "maxnudge", 0.0f);
@@ -185,8 +187,7 @@ void CPetals::LoadPetal(Petal& petal, CXmlNode& element)
     for (CXmlNode& child : element.Children())
         if (child.Name() == "interaction")
         {
-            const std::string& mouse = child.GetAttribute("mouse");
-            petal.interaction = mouse.empty() || CString(mouse) == CString("true") || std::atoi(mouse.c_str()) != 0;
+            petal.interaction = CNumberReader(child).Bool(child, "mouse", true);
             break;
         }
 }

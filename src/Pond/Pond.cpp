@@ -4,6 +4,7 @@
 #include "Core/Drawings.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -167,19 +168,10 @@ bool CPond::LoadFromRoot(CXmlNode& root)
         return false;
     }
 
+    // A direction: its length is divided away, and must stay finite.
     const Vector3<float> defaultLight(-0.3f, 0.15f, -0.2f);
-    Vector3<float> light = defaultLight;
-    const std::string& lightText = treatment->GetAttribute("lightvector");
-    if (!lightText.empty())
-        ParseRuleText(lightText, light);
-    float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
-    if (!std::isfinite(lengthSquared))
-    {
-        // Numbers beyond float's range would light the frog with NaNs.
-        Complain("the light vector \"" + lightText + "\" is out of range; the default light is used");
-        light = defaultLight;
-        lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
-    }
+    Vector3<float> light = CNumberReader(*treatment).Float3(*treatment, "lightvector", defaultLight, -1.0e6f, 1.0e6f);
+    const float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
     if (lengthSquared > 1e-8f)
         light *= 1.0f / std::sqrt(lengthSquared);
     LightVector() = light;

@@ -2,6 +2,7 @@
 #include "Pond/Ray.h"
 
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Graphics.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -32,17 +34,16 @@ void CRay::Load(CXmlNode& element)
     angle = CLayer::ReadFloat(element, "angle", 0.0f);
     length = CLayer::ReadFloat(element, "length", 0.0f);
     width = CLayer::ReadVector2(element, "width", Vector2<float>(0.0f, 0.0f));
-    alpha = CLayer::ReadVector2(element, "alpha", Vector2<float>(0.0f, 0.0f));
+    alpha = CLayer::ReadVector2(element, "alpha", Vector2<float>(0.0f, 0.0f), 0.0f, CLayer::kMaxColour);
+    // Waves in turns a second, each from a phase of its own; a ray has a
+    // few.
     waves.clear();
-    const std::string& frequencies = element.GetAttribute("frequency");
-    for (unsigned n = 0; !frequencies.empty(); ++n)
+    const std::vector<float> frequencies =
+        CNumberReader(element).FloatList(element, "frequency", 0.0f, -CLayer::kMaxMagnitude, CLayer::kMaxMagnitude, 64);
+    for (const float frequency : frequencies)
     {
-        const char* field = StringGetField(frequencies, n);
-        if (!field)
-            break;
-        const float frequency = static_cast<float>(std::strtod(field, nullptr));
         const float phase = static_cast<float>(GlobalRandom().Next() / 4294967296.0) * 360.0f;
-        waves.emplace_back(std::isfinite(frequency) ? frequency : 0.0f, phase);
+        waves.emplace_back(frequency, phase);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Dictionary.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
+#include "Core/NumberReader.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
 #include "Core/XmlHandle.h"
@@ -17,23 +18,13 @@
 
 namespace
 {
-// "x,y" as decimal integers; a missing y equals x.
-Vector2<int> ReadCell(const std::string& text)
-{
-    const char* first = StringGetField(text, 0);
-    const int x = first ? ParseDecimalInt(first) : 0;
-    const char* second = StringGetField(text, 1);
-    return Vector2<int>(x, second ? ParseDecimalInt(second) : x);
-}
-
-// "x,y" as floats; a missing y equals x; empty gives (0, 0).
-Vector2<float> ReadPoint(const std::string& text)
-{
-    const char* first = StringGetField(text, 0);
-    const float x = first ? ParseDecimalFloat(first) : 0.0f;
-    const char* second = StringGetField(text, 1);
-    return Vector2<float>(x, second ? ParseDecimalFloat(second) : x);
-}
+// The board's cells run from 0 to 7 each way; a puzzle unlocks at most
+// this many more; difficulty runs from 0 (none given) to 1.
+constexpr int kMaxCell = 7;
+constexpr int kMaxUnlocks = 10000;
+constexpr int kMaxCategory = 1000;
+// How far the pond may lie from the board, in cells.
+constexpr float kMaxOffset = 1000.0f;
 
 int CountChildren(CXmlNode* node)
 {
@@ -105,6 +96,9 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
     else
     {
         CXmlNode* root = handle.Root();
+        // Kept, not said: a puzzle that cannot be played says one line with
+        // its reason.
+        CNumberReader numbers(*root, CNumberReader::Mode::Keep);
         KnobMap knobs;
         CXmlNode* layout = root->FindPath("layout");
         CXmlNode* home = root->FindPath("home");
@@ -116,7 +110,7 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             {
                 if (knob->Name() != "knob")
                     continue;
-                const Vector2<int> cell = ReadCell(knob->GetAttribute("position"));
+                const Vector2<int> cell = numbers.Int2(*knob, "position", Vector2<int>(0, 0), 0, kMaxCell);
                 CKnob& record = knobs[cell];
                 record = CKnob();
                 record.position = Vector2<float>(static_cast<float>(cell.x), static_cast<float>(cell.y));
@@ -127,7 +121,9 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             start = CPose::Parse(home->GetAttribute("pose"));
         if (goal)
             target = CPose::Parse(goal->GetAttribute("pose"));
-        if (!layout)
+        if (numbers.Failed())
+            reason = numbers.Fault().substr(numbers.File().size() + 2);
+        else if (!layout)
             reason = "it has no \"layout\"";
         else if (knobs.empty())
             reason = "its \"layout\" has no \"knob\"";
@@ -143,9 +139,8 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
         {
             const std::string& title = root->GetAttribute("title");
             m_title = title.empty() ? name : title;
-            const std::string& unlocks = root->GetAttribute("unlocks");
-            m_unlocks = unlocks.empty() ? kDefaultUnlocks : ParseDecimalInt(unlocks.c_str());
-            m_category = ParseDecimalInt(root->GetAttribute("category").c_str());
+            m_unlocks = numbers.Int(*root, "unlocks", kDefaultUnlocks, 0, kMaxUnlocks);
+            m_category = numbers.Int(*root, "category", 0, 0, kMaxCategory);
             if (CXmlNode* frog = root->FindPath("frog"))
             {
                 const std::string& species = frog->GetAttribute("species");
@@ -170,7 +165,7 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             m_pondTemplate = "fallback";
             if (CXmlNode* pond = root->FindPath("pond"))
             {
-                SetPondOffset(ReadPoint(pond->GetAttribute("position")));
+                SetPondOffset(numbers.Float2(*pond, "position", Vector2<float>(0.0f, 0.0f), -kMaxOffset, kMaxOffset));
                 const std::string& templateName = pond->GetAttribute("template");
                 if (!templateName.empty())
                     m_pondTemplate = templateName;
@@ -182,8 +177,7 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             if (CXmlNode* hint = root->FindPath("hint"))
             {
                 m_instructions = hint->GetAttribute("instructions");
-                const std::string& difficulty = hint->GetAttribute("difficulty");
-                m_difficulty = difficulty.empty() ? kDefaultDifficulty : ParseDecimalFloat(difficulty.c_str());
+                m_difficulty = numbers.Float(*hint, "difficulty", kDefaultDifficulty, 0.0f, 1.0f);
                 m_par = CountChildren(hint) - 1;
                 m_solution.reserve(static_cast<size_t>(std::max(m_par + 1, 0)));
                 for (CXmlNode* step = hint->FirstChild(); step; step = step->NextSibling())
@@ -193,6 +187,7 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
             if (m_par < 1)
                 m_par = kDefaultPar;
             loaded = true;
+            numbers.Say();
         }
     }
     if (!loaded)
@@ -296,8 +291,11 @@ void CPuzzle::FillInfo(const std::string& name)
     dictionary->SetText("puz_par", std::to_string(par));
     const int best = Hooks().recordMoves ? Hooks().recordMoves(name) : 0;
     dictionary->SetText("puz_best", best > 0 ? std::to_string(best) : "%puz_unsolved%");
-    const std::string difficulty = attribute("hint/difficulty");
-    dictionary->SetText("puz_rating", GetRatingText(difficulty.empty() ? 0.0f : ParseDecimalFloat(difficulty.c_str())));
+    // Silent: the puzzle's load says what is wrong with its document.
+    float difficulty = 0.0f;
+    if (hint)
+        difficulty = CNumberReader(*hint, CNumberReader::Mode::Keep).Float(*hint, "difficulty", 0.0f, 0.0f, 1.0f);
+    dictionary->SetText("puz_rating", GetRatingText(difficulty));
     dictionary->SetText("puz_pond", dictionary->GetText("pond_" + attribute("pond/template")));
     const std::string species = attribute("frog/species");
     dictionary->SetText("puz_frogname", dictionary->GetText("name_" + species));

@@ -2,6 +2,7 @@
 #include "Puzzle/Score.h"
 
 #include "Core/Dictionary.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/Rules.h"
 #include "Core/StringUtil.h"
@@ -23,13 +24,19 @@ float DefaultScore()
 
 CScore::TintHook s_tintHook = nullptr;
 
+// Scores and texture coordinates within reason; a rank shows at most this
+// many stars.
+constexpr float kMaxScore = 1.0e6f;
+constexpr int kMaxStars = 100;
+
 // "#" and hex digits read as a colour, otherwise a comma list whose missing
-// values repeat the one before (the first one 0); empty is all 0.
-Vector4<float> ParseUvs(const std::string& text)
+// values repeat the one before; empty is all 0.
+Vector4<float> ParseUvs(CNumberReader& numbers, CXmlNode& element)
 {
     Vector4<float> uvs;
+    const std::string& text = element.GetAttribute("uvs");
     if (!text.empty())
-        ParseRuleText(text, uvs);
+        ReadRuleText(numbers, text, CNumberReader::Where(element, "uvs"), uvs, -kMaxScore, kMaxScore);
     return uvs;
 }
 
@@ -61,16 +68,19 @@ void CScore::ReadStars()
     CXmlNode* score = root ? root->FindPath("score") : nullptr;
     if (!score)
         return;
+    // Ranks of the rules document: a number here is no reason to stop, so
+    // it is said and the rank goes on with 0.
+    CNumberReader numbers(*root);
     for (CXmlNode* child = score->FirstChild(); child; child = child->NextSibling())
     {
         // Text inside the element is no rank.
         if (child->Name() == "__content")
             continue;
         Star star;
-        star.threshold = ParseDecimalFloat(child->GetAttribute("score").c_str());
-        star.stars = ParseDecimalInt(child->GetAttribute("stars").c_str());
+        star.threshold = numbers.Float(*child, "score", 0.0f, -kMaxScore, kMaxScore);
+        star.stars = numbers.Int(*child, "stars", 0, 0, kMaxStars);
         star.material = child->GetAttribute("material");
-        star.uvs = ParseUvs(child->GetAttribute("uvs"));
+        star.uvs = ParseUvs(numbers, *child);
         star.tip = child->GetAttribute("tip");
         m_stars.push_back(star);
     }

@@ -3,8 +3,7 @@
 #include "Puzzle/SkeletonDesc.h"
 
 #include "Core/FileSystem.h"
-#include "Core/Rule.h"
-#include "Core/StringUtil.h"
+#include "Core/NumberReader.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 
@@ -21,36 +20,11 @@ std::string Number(float value)
     return std::string(buffer, result.ptr);
 }
 
-float ReadFloat(const std::string& text, float fallback)
-{
-    return text.empty() ? fallback : static_cast<float>(ParseDecimalDouble(text.c_str()));
-}
-
-int ReadInt(const std::string& text, int fallback)
-{
-    return text.empty() ? fallback : ParseDecimalInt(text.c_str());
-}
-
-// x, y, z with each missing component equal to the one before (the first 0).
-Vector3<float> ReadVector3(const std::string& text)
-{
-    float values[3] = {0.0f, 0.0f, 0.0f};
-    float last = 0.0f;
-    for (unsigned i = 0; i < 3; ++i)
-    {
-        const char* field = text.empty() ? nullptr : StringGetField(text, i);
-        if (field)
-            last = static_cast<float>(ParseDecimalDouble(field));
-        values[i] = last;
-    }
-    return Vector3<float>(values[0], values[1], values[2]);
-}
-
-Vector2<float> ReadVector2(const std::string& text)
-{
-    const Vector3<float> v = ReadVector3(text);
-    return Vector2<float>(v.x, v.y);
-}
+// Lengths and places in the species' units, and joint indices and ids,
+// within reason (a species has a few dozen joints); angles in degrees.
+constexpr float kMaxLength = 10000.0f;
+constexpr int kMaxJoints = 1000;
+constexpr float kMaxDegrees = 360.0f;
 
 int FindRoot(std::vector<int>& parent, int i)
 {
@@ -65,9 +39,15 @@ int FindRoot(std::vector<int>& parent, int i)
 
 void CSkeletonDesc::Read(CXmlNode& root)
 {
+    CNumberReader numbers(root);
+    Read(root, numbers);
+}
+
+void CSkeletonDesc::Read(CXmlNode& root, CNumberReader& numbers)
+{
     *this = CSkeletonDesc();
-    const std::string& scaleText = root.GetAttribute("fix/scale");
-    scale = ReadFloat(scaleText, 1.0f);
+    if (CXmlNode* fix = root.FindPath("fix"))
+        scale = numbers.Float(*fix, "scale", 1.0f, 1.0f / kMaxLength, kMaxLength);
 
     for (CXmlNode* node = root.FirstChild(); node; node = node->NextSibling())
     {
@@ -75,31 +55,32 @@ void CSkeletonDesc::Read(CXmlNode& root)
         if (name == "joint")
         {
             Joint joint;
-            joint.rest = ReadVector3(node->GetAttribute("restposition"));
-            joint.draggable = ParseBoolText(node->GetAttribute("draggable").c_str());
-            joint.acceleration = ReadFloat(node->GetAttribute("acceleration"), 0.04f);
+            joint.rest = numbers.Float3(*node, "restposition", Vector3<float>(0.0f, 0.0f, 0.0f), -kMaxLength, kMaxLength);
+            joint.draggable = numbers.Bool(*node, "draggable", false);
+            // The share of the way to its target a joint moves in a step.
+            joint.acceleration = numbers.Float(*node, "acceleration", 0.04f, 0.0f, 1.0f);
             const std::string& torso = node->GetAttribute("torso");
             joint.torsoFront = torso == "front";
             joint.torsoBack = torso == "back";
-            joint.id = ReadInt(node->GetAttribute("id"), -1);
+            joint.id = numbers.Int(*node, "id", -1, -1, kMaxJoints);
             joints.push_back(joint);
         }
         else if (name == "bone")
         {
             Bone bone;
-            bone.one = ReadInt(node->GetAttribute("one"), 0);
-            bone.two = ReadInt(node->GetAttribute("two"), 0);
+            bone.one = numbers.Int(*node, "one", 0, 0, kMaxJoints);
+            bone.two = numbers.Int(*node, "two", 0, 0, kMaxJoints);
             bones.push_back(bone);
         }
         else if (name == "ligament")
         {
             Ligament ligament;
-            ligament.pivot = ReadInt(node->GetAttribute("pivot"), 0);
-            ligament.one = ReadInt(node->GetAttribute("one"), 0);
-            ligament.two = ReadInt(node->GetAttribute("two"), 0);
-            ligament.minDegrees = ReadFloat(node->GetAttribute("min"), -360.0f);
-            ligament.maxDegrees = ReadFloat(node->GetAttribute("max"), 360.0f);
-            ligament.rigid = ParseBoolText(node->GetAttribute("rigid").c_str());
+            ligament.pivot = numbers.Int(*node, "pivot", 0, 0, kMaxJoints);
+            ligament.one = numbers.Int(*node, "one", 0, 0, kMaxJoints);
+            ligament.two = numbers.Int(*node, "two", 0, 0, kMaxJoints);
+            ligament.minDegrees = numbers.Float(*node, "min", -360.0f, -kMaxDegrees, kMaxDegrees);
+            ligament.maxDegrees = numbers.Float(*node, "max", 360.0f, -kMaxDegrees, kMaxDegrees);
+            ligament.rigid = numbers.Bool(*node, "rigid", false);
             ligaments.push_back(ligament);
         }
         else if (name == "home" && !hasHome)
@@ -107,8 +88,8 @@ void CSkeletonDesc::Read(CXmlNode& root)
             hasHome = true;
             for (unsigned i = 0; i < 4; ++i)
             {
-                const std::string& text = node->GetAttribute("foot" + std::to_string(i));
-                home[i] = ReadVector2(text);
+                const Vector2<float> none(0.0f, 0.0f);
+                home[i] = numbers.Float2(*node, "foot" + std::to_string(i), none, -kMaxLength, kMaxLength);
             }
         }
     }
@@ -120,7 +101,17 @@ bool CSkeletonDesc::ReadDocument(const std::string& name, std::string* reason)
     CXmlHandle handle;
     if (!CXmlNode::LoadFile(handle, name, CFileSystem::kLocData, reason) || !handle.Root())
         return false;
-    Read(*handle.Root());
+    // A number that fails is said here when the rig still holds together
+    // with its default; when it does not, it is the reason the caller gives.
+    CNumberReader numbers(*handle.Root(), CNumberReader::Mode::Keep);
+    Read(*handle.Root(), numbers);
+    if (numbers.Failed() && !Check())
+    {
+        if (reason)
+            *reason = numbers.Fault().substr(numbers.File().size() + 2);
+        return false;
+    }
+    numbers.Say();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CNumberReader;
 class CXmlNode;
 
 struct CSkeletonDesc
@@ -43,12 +44,14 @@ struct CSkeletonDesc
     bool hasHome = false;
     Vector2<float> home[4];
 
-    // Reads the elements below a document root; missing attributes take their
-    // defaults. Does not check anything (see Check).
+    // Reads the elements below a document root; missing attributes, and
+    // numbers that fail (said through `numbers`, or once for the document),
+    // take their defaults. Does not check anything (see Check).
     void Read(CXmlNode& root);
+    void Read(CXmlNode& root, CNumberReader& numbers);
     // Reads the document "name" through the file system. False when it is
-    // missing or does not parse (`reason`, when given, says which); the
-    // records are then left empty.
+    // missing or does not parse, or when a number fails and the rig does not
+    // hold together without it (`reason`, when given, says which).
     bool ReadDocument(const std::string& name, std::string* reason = nullptr);
     // Writes the records as a species document at `path` (as given, not under
     // the data root) that Read takes back as they are. False when the file

@@ -74,7 +74,9 @@ void CControlApp::LoadBindings(CXmlNode& root)
         const int32_t key = keyboard->Lookup(name);
         if (key == 0)
         {
-            WarningOnce("keyboard key " + name + " " + element->Name(),
+            // Once for the document: a damaged one would otherwise say a line
+            // for every binding.
+            WarningOnce("keyboard.xml unbound",
                         "keyboard.xml: no key named \"" + name + "\" for \"" + element->Name() + "\": left unbound");
             continue;
         }

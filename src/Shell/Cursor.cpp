@@ -4,6 +4,7 @@
 #include "Shell/Input.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/Warning.h"
@@ -22,25 +23,20 @@ REGISTER_SINGLETON(CCursor, "global", 50)
 
 namespace
 {
-// Up to `count` comma-separated floats; each missing field repeats the one
-// before, the first defaulting to `fallback`. An absent attribute keeps
-// `fallback` whole.
-Vector4<float> ReadFloats(const std::string& text, int count, const Vector4<float>& fallback)
+// Sizes and places in screen units, and colour components (which may tint
+// brighter than white), within reason.
+constexpr float kMaxSize = 1.0e6f;
+constexpr float kMaxColour = 16.0f;
+
+// Four comma-separated numbers in [min, max], each missing field repeating
+// the one before, or "#" and hex digits; absent keeps `fallback`.
+Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode& element, const char* name, const Vector4<float>& fallback,
+                        float min, float max)
 {
-    if (text.empty())
-        return fallback;
-    if (text[0] == '#')
+    const std::string& text = element.GetAttribute(name);
+    if (!text.empty() && text[0] == '#')
         return ParseHexColour(text.c_str() + 1);
-    float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
-    float last = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
-        const char* field = StringGetField(text, static_cast<unsigned>(i));
-        if (field)
-            last = ParseDecimalFloat(field);
-        values[i] = last;
-    }
-    return Vector4<float>(values[0], values[1], values[2], values[3]);
+    return numbers.Float4(element, name, fallback, min, max);
 }
 
 void ShowSystemPointer(bool show)
@@ -53,11 +49,12 @@ void ShowSystemPointer(bool show)
 CCursor::CLook CCursor::ReadLook(CXmlNode& element)
 {
     CLook look;
-    const Vector4<float> size = ReadFloats(element.GetAttribute("size"), 2, Vector4<float>(0.5f, 0.5f, 0, 0));
-    const Vector4<float> hotspot = ReadFloats(element.GetAttribute("hotspot"), 2, Vector4<float>());
+    CNumberReader numbers(element);
+    const Vector2<float> size = numbers.Float2(element, "size", Vector2<float>(0.5f, 0.5f), 0.0f, kMaxSize);
+    const Vector2<float> hotspot = numbers.Float2(element, "hotspot", Vector2<float>(), -kMaxSize, kMaxSize);
     look.material = CMaterialSet::Get()->FindMaterial(element.GetAttribute("material"));
-    look.colour = ReadFloats(element.GetAttribute("colour"), 4, Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f));
-    look.uvs = ReadFloats(element.GetAttribute("uvs"), 4, Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+    look.colour = ReadFour(numbers, element, "colour", Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, kMaxColour);
+    look.uvs = ReadFour(numbers, element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
     look.rect = Vector4<float>(-hotspot.x * size.x, -hotspot.y * size.y, (1.0f - hotspot.x) * size.x,
                                (1.0f - hotspot.y) * size.y);
     return look;

@@ -2,6 +2,7 @@
 #include "Shell/DebugPreview.h"
 
 #include "Core/FileSystem.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlHandle.h"
@@ -49,11 +50,11 @@ bool CDebugPreview::LoadPuzzle(const std::string& name)
         {
             if (node->Name() != "knob")
                 continue;
-            const std::string& text = node->GetAttribute("position");
-            const char* first = StringGetField(text, 0);
-            const int x = first ? ParseDecimalInt(first) : 0;
-            const char* second = StringGetField(text, 1);
-            const int y = second ? ParseDecimalInt(second) : x;
+            // Silent: the puzzle's own load says what is wrong with it.
+            const Vector2<int> cell =
+                CNumberReader(*node, CNumberReader::Mode::Keep).Int2(*node, "position", Vector2<int>(0, 0), 0, 7);
+            const int x = cell.x;
+            const int y = cell.y;
             CKnob& knob = m_knobs[Cell(y, x)];
             knob = CKnob();
             knob.position = Vector2<float>(static_cast<float>(x), static_cast<float>(y));

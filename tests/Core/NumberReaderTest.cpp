@@ -96,6 +96,12 @@ TEST(NumberReader, KeepModeSaysNothing)
     EXPECT_EQ(reader.Int("12x", "<rules> \"a/b\"", 3, 0, 100), 3);
     EXPECT_TRUE(lines.Get().empty());
     EXPECT_EQ(reader.Fault(), "rules.xml: <rules> \"a/b\" is \"12x\", not a whole number; using 3");
+
+    // Said later, it is said once for the file, as Say mode says it.
+    reader.Say();
+    reader.Say();
+    CNumberReader("rules.xml").Int("nan", "<a> \"b\"", 0, 0, 1);
+    EXPECT_EQ(lines.Get(), std::vector<std::string>{reader.Fault()});
 }
 
 TEST(NumberReader, ReadsAttributesOfALoadedDocumentByItsFile)
@@ -148,6 +154,49 @@ TEST(NumberReader, WithinTakesTheNearerEnd)
     for (const auto& c : cases)
         EXPECT_EQ(reader.IntWithin(p, c.attribute, 1, 1, 2), c.expected) << c.attribute;
     EXPECT_EQ(reader.Fault(), "sounds/audio.xml: <p> \"a\" is \"1e308\", outside 1 to 2; using 2");
+    EXPECT_TRUE(lines.Get().empty());
+}
+
+// Lists from a text already taken (a rule's value): the same fields as an
+// attribute's, whole numbers too.
+TEST(NumberReader, ReadsListsFromText)
+{
+    CWarningLines lines;
+    CNumberReader reader("rules.xml", CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.Int2("3", "<a> \"b\"", Vector2<int>(0, 0), -9, 9), Vector2<int>(3, 3));
+    EXPECT_EQ(reader.Int2("-1, 2", "<a> \"b\"", Vector2<int>(0, 0), -9, 9), Vector2<int>(-1, 2));
+    EXPECT_EQ(reader.Float3("", "<a> \"b\"", Vector3<float>(1, 2, 3), 0, 9), Vector3<float>(1, 2, 3));
+    EXPECT_EQ(reader.Float2("0.5,4", "<a> \"b\"", Vector2<float>(0, 0), 0, 9), Vector2<float>(0.5f, 4));
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.Int2("4,1.5", "<a> \"b\"", Vector2<int>(7, 8), -9, 9), Vector2<int>(4, 8));
+    EXPECT_EQ(reader.Fault(), "rules.xml: <a> \"b\" is \"1.5\", not a whole number; using 8");
+    EXPECT_TRUE(lines.Get().empty());
+
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(handle, "<pond><cell at=\"2,0x10\" /></pond>", false));
+    handle.Reset(handle.Root(), "pond/menu");
+    CNumberReader said(*handle.Root());
+    EXPECT_EQ(said.Int2(*handle.Root()->FirstChild(), "at", Vector2<int>(0, 5), 0, 7), Vector2<int>(2, 5));
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "pond/menu.xml: <cell> \"at\" is \"0x10\", not a whole number; using 5");
+}
+TEST(NumberReader, ReadsListsOfAnyLength)
+{
+    CWarningLines lines;
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(handle, "<a waves=\"1, 2.5,3\" bad=\"1,nan,3\" long=\"1,2,3,4\" empty=\"\" />", false));
+    handle.Reset(handle.Root(), "daisy");
+    const CXmlNode& a = *handle.Root();
+    CNumberReader reader(a, CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.FloatList(a, "waves", 0.0f, 0.0f, 9.0f, 8), (std::vector<float>{1.0f, 2.5f, 3.0f}));
+    EXPECT_TRUE(reader.FloatList(a, "empty", 0.0f, 0.0f, 9.0f, 8).empty());
+    EXPECT_TRUE(reader.FloatList(a, "absent", 0.0f, 0.0f, 9.0f, 8).empty());
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.FloatList(a, "bad", 7.0f, 0.0f, 9.0f, 8), (std::vector<float>{1.0f, 7.0f, 3.0f}));
+    EXPECT_EQ(reader.Fault(), "daisy.xml: <a> \"bad\" is \"nan\", not a number; using 7");
+    CNumberReader capped(a, CNumberReader::Mode::Keep);
+    EXPECT_EQ(capped.FloatList(a, "long", 0.0f, 0.0f, 9.0f, 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(capped.Fault(), "daisy.xml: <a> \"long\" is \"1,2,3,4\", more than 3 numbers; using the first 3");
     EXPECT_TRUE(lines.Get().empty());
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "CommaLocale.h"
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,11 @@
 namespace
 {
 const char* const kRules = R"(<rules>
-  <t i1="42" i2="-7" i3="12abc" i4="abc" i5=" +8" i6="99999999999" i7="-99999999999"
-     f1="2.5" f2="1e3" f3="-0.125x" f4="word" f5="1e999"
-     b1="true" b2="TRUE" b3="TrUe" b4="2" b5="0" b6="false" b7="yes" b8="-3"
+  <t i1="42" i2="-7" i5=" +8" i6="2147483647" i7="-2147483648"
+     f1="2.5" f2="1e3" f3="-0.125" f4="-0"
+     b1="true" b2="TRUE" b3="TrUe" b4="2" b5="0" b6="false" b8="-3"
      s1="hello world"
-     v2i1="3" v2i2="1,2" v2i3="4,x" v2i4=",5"
+     v2i1="3" v2i2="1,2"
      v2f1="5" v2f2="1.5,-2"
      v3f1="1,2" v3f2="7" v3f3="1,2,3"
      v4f1="#ff000080" v4f2="0.5" v4f3="1,2" v4f4="#00ff00" v4f5="1,2,3,4" />
@@ -72,8 +73,7 @@ TEST_F(RulesTest, EachTypeParsesItsText)
     Start();
 
     const std::pair<const char*, int> ints[] = {
-        {"t/i1", 42}, {"t/i2", -7}, {"t/i3", 12}, {"t/i4", 0}, {"t/i5", 8},
-        {"t/i6", 2147483647}, {"t/i7", -2147483647 - 1},
+        {"t/i1", 42}, {"t/i2", -7}, {"t/i5", 8}, {"t/i6", 2147483647}, {"t/i7", -2147483647 - 1},
     };
     for (const auto& [key, expected] : ints)
         EXPECT_EQ(Read<int>(key), expected) << key;
@@ -83,11 +83,10 @@ TEST_F(RulesTest, EachTypeParsesItsText)
     };
     for (const auto& [key, expected] : floats)
         EXPECT_FLOAT_EQ(Read<float>(key), expected) << key;
-    EXPECT_TRUE(std::isinf(Read<float>("t/f5")));
 
     const std::pair<const char*, bool> bools[] = {
         {"t/b1", true}, {"t/b2", true}, {"t/b3", true}, {"t/b4", true},
-        {"t/b5", false}, {"t/b6", false}, {"t/b7", false}, {"t/b8", true},
+        {"t/b5", false}, {"t/b6", false}, {"t/b8", true},
     };
     for (const auto& [key, expected] : bools)
         EXPECT_EQ(Read<bool>(key), expected) << key;
@@ -95,7 +94,7 @@ TEST_F(RulesTest, EachTypeParsesItsText)
     EXPECT_EQ(std::string(Read<CString>("t/s1")), "hello world");
 
     const std::pair<const char*, Vector2<int>> cells[] = {
-        {"t/v2i1", {3, 3}}, {"t/v2i2", {1, 2}}, {"t/v2i3", {4, 0}}, {"t/v2i4", {0, 5}},
+        {"t/v2i1", {3, 3}}, {"t/v2i2", {1, 2}},
     };
     for (const auto& [key, expected] : cells)
     {
@@ -136,6 +135,52 @@ TEST_F(RulesTest, EachTypeParsesItsText)
         EXPECT_FLOAT_EQ(v.z, expected.z) << key;
         EXPECT_FLOAT_EQ(v.w, expected.w) << key;
     }
+}
+
+// A number the game cannot take refuses the rules as a whole, naming the rule
+// and the value in the one line start-up stops with; a reload keeps the
+// rules it had.
+TEST_F(RulesTest, ABadNumberRefusesTheRules)
+{
+    CWarningLines lines;
+    const std::pair<const char*, const char*> cases[] = {
+        {"i=\"12abc\"", "rules.xml: <t> \"i\" is \"12abc\", not a whole number"},
+        {"i=\"-2147483649\"", "rules.xml: <t> \"i\" is \"-2147483649\", outside -2147483648 to 2147483647"},
+        {"f=\"1e308\"", "rules.xml: <t> \"f\" is \"1e308\", outside -3.40282e+38 to 3.40282e+38"},
+        {"f=\"nan\"", "rules.xml: <t> \"f\" is \"nan\", not a number"},
+        {"b=\"yes\"", "rules.xml: <t> \"b\" is \"yes\", neither true nor false"},
+        {"v=\"4,0x10\"", "rules.xml: <t> \"v\" is \"0x10\", not a whole number"},
+    };
+    for (const auto& [attribute, error] : cases)
+    {
+        SCOPED_TRACE(attribute);
+        m_dir.Release();
+        WriteRules(std::string("<rules><t ") + attribute + " /></rules>");
+        CRule<int> i("t/i");
+        CRule<float> f("t/f");
+        CRule<bool> b("t/b");
+        CRule<Vector2<int>> v("t/v");
+        EXPECT_EQ(Start()->GetLoadError(), error);
+    }
+    EXPECT_TRUE(lines.Get().empty()); // start-up says it, once
+
+    m_dir.Release();
+    WriteRules("<rules><puzzle snapdistance=\"20\" closeenough=\"3\" /></rules>");
+    CRule<float> snap("puzzle/snapdistance");
+    float& close = Start()->FindFloat("puzzle/closeenough");
+    ASSERT_EQ(CRules::Get()->GetLoadError(), "");
+    WriteRules("<rules><puzzle snapdistance=\"30\" closeenough=\"0x10\" /></rules>");
+    EXPECT_FALSE(CRules::Get()->Load());
+    EXPECT_EQ(CRules::Get()->GetLoadError(), "rules.xml: <puzzle> \"closeenough\" is \"0x10\", not a number");
+    EXPECT_FLOAT_EQ(snap.value, 20.0f);
+    EXPECT_FLOAT_EQ(close, 3.0f);
+
+    // A float first asked for after the load says its own line.
+    WriteRules("<rules><puzzle snapdistance=\"30\" late=\"nan\" /></rules>");
+    ASSERT_TRUE(CRules::Get()->Load());
+    EXPECT_EQ(CRules::Get()->FindFloat("puzzle/late"), 0.0f);
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "rules.xml: <puzzle> \"late\" is \"nan\", not a number; using 0");
 }
 
 TEST_F(RulesTest, WithoutADocumentEverythingReadsZero)

@@ -1,16 +1,19 @@
 // The game's own shipped documents, damaged one way at a time, through the
 // real loader of each kind (its fuzz target): cut in half, random bytes,
 // emptied, nested 10,000 deep, and every number replaced by "1e308",
-// "-2147483649" or "nan". The sanitizers of the test build turn any undefined
-// conversion, overflow or bad access into a failure. Directories standing in
-// for documents, and the lines the player reads, are the whole-program test's
-// part (tests/matrix/damaged_data.sh).
+// "-2147483649", "nan", "-0" or "0x10". The sanitizers of the test build turn
+// any undefined conversion, overflow or bad access into a failure. Where the
+// loader's lines name its file, a number damage is said in exactly one line
+// naming the file and the value ("-0", a number most code takes, in at most
+// one). Directories standing in for documents, and the lines of the whole
+// game, are the whole-program test's part (tests/matrix/damaged_data.sh).
 //
 // Built into both test programs, as the corpus replay is: each runs the kinds
 // whose loaders are linked into it.
 #include "FuzzTarget.h"
 
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -28,34 +31,40 @@ struct Kind
 {
     const char* target;  // the loader's fuzz target
     const char* file;    // a shipped document of that kind, under the built data
+    // The file as the target's lines name it (the target writes the bytes
+    // under a name of its own), or null where the lines are not checked
+    // here: the rules stop the game with their line (tests/Core/RulesTest), a
+    // species that cannot stand is said by the frog's load, and the other
+    // loaders say theirs in the game.
+    const char* said;
 };
 
 const Kind kKinds[] = {
-    {"Rules", "rules.xml"},
-    {"Particles", "particles.xml"},
-    {"Keyboard", "keyboard.xml"},
-    {"Sound", "sounds/audio.xml"},
-    {"FontDescription", "fonts/sans.fnt"},
-    {"Image", "fonts/sans_0.png"},
-    {"Image", "textures/blob.png"},
-    {"Buttons", "buttons.xml"},
-    {"Sliders", "sliders.xml"},
-    {"Daisy", "daisy.xml"},
-    {"Petals", "petals.xml"},
-    {"Markup", "ui/start.xml"},
-    {"Markup", "ui/statcard.xml"},
-    {"Markup", "ui/ingame.xml"},
-    {"Markup", "ui/wingame.xml"},
-    {"Markup", "ui/options.xml"},
-    {"Markup", "ui/puzzle.xml"},
-    {"Pond", "pond/chapter1.xml"},
-    {"Pond", "pond/menu.xml"},
-    {"Species", "species/green.xml"},
-    {"Skeleton", "species/green.xml"},
-    {"Puzzle", "puzzle/puzzle1000.xml"},
-    {"Tutorial", "tutorial/puzzle1000.xml"},
-    {"MoveMapDocument", "movemap.xml"},
-    {"MoveMapBinary", "movemap.mvm"},
+    {"Rules", "rules.xml", nullptr},
+    {"Particles", "particles.xml", "particles.xml"},
+    {"Keyboard", "keyboard.xml", nullptr},
+    {"Sound", "sounds/audio.xml", nullptr},
+    {"FontDescription", "fonts/sans.fnt", "fonts/fuzz.fnt"},
+    {"Image", "fonts/sans_0.png", nullptr},
+    {"Image", "textures/blob.png", nullptr},
+    {"Buttons", "buttons.xml", "buttons.xml"},
+    {"Sliders", "sliders.xml", nullptr},
+    {"Daisy", "daisy.xml", "daisy.xml"},
+    {"Petals", "petals.xml", "petals.xml"},
+    {"Markup", "ui/start.xml", "ui/fuzz.xml"},
+    {"Markup", "ui/statcard.xml", "ui/fuzz.xml"},
+    {"Markup", "ui/ingame.xml", "ui/fuzz.xml"},
+    {"Markup", "ui/wingame.xml", "ui/fuzz.xml"},
+    {"Markup", "ui/options.xml", nullptr},
+    {"Markup", "ui/puzzle.xml", "ui/fuzz.xml"},
+    {"Pond", "pond/chapter1.xml", "pond/fuzz.xml"},
+    {"Pond", "pond/menu.xml", "pond/fuzz.xml"},
+    {"Species", "species/green.xml", nullptr},
+    {"Skeleton", "species/green.xml", nullptr},
+    {"Puzzle", "puzzle/puzzle1000.xml", "puzzle/fuzz.xml"},
+    {"Tutorial", "tutorial/puzzle1000.xml", nullptr},
+    {"MoveMapDocument", "movemap.xml", nullptr},
+    {"MoveMapBinary", "movemap.mvm", nullptr},
 };
 
 // Every number of the text (digits with an optional sign and fraction) made `value`.
@@ -117,17 +126,30 @@ struct Damage
 {
     const char* name;
     std::string (*make)(const std::string& text);
+    const char* number; // the value put in place of every number, or null
 };
 
 const Damage kDamages[] = {
-    {"cut in half", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
-    {"random bytes", [](const std::string& t) { return RandomBytes(std::min<size_t>(t.size(), 4096)); }},
-    {"emptied", [](const std::string&) { return std::string(); }},
-    {"nested 10,000 deep", &Nested},
-    {"1e308", [](const std::string& t) { return ReplaceNumbers(t, "1e308"); }},
-    {"-2147483649", [](const std::string& t) { return ReplaceNumbers(t, "-2147483649"); }},
-    {"nan", [](const std::string& t) { return ReplaceNumbers(t, "nan"); }},
+    {"cut in half", [](const std::string& t) { return t.substr(0, t.size() / 2); }, nullptr},
+    {"random bytes", [](const std::string& t) { return RandomBytes(std::min<size_t>(t.size(), 4096)); }, nullptr},
+    {"emptied", [](const std::string&) { return std::string(); }, nullptr},
+    {"nested 10,000 deep", &Nested, nullptr},
+    {"1e308", [](const std::string& t) { return ReplaceNumbers(t, "1e308"); }, "1e308"},
+    {"-2147483649", [](const std::string& t) { return ReplaceNumbers(t, "-2147483649"); }, "-2147483649"},
+    {"nan", [](const std::string& t) { return ReplaceNumbers(t, "nan"); }, "nan"},
+    {"-0", [](const std::string& t) { return ReplaceNumbers(t, "-0"); }, "-0"},
+    {"0x10", [](const std::string& t) { return ReplaceNumbers(t, "0x10"); }, "0x10"},
 };
+
+// The lines that name the file: "<file>: ...".
+std::vector<std::string> Naming(const std::vector<std::string>& lines, const std::string& file)
+{
+    std::vector<std::string> naming;
+    for (const std::string& line : lines)
+        if (line.compare(0, file.size() + 2, file + ": ") == 0)
+            naming.push_back(line);
+    return naming;
+}
 
 std::string ReadBuilt(const std::string& file)
 {
@@ -166,7 +188,21 @@ TEST_P(DamagedData, EveryDamageLoadsWithoutHarm)
     {
         SCOPED_TRACE(std::string(kind.file) + ": " + damage.name);
         const std::string bytes = damage.make(text);
+        CWarningLines lines;
         EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+        if (!kind.said || !damage.number)
+            continue;
+        const std::vector<std::string> naming = Naming(lines.Get(), kind.said);
+        const bool taken = std::string(damage.number) == "-0";
+        EXPECT_EQ(naming.size(), taken ? naming.size() : 1u) << ::testing::PrintToString(lines.Get());
+        EXPECT_LE(naming.size(), 1u) << ::testing::PrintToString(lines.Get());
+        for (const std::string& line : naming)
+        {
+            EXPECT_NE(line.find(std::string("\"") + damage.number), std::string::npos) << line;
+            EXPECT_TRUE(line.find("not a") != std::string::npos || line.find("outside") != std::string::npos ||
+                        line.find("neither") != std::string::npos)
+                << line;
+        }
     }
 }
 

@@ -13,10 +13,12 @@
 #include "Core/FontDescription.h"
 #include "Graphics/Foundry.h"
 #include "Graphics/View.h"
+#include "WarningLines.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -175,6 +177,31 @@ TEST_F(FontTest, RunsAreCachedByTheirTextNotItsHash)
     EXPECT_EQ(font->GetCachedPrintCount(), 0u);
 }
 
+// A number a font cannot take (a page size or line height under a pixel, a
+// metric beyond any page) takes its default: the font still loads, and the
+// file is named once with the value.
+TEST_F(FontTest, BadNumbersTakeTheirDefaultsInOneLine)
+{
+    WriteBlocks();
+    const std::pair<const char*, const char*> cases[] = {
+        {"<font><common scaleW=\"0\" scaleH=\"-0\" /></font>",
+         "fonts/flat.fnt: <common> \"scaleW\" is \"0\", outside 1 to 65536; using 1024"},
+        {"<font><common lineHeight=\"0x10\" base=\"nan\" /></font>",
+         "fonts/flat.fnt: <common> \"lineHeight\" is \"0x10\", not a number; using 256"},
+        {"<font><common /><chars><char id=\"65\" x=\"1e99\" /></chars></font>",
+         "fonts/flat.fnt: <char> \"x\" is \"1e99\", outside -65536 to 65536; using 0"},
+    };
+    for (const auto& [text, line] : cases)
+    {
+        SCOPED_TRACE(text);
+        CWarningLines lines;
+        WriteDescription("flat", text);
+        CRefPtr<CFont> font = CFont::Create("flat", CFont::kRegular);
+        EXPECT_TRUE(font->IsLoaded()) << font->GetLoadError();
+        EXPECT_EQ(lines.Get(), std::vector<std::string>{line});
+    }
+}
+
 TEST_F(FontTest, BrokenDescriptionsGiveNoFontAndDrawNothing)
 {
     WriteBlocks();
@@ -186,13 +213,10 @@ TEST_F(FontTest, BrokenDescriptionsGiveNoFontAndDrawNothing)
     } const cases[] = {
         {"absent", "", "no such file"},
         {"cut", "<font><common lineHeight=\"8\"", "not a well-formed document"},
-        {"flat", "<font><common scaleW=\"0\" /></font>", "page size"},
-        {"noline", "<font><common lineHeight=\"0\" /></font>", "line height"},
         {"nofile", "<font><common /><pages><page id=\"0\" /></pages></font>", "names no file"},
         {"lostpage", "<font><common /><pages><page file=\"gone.png\" /></pages>"
                      "<chars><char id=\"65\" width=\"8\" height=\"8\" xadvance=\"8\" /></chars></font>",
          "gone.png is missing"},
-        {"huge", "<font><common /><chars><char id=\"65\" x=\"1e99\" /></chars></font>", "not a finite number"},
     };
     for (const auto& c : cases)
     {

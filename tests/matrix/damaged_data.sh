@@ -7,14 +7,13 @@
 # one line).
 #
 # Every document through its real loader meets every byte damage in the unit
-# tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, a representative
-# set: every kind once, every damage at least once, the kinds without a loader
-# fuzz target (game, texts, materials, cursor) more often, and every fatal
-# path; each case costs a start of the sanitizer build. With the argument
-# "all" every kind meets every damage and every kind is made a directory; a
-# pattern after it (an extended regular expression) keeps the cases whose
-# "kind|file|damage" matches. Cases run side by side, each on an X server of
-# its own.
+# tests (tests/Fuzz/DamagedDataTest.cpp). Here, by default, the cases of the
+# table below: every kind of damage, the kinds without a loader fuzz target
+# (game, texts, materials, cursor) more often, and every fatal path; each
+# case costs a start of the sanitizer build. With the argument "all" every
+# kind meets every damage (bench/damaged_matrix.sh); a pattern after it (an
+# extended regular expression) keeps the cases whose row matches. Cases run
+# side by side, each on an X server of its own.
 #   damaged_data.sh <game> <build> [all [pattern]]
 set -u
 exe="$1"
@@ -24,75 +23,137 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 [ -x "$helper" ] || { echo "FAIL: no $helper"; exit 1; }
 
-# kind|file under data|damage|expected[|reason]: "line" (named once), "fatal"
-# (status 1, one line), or "quiet" (the numbers are clamped: any lines, no
-# crash). With a reason, the line naming the file must hold that text (what
-# the damage truly is). A file written "name=damage" takes that
-# damage instead of the case's ("gone" removes it).
-expect_of() {
-  case "$1" in 1e308|-2147483649|nan) echo quiet ;; *) echo "$2" ;; esac
+# The cases, one a row: kind|file(s) under data|damage|expected|what the
+# line says.
+#   damage: cut (the first half kept), random (up to 4 KB of random bytes),
+#     empty, directory, nested (10,000 levels), huge (a 1 MB attribute), or a
+#     text put in place of every number (1e308, -2147483649, nan, -0, 0x10).
+#   expected: "line" (the game goes on; one line, naming the file), "fatal"
+#     (status 1 and one line "frogpond: cannot start: ..." naming it), "none"
+#     (the damage leaves numbers the code takes: not a word), "maybe" (one
+#     line or none: only the full matrix, where -0 meets every kind).
+#   what the line says: an extended regular expression that the line must
+#     match; "-" for what the damage itself calls for (reason_of).
+# Documents read only when their screen opens (the in-game menu's pane, the
+# daisy, the sliders, the tutorial) are met once the drive opens it.
+table='
+game|game.xml|cut|fatal|-
+game|game.xml|directory|fatal|-
+game|game.xml|random|fatal|not XML
+texts|text.xml|empty|line|-
+texts|text.xml|directory|line|-
+materials|materials.xml|random|line|-
+materials|materials.xml|0x10|line|-
+cursor|cursor.xml|nested|line|-
+cursor|cursor.xml|1e308|line|-
+cursor|cursor.xml|nan|line|-
+particles|particles.xml|nested|line|-
+particles|particles.xml|-0|none|-
+ponds|pond/menu.xml|cut|line|-
+ponds|pond/menu.xml|1e308|line|-
+species|species/green.xml|random|fatal|not XML
+species|species/green.xml|1e308|fatal|the rig it describes does not hold together
+puzzles|puzzle/puzzle1000.xml|empty|line|-
+puzzles|puzzle/puzzle1000.xml|huge|line|-
+start pane|ui/start.xml|-2147483649|line|-
+petals|petals.xml|-2147483649|line|-
+keyboard|keyboard.xml|cut|line|-
+fonts|fonts/sans.fnt|random|line|-
+textures|textures/border.png|cut|line|-
+buttons|buttons.xml|0x10|line|-
+tutorials|tutorial/puzzle1000.xml|cut|line|-
+tutorials|tutorial/puzzle1000.xml|directory|line|-
+ingame pane|ui/ingame.xml|directory|line|-
+ingame pane|ui/ingame.xml|nan|line|-
+sliders|sliders.xml|directory|line|-
+daisy|daisy.xml|directory|line|-
+daisy|daisy.xml|random|line|-
+daisy|daisy.xml|1e308|line|-
+rules|rules.xml|random|fatal|-
+rules|rules.xml|directory|fatal|-
+rules|rules.xml|nan|fatal|-
+rules|rules.xml|1e308|fatal|-
+rules|rules.xml|0x10|fatal|-
+rules|rules.xml|-2147483649|fatal|-
+move table|movemap.mvm movemap.xml|directory|fatal|-
+move table|movemap.mvm movemap.xml|random|fatal|-
+move table|movemap.xml movemap.mvm=gone|random|fatal|not XML
+move table|movemap.xml movemap.mvm=gone|empty|fatal|empty
+move table|movemap.xml movemap.mvm=gone|nan|fatal|holds no stances
+move table|movemap.mvm|cut|line|movemap\.mvm: cut off; the move table is read from movemap\.xml
+tutorials|tutorial/puzzle1000.xml|-2147483649|line|-
+music|sounds/music-pond.wav|cut|line|-
+puzzles|puzzle/puzzle1000.xml|directory|line|-
+sounds|sounds/audio.xml|0x10|line|-
+sliders|sliders.xml|1e308|line|-
+options pane|ui/options.xml|nan|line|-
+'
+# Every kind the full matrix meets with every damage: kind|file|expected of
+# a byte damage|expected of a number damage ("skip": the file holds no
+# numbers a loader reads as such, being binary).
+kinds='
+game|game.xml|fatal|none
+texts|text.xml|line|none
+materials|materials.xml|line|line
+cursor|cursor.xml|line|line
+particles|particles.xml|line|line
+ponds|pond/menu.xml|line|line
+species|species/green.xml|fatal|fatal
+puzzles|puzzle/puzzle1000.xml|line|line
+tutorials|tutorial/puzzle1000.xml|line|line
+start pane|ui/start.xml|line|line
+statcard pane|ui/statcard.xml|line|line
+ingame pane|ui/ingame.xml|line|line
+options pane|ui/options.xml|line|line
+buttons|buttons.xml|line|line
+sliders|sliders.xml|line|line
+daisy|daisy.xml|line|line
+petals|petals.xml|line|line
+keyboard|keyboard.xml|line|none
+sounds|sounds/audio.xml|line|line
+fonts|fonts/sans.fnt|line|line
+textures|textures/border.png|line|skip
+rules|rules.xml|fatal|fatal
+move table|movemap.mvm movemap.xml|fatal|skip
+'
+damages="cut random empty directory nested huge 1e308 -2147483649 nan -0 0x10"
+
+# What a line must say of a damage: the reason as the loaders give it, or for
+# a number the value quoted and why it was refused.
+reason_of() {
+  case "$1" in
+    cut) echo "cut off" ;;
+    random) echo "cut off|not XML|holds no|more than one top-level element|too long|well-formed|not a|outside|neither" ;;
+    empty) echo "empty" ;;
+    directory) echo "not a file" ;;
+    nested) echo "nested too deep" ;;
+    huge) echo "too long" ;;
+    *) echo "\"[^\"]*$1[^\"]*\".*(not a|outside|neither true nor false)" ;;
+  esac
 }
+
 cases=()
 if [ "${3:-}" = all ]; then
-  for damage in cut random empty directory nested 1e308 -2147483649 nan; do
-    for entry in "texts|text.xml" "materials|materials.xml" "cursor|cursor.xml" \
-                 "particles|particles.xml" "ponds|pond/menu.xml" \
-                 "puzzles|puzzle/puzzle1000.xml" "tutorials|tutorial/puzzle1000.xml" "start pane|ui/start.xml" \
-                 "statcard pane|ui/statcard.xml" "ingame pane|ui/ingame.xml" "buttons|buttons.xml" \
-                 "sliders|sliders.xml" "daisy|daisy.xml" "petals|petals.xml" "keyboard|keyboard.xml" \
-                 "sounds|sounds/audio.xml" "fonts|fonts/sans.fnt" "textures|textures/border.png"; do
-      cases+=("$entry|$damage|$(expect_of "$damage" line)")
+  while IFS='|' read -r kind doc bytes numbers; do
+    [ -n "$kind" ] || continue
+    for damage in $damages; do
+      case "$damage" in
+        cut|random|empty|directory|nested|huge) e="$bytes" ;;
+        # -0 is a number: a line only where the code cannot take 0.
+        -0) e=maybe; [ "$numbers" = none ] && e=none ;;
+        *) e="$numbers" ;;
+      esac
+      # A move table of bytes that are not its format still has the other
+      # source: only the damages that spoil both are fatal.
+      [ "$kind" = "move table" ] && case "$damage" in random|directory) ;; *) continue ;; esac
+      [ "$e" = skip ] && continue
+      cases+=("$kind|$doc|$damage|$e|-")
     done
-    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
-    # game.xml holds no numbers; the frog's rig does not hold together with
-    # any of them changed.
-    cases+=("game|game.xml|$damage|$(expect_of "$damage" fatal)")
-    cases+=("species|species/green.xml|$damage|fatal")
-    [ "$damage" = directory ] || [ "$damage" = random ] &&
-      cases+=("move table|movemap.mvm movemap.xml|$damage|fatal")
-  done
+  done <<<"$kinds"
 else
-  for entry in "texts|text.xml|empty" "texts|text.xml|directory" \
-               "materials|materials.xml|random" "cursor|cursor.xml|nested" "cursor|cursor.xml|1e308" \
-               "cursor|cursor.xml|nan" "particles|particles.xml|nested" "ponds|pond/menu.xml|cut" \
-               "puzzles|puzzle/puzzle1000.xml|empty" \
-               "start pane|ui/start.xml|-2147483649" "sliders|sliders.xml|nan" "petals|petals.xml|-2147483649" \
-               "keyboard|keyboard.xml|cut" "sounds|sounds/audio.xml|1e308" "fonts|fonts/sans.fnt|random" \
-               "textures|textures/border.png|cut"; do
-    cases+=("$entry|$(expect_of "${entry##*|}" line)")
-  done
-  for damage in random directory nan; do
-    cases+=("rules|rules.xml|$damage|$(expect_of "$damage" fatal)")
-  done
-  # Documents read only when their screen opens, met once the drive opens it.
-  for entry in "tutorials|tutorial/puzzle1000.xml|cut" "tutorials|tutorial/puzzle1000.xml|directory" \
-               "ingame pane|ui/ingame.xml|directory" "sliders|sliders.xml|directory" \
-               "daisy|daisy.xml|directory" "daisy|daisy.xml|random"; do
-    cases+=("$entry|line")
-  done
-  cases+=("move table|movemap.mvm movemap.xml|directory|fatal")
-  cases+=("move table|movemap.mvm movemap.xml|random|fatal")
-
-  # ---- The lines each damage must give: stops that cannot run the game,
-  # and the documents whose damage was silent or said wrongly. The last
-  # field is the reason the one line must hold.
-  cases+=(
-    "game|game.xml|cut|fatal|game.xml: cut off"
-    "game|game.xml|directory|fatal|game.xml: not a file"
-    "game|game.xml|random|fatal|game.xml: not XML"
-    "species|species/green.xml|random|fatal|species/green.xml: not XML"
-    "species|species/green.xml|1e308|fatal|species/green.xml: the rig it describes does not hold together"
-    "move table|movemap.xml movemap.mvm=gone|random|fatal|movemap.xml: not XML"
-    "move table|movemap.xml movemap.mvm=gone|empty|fatal|movemap.xml: empty"
-    "move table|movemap.xml movemap.mvm=gone|nan|fatal|movemap.xml: holds no stances"
-    "move table|movemap.mvm|cut|line|movemap.mvm: cut off; the move table is read from movemap.xml"
-    "tutorials|tutorial/puzzle1000.xml|-2147483649|line|is \"-2147483649\", outside"
-    "music|sounds/music-pond.wav|cut|line|sounds/music-pond.wav: cut off"
-    "puzzles|puzzle/puzzle1000.xml|directory|line|puzzle/puzzle1000.xml: not a file"
-    "sounds|sounds/audio.xml|0x10|line|is \"0x10\", not a number"
-    "sliders|sliders.xml|1e308|line|is \"1e308\", outside"
-    "options pane|ui/options.xml|nan|line|placement"
-  )
+  while IFS= read -r row; do
+    [ -n "$row" ] && cases+=("$row")
+  done <<<"$table"
 fi
 
 if [ -n "${4:-}" ]; then
@@ -114,13 +175,18 @@ damage_file() {
     directory) rm -f "$file" && mkdir "$file" ;;
     gone) rm -rf "$file" ;;
     nested) awk 'BEGIN { printf "<doc>"; for (i = 0; i < 10000; i++) printf "<a>"; for (i = 0; i < 10000; i++) printf "</a>"; print "</doc>" }' >"$file" ;;
+    # A megabyte-long attribute on the first element that is not a
+    # declaration or a comment.
+    huge) LC_ALL=C awk 'BEGIN { big = "x"; while (length(big) < 1048576) big = big big }
+               !done && sub(/<[A-Za-z_][^ \t>\/]*/, "& huge=\"" big "\"") { done = 1 } { print }' \
+            "$file" >"$file.new" && mv "$file.new" "$file" ;;
     *) sed -E -i "s/(^|[^A-Za-z_0-9.])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
   esac
 }
 
 # Runs one case in its own directory; writes "ok ..." or "FAIL ..." to $dir/result.
 run_case() {
-  local n="$1" kind doc damage expect reason dir display xserver pid status=0 lines named frames f
+  local n="$1" kind doc damage expect reason dir display xserver pid status=0 lines
   IFS='|' read -r kind doc damage expect reason <<<"${cases[$n]}"
   dir="$work/$n"
   mkdir -p "$dir"
@@ -128,6 +194,8 @@ run_case() {
   # The first puzzle's tutorial holds the pointer while it shows: only the
   # tutorial's own cases keep it.
   [ "$kind" = tutorials ] || rm -rf "$dir/data/tutorial"
+  # A file written "name=damage" takes that damage instead of the row's
+  # ("gone" removes it).
   for f in $doc; do
     if [ "${f#*=}" != "$f" ]; then damage_file "$dir/data/${f%%=*}" "${f#*=}"; else damage_file "$dir/data/$f" "$damage"; fi
   done
@@ -189,27 +257,32 @@ run_case() {
     result FAIL "the sanitizers spoke: $(grep -m1 "runtime error\|Sanitizer" "$dir/said")"; return
   fi
   lines=$(wc -l <"$dir/said")
-  # The line that names the file gives the true reason.
-  if [ -n "$reason" ] && ! grep -F -- "${doc%% *}" "$dir/said" | grep -q -F -- "$reason"; then
-    result FAIL "expected the line naming ${doc%% *} to say \"$reason\": $(head -5 "$dir/said")"; return
-  fi
   # Settings out of range are brought to what the device takes: it opens.
   if [ "$kind" = sounds ] && grep -q "audio device did not open" "$dir/said"; then
     result FAIL "the audio device did not open: $(head -5 "$dir/said")"; return
   fi
-  if [ "$expect" = fatal ]; then
-    [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: .*${doc%% *}" "$dir/said" \
-      || { result FAIL "expected status 1 and one line naming it, got $status: $(head -3 "$dir/said")"; return; }
-    result ok "$(cat "$dir/said")"; return
-  fi
+  # The line must name the file and say what was done to it.
+  [ "$reason" = - ] && reason=$(reason_of "$damage")
+  said_right() { grep -F "${doc%% *}" "$dir/said" | grep -q -E "$reason"; }
+  case "$expect" in
+    fatal)
+      [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && grep -q "^frogpond: cannot start: " "$dir/said" && said_right \
+        || { result FAIL "expected status 1 and one line naming it with /$reason/, got $status: $(head -3 "$dir/said")"; return; }
+      result ok "$(cat "$dir/said")"; return ;;
+  esac
   # SIGTERM is a request to quit: the game ends as when its window closes.
   [ "$status" -eq 0 ] || { result FAIL "status $status: $(head -3 "$dir/said")"; return; }
-  if [ "$expect" = line ]; then
-    named=$(grep -c -F "$doc" "$dir/said")
-    [ "$named" -eq 1 ] || { result FAIL "expected one line naming $doc, got $named: $(head -5 "$dir/said")"; return; }
-    result ok "$(grep -F "$doc" "$dir/said")"; return
-  fi
-  result ok "$lines lines"
+  case "$expect" in
+    line)
+      [ "$lines" -eq 1 ] && said_right \
+        || { result FAIL "expected one line naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
+    none)
+      [ "$lines" -eq 0 ] || { result FAIL "expected no line, got $lines: $(head -5 "$dir/said")"; return; } ;;
+    maybe)
+      [ "$lines" -eq 0 ] || { [ "$lines" -eq 1 ] && said_right; } \
+        || { result FAIL "expected no line or one naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
+  esac
+  result ok "$lines line(s) $(head -1 "$dir/said")"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)

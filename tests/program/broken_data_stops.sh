@@ -29,6 +29,9 @@ expect_refusal ': > rules.xml' 'no rules: rules.xml: empty'
 expect_refusal 'printf "\x7fELF\x02\x01" > rules.xml' 'no rules: rules.xml: not XML'
 expect_refusal 'head -c 120 "$pristine/data/rules.xml" > rules.xml' 'no rules: rules.xml: cut off'
 expect_refusal 'rm rules.xml' 'no rules: rules.xml: missing'
+# A number the rules cannot take is no rule either.
+expect_refusal 'sed -i "s/snapdistance=\"[^\"]*\"/snapdistance=\"0x10\"/" rules.xml' \
+  'no rules: rules.xml: <puzzle> "snapdistance" is "0x10", not a number'
 expect_refusal 'printf "not a move table at all" > movemap.mvm; rm movemap.xml' \
   'no move table: movemap.mvm: bad header; movemap.xml: missing'
 expect_refusal 'rm movemap.mvm; head -c 300 "$pristine/data/movemap.xml" > movemap.xml' \
