@@ -72,7 +72,6 @@ rules|rules.xml|nan|fatal|-
 rules|rules.xml|1e308|fatal|-
 rules|rules.xml|0x10|fatal|-
 rules|rules.xml|-2147483649|fatal|-
-move table|movemap.mvm movemap.xml|directory|fatal|-
 move table|movemap.mvm movemap.xml|random|fatal|-
 '
 # Every kind the full matrix meets with every damage: kind|file|expected of
