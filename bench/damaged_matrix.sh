@@ -10,5 +10,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$top/build/test}" && pwd)"
-export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0
+# As ctest runs the whole-program tests (tests/CMakeLists.txt).
+export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 ASAN_OPTIONS=intercept_tls_get_addr=0 \
+  LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec bash "$top/tests/matrix/damaged_data.sh" "$build/frogpond" "$build" all "${2:-}"

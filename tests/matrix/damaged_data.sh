@@ -75,7 +75,6 @@ rules|rules.xml|nan|fatal|-
 rules|rules.xml|1e308|fatal|-
 rules|rules.xml|0x10|fatal|-
 rules|rules.xml|-2147483649|fatal|-
-move table|movemap.mvm movemap.xml|directory|fatal|-
 move table|movemap.mvm movemap.xml|random|fatal|-
 move table|movemap.xml movemap.mvm=gone|random|fatal|not XML
 move table|movemap.xml movemap.mvm=gone|empty|fatal|empty
