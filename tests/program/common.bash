@@ -5,7 +5,8 @@
 # Sets exe, build, helper (the X11 client) and home (a temporary install
 # directory holding a copy of the built data, removed on exit together with a
 # program left running in $pid), fail(), and a window title of this run's own
-# in $title.
+# in $title. Tests wait on what the window shows or the game writes, never
+# for a fixed time: wait_for() tries a check until it holds, by the clock.
 exe="$1"
 build="$2"
 helper="$build/tests/x11_helper"

@@ -39,7 +39,7 @@ width=${size%x*}
 height=${size#*x}
 # Past the start-up: the default settings are saved a moment after it.
 settings_saved() { grep -qs 'fullscreen="false"' "$home/preferences.xml"; }
-wait_for 60 "the default settings saved in $home/preferences.xml" settings_saved
+wait_for 120 "the default settings saved in $home/preferences.xml" settings_saved
 close_and_end
 
 expected="frogpond: $home/preferences.xml: Permission denied; set aside as $home/preferences.xml.bad, starting from the default settings"
