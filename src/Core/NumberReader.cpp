@@ -362,6 +362,20 @@ Vector3<float> CNumberReader::Float3(std::string_view text, const std::string& w
 Vector4<float> CNumberReader::Float4(std::string_view text, const std::string& what, Vector4<float> fallback,
                                      float min, float max)
 {
+    // A text that begins with "#" is a colour in hex digits, the one place a
+    // document's format says hex: read as such, every digit a hex digit.
+    const std::string_view trimmed = Trimmed(text);
+    if (!trimmed.empty() && trimmed.front() == '#')
+    {
+        const std::string_view digits = trimmed.substr(1);
+        const bool hex = !digits.empty() && digits.size() <= 8 &&
+                         digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+        if (hex)
+            return ParseHexColour(std::string(digits));
+        Fail(what, text, "not a colour", "using " + Shown(fallback.x) + "," + Shown(fallback.y) + "," +
+                                             Shown(fallback.z) + "," + Shown(fallback.w));
+        return fallback;
+    }
     float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
     Fields<4>(text, what, values, min, max);
     return Vector4<float>(values[0], values[1], values[2], values[3]);

@@ -69,6 +69,8 @@ public:
 
     // Comma lists whose missing fields repeat the one before (the first
     // falls back to `fallback`'s); every field is checked against [min, max].
+    // A four-field text beginning with "#" is a colour of hex digits instead
+    // ("#rrggbb" or "#rrggbbaa").
     Vector2<float> Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback, float min,
                           float max);
     Vector3<float> Float3(const CXmlNode& element, const std::string& attribute, Vector3<float> fallback, float min,

@@ -152,7 +152,13 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     const auto colourOperands = [](const std::string& text) { return Lookup(text, kOperands, GL_SRC_COLOR); };
     const auto alphaOperands = [](const std::string& text) { return Lookup(text, kAlphaOperands, GL_SRC_ALPHA); };
 
-    record.unit = numbers.Int(element, "unit", 0, 0, kMaxUnit);
+    // A stage whose unit is no unit is dropped with the rest the GL has no
+    // unit for, rather than laid over the base stage.
+    record.unit = 0;
+    const std::string& unit = element.GetAttribute("unit");
+    if (!unit.empty() &&
+        !numbers.CheckInt(unit, CNumberReader::Where(element, "unit"), 0, kMaxUnit, "the stage is dropped", record.unit))
+        record.unit = -1;
 
     const std::string& name = element.GetAttribute("texture");
     if (!name.empty())

@@ -167,7 +167,8 @@ TEST_F(MaterialTest, StageElementReading)
     EXPECT_EQ(full.operandAlpha[0], GLenum(GL_ONE_MINUS_SRC_ALPHA));
     // GL takes no colour operand for alpha: the word falls back to alpha.
     EXPECT_EQ(full.operandAlpha[1], GLenum(GL_SRC_ALPHA));
-    EXPECT_FLOAT_EQ(full.alphaScale, 4.0f);
+    // "4x" is no number: the default.
+    EXPECT_FLOAT_EQ(full.alphaScale, 1.0f);
 
     // Copies count the texture again.
     const int count = red->RefCount();

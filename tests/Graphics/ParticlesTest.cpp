@@ -260,14 +260,17 @@ TEST_F(ParticlesTest, ADelayedParticleStaysUnseenAndStill)
 
 TEST_F(ParticlesTest, PoolsAreHeldToWhatTheirIndicesCanDraw)
 {
-    WriteEffects("<huge poolsize=\"100000\" /><negative poolsize=\"-4\"><spawn frequency=\"0\" /></negative>");
-    EXPECT_EQ(CParticles::Create("huge")->GetPoolSize(), CQuadList::kMaxQuads);
-    CRefPtr<CParticles> negative = CParticles::Create("negative");
-    EXPECT_EQ(negative->GetPoolSize(), 0);
-    EXPECT_FALSE(negative->Emit(Vector2<float>(0.0f, 0.0f), 0.0f));
-    negative->SetEnabled(true);
-    EXPECT_EQ(negative->CountAlive(), 0);
-    EXPECT_TRUE(negative->GetPool().empty());
+    WriteEffects("<huge poolsize=\"100000\" /><negative poolsize=\"-4\" />"
+                 "<none poolsize=\"0\"><spawn frequency=\"0\" /></none>");
+    // Beyond what the indices can draw, or below nothing: the default pool.
+    EXPECT_EQ(CParticles::Create("huge")->GetPoolSize(), 8);
+    EXPECT_EQ(CParticles::Create("negative")->GetPoolSize(), 8);
+    CRefPtr<CParticles> none = CParticles::Create("none");
+    EXPECT_EQ(none->GetPoolSize(), 0);
+    EXPECT_FALSE(none->Emit(Vector2<float>(0.0f, 0.0f), 0.0f));
+    none->SetEnabled(true);
+    EXPECT_EQ(none->CountAlive(), 0);
+    EXPECT_TRUE(none->GetPool().empty());
 }
 
 TEST_F(ParticlesTest, AnEffectWithoutKeysOrIntervalsCannotSpin)

@@ -68,8 +68,9 @@ TEST_F(DivStyleTest, KeywordsIgnoreCaseButNotTrailingBlanks)
     EXPECT_EQ(Styled("position: absolute ;")->GetPositionMode(), CDiv::kPositionStatic);
     EXPECT_EQ(Styled("font-style: ITALIC;")->GetFontStyle(), CDiv::kFontItalic);
     EXPECT_EQ(Styled("font-style: bold;")->GetFontStyle(), CDiv::kFontNormal);
-    // Numbers ignore what trails them.
-    EXPECT_FLOAT_EQ(Styled("font-size: 12px ;")->GetFontSize(), 12.0f);
+    // Numbers may have blanks about them, but nothing else trails them.
+    EXPECT_FLOAT_EQ(Styled("font-size: 12 ;")->GetFontSize(), 12.0f);
+    EXPECT_NE(Styled("font-size: 12px;")->GetFontSize(), 12.0f);
 }
 
 TEST_F(DivStyleTest, ChildrenInheritWhatTheyDoNotSet)
