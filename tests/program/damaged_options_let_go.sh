@@ -18,6 +18,7 @@ start_on_pond() {
   FROGPOND_TIMING=1 start_game
   . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
   wait_for_pond
+  wait_for_no_page middle "the start pane did not turn away"
   read -r bx by < <(pixel_of 6.9 9.4)
   read -r ex ey < <(pixel_of 5.4 2.17)
   xdotool windowraise "$window"
