@@ -25,7 +25,8 @@ public:
 
     // Starts the track, looping forever, fading in over `fadeInMs` (none
     // below 1). Loads the file on first use; when that fails nothing changes
-    // and the next play tries again.
+    // and the next play tries again. A file cut short is said once, and
+    // what there is of it plays.
     void Play(int fadeInMs);
     // Fades the music out over `fadeOutMs`, or halts it at once below 1. The
     // playing flag stays set until the mixer reports the end (OnFinished).

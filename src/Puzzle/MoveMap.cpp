@@ -353,13 +353,15 @@ bool CMoveMap::ReadDocument(const std::string& documentName, Table& out, std::st
             static const std::string kRest = "<reach> \"rest\"";
             for (unsigned i = 0;; i += 2)
             {
+                // Each field is taken before the next: they share one buffer.
                 const char* fx = StringGetField(rest, i);
                 if (!fx)
                     break;
+                const std::string xs = fx;
                 const char* fy = StringGetField(rest, i + 1);
                 if (!fy)
                     break;
-                const float x = numbers.Float(fx, kRest, 0.0f, -kRestLimit, kRestLimit);
+                const float x = numbers.Float(xs, kRest, 0.0f, -kRestLimit, kRestLimit);
                 const float y = numbers.Float(fy, kRest, 0.0f, -kRestLimit, kRestLimit);
                 entry.rest.push_back(Vector2<float>(x, y));
             }

@@ -405,3 +405,37 @@ TEST_F(AudioTest, MusicThatDoesNotLoadIsSaidOnce)
     EXPECT_EQ(lines[0], "no music: sounds/no-such-track.wav: missing");
     EXPECT_EQ(lines[1].rfind("no music: sounds/" + cutTrack + ".wav: cannot be decoded (", 0), 0u) << lines[1];
 }
+
+// A track cut short still plays what there is of it; that it stops short is
+// said once, naming it. A whole track says nothing.
+TEST_F(AudioTest, MusicCutShortPlaysAndIsSaidOnce)
+{
+    OpenMixer();
+    CTempDir copies("frog-music");
+    ASSERT_FALSE(copies.Path().empty());
+    const std::vector<uint8_t> whole = ReadBytes(std::string(FROG_TEST_DATA_DIR) + "/sounds/music-pond.wav");
+    ASSERT_GT(whole.size(), 1000u);
+    copies.Write("whole.wav", whole);
+    copies.Write("half.wav", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
+    std::string up;
+    for (int i = 0; i < 64; ++i)
+        up += "../";
+
+    CWarningLines said;
+    for (const char* name : {"whole", "half"})
+    {
+        const std::string track = up + copies.File(name).substr(1);
+        CXmlHandle handle;
+        ASSERT_TRUE(CXmlNode::ParseText(handle, "<m track=\"" + track + "\"/>", false));
+        CRefPtr<CMusic> music = CMusic::Create(handle.Root());
+        music->Play(0);
+        EXPECT_TRUE(music->IsPlaying()) << name;
+        music->Stop(0);
+        music->Unload();
+        music->Play(0);
+        music->Stop(0);
+    }
+    const std::vector<std::string> lines = said.Take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "music stops short: sounds/" + up + copies.File("half").substr(1) + ".wav: cut off");
+}

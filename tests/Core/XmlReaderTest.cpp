@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -141,6 +143,34 @@ TEST_F(XmlReaderTest, MissingDocumentIsAtItsEnd)
     EXPECT_FALSE(reader.NextSibling());
     EXPECT_FALSE(reader.FindTag("reach"));
     EXPECT_EQ(reader.GetAttribute("from"), "");
+}
+
+// A walk that runs into the end says why as the tree loader would: what
+// stands there, or what the bytes are.
+TEST_F(XmlReaderTest, AWalkCutShortSaysWhy)
+{
+    std::filesystem::create_directory(m_dir.File("folder.xml"));
+    const struct
+    {
+        const char* file;  // null: the text written as the document
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"absent", "", "missing"},
+        {"folder.xml", "", "not a file"},
+        {nullptr, "", "empty"},
+        {nullptr, "\x01\x02 > no markup <", "not XML"},
+        {nullptr, "\xEF\xBB\xBF  <r><e a=\"1\">", "cut off"},
+        {nullptr, "<r><e a=\"" + std::string(70000, 'x') + "\" /></r>", "a read failed or a token is too long"},
+    };
+    for (const auto& c : cases)
+    {
+        CXmlReader reader(c.file ? m_dir.File(c.file) : Write(c.text));
+        while (reader.ReadTag())
+        {
+        }
+        EXPECT_EQ(reader.Problem(), c.problem) << c.text.substr(0, 20);
+    }
 }
 
 TEST_F(XmlReaderTest, CutOffAndUnbalancedDocumentsEndWithFalse)

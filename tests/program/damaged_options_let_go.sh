@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
-# The options never hold the player when their documents are damaged. With
-# the sliders' look out of range the pane still opens with working sliders
-# and Escape closes it; with the pane's own placement no number it stays
-# closed, a drag where its sliders would be writes no volume, and Escape
-# still reaches the in-game menu. Each damage is said in one line.
+# The options never hold the player when the sliders' look is damaged: with
+# its numbers out of range the pane still opens with working sliders, Escape
+# closes it, and the damage is said in one line.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 without_tutorials
 empty_ponds
-cp "$home/data/sliders.xml" "$home/sliders.xml"
-cp "$home/data/ui/options.xml" "$home/options.xml"
 
 # Starts the game anew (fresh preferences) and waits for the puzzle; sets
 # the places of the corner button and of the effects slider's knob.
@@ -18,6 +14,7 @@ start_on_pond() {
   FROGPOND_TIMING=1 start_game
   . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
   wait_for_pond
+  wait_for_no_page middle "the start pane did not turn away"
   read -r bx by < <(pixel_of 6.9 9.4)
   read -r ex ey < <(pixel_of 5.4 2.17)
   xdotool windowraise "$window"
@@ -35,25 +32,5 @@ wait_for_no_page middle "Escape did not close the options with the sliders' look
 shot sliders-damaged-closed
 [ "$(said)" = 'frogpond: sliders.xml: <volume> "size" is "1e308", outside 0 to 20; using 4' ] ||
   fail "expected one line naming sliders.xml's size, got: $(said)"
-close_and_end
-cp "$home/sliders.xml" "$home/data/sliders.xml"
-
-# The pane's placement no number: it would be drawn nowhere.
-sed -i 's/placement="[^"]*"/placement="nan,nan,nan,nan"/' "$home/data/ui/options.xml"
-start_on_pond
-tap "$bx" "$by"
-page_comes middle 5 && fail "an options pane placed at no number was opened"
-drag_across "$ex" "$ey" $((ex - width / 2))
-shot placement-damaged
-# Escape is heard: the in-game menu turns in.
-xdotool key Escape
-wait_for_page middle "Escape did not reach the in-game menu after the options stayed closed"
-shot placement-damaged-menu
-if grep -q 'soundvolume=' "$home/preferences.xml" 2>/dev/null; then
-  grep -q 'soundvolume="0.800000"' "$home/preferences.xml" ||
-    fail "a drag on the unopened options wrote $(grep -o 'soundvolume="[^"]*"' "$home/preferences.xml")"
-fi
-[ "$(said)" = 'frogpond: ui/options.xml: its "placement" is no number; the options stay closed' ] ||
-  fail "expected one line naming ui/options.xml, got: $(said)"
 close_and_end
 echo "ok"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The options never hold the player when their pane's placement is no
+# number: the pane stays closed, a drag where its sliders would be writes no
+# volume, Escape still reaches the in-game menu, and the damage is said in
+# one line.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+without_tutorials
+empty_ponds
+
+# Starts the game anew (fresh preferences) and waits for the puzzle; sets
+# the places of the corner button and of the effects slider's knob.
+start_on_pond() {
+  rm -f "$home/preferences.xml"
+  FROGPOND_TIMING=1 start_game
+  . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
+  wait_for_pond
+  wait_for_no_page middle "the start pane did not turn away"
+  read -r bx by < <(pixel_of 6.9 9.4)
+  read -r ex ey < <(pixel_of 5.4 2.17)
+  xdotool windowraise "$window"
+}
+# The stderr lines other than the timing ones.
+said() { grep -v '^frogpond-timing: ' "$home/err"; }
+
+# The pane's placement no number: it would be drawn nowhere.
+sed -i 's/placement="[^"]*"/placement="nan,nan,nan,nan"/' "$home/data/ui/options.xml"
+start_on_pond
+tap "$bx" "$by"
+page_comes middle 5 && fail "an options pane placed at no number was opened"
+drag_across "$ex" "$ey" $((ex - width / 2))
+shot placement-damaged
+# Escape is heard: the in-game menu turns in.
+xdotool key Escape
+wait_for_page middle "Escape did not reach the in-game menu after the options stayed closed"
+shot placement-damaged-menu
+if grep -q 'soundvolume=' "$home/preferences.xml" 2>/dev/null; then
+  grep -q 'soundvolume="0.800000"' "$home/preferences.xml" ||
+    fail "a drag on the unopened options wrote $(grep -o 'soundvolume="[^"]*"' "$home/preferences.xml")"
+fi
+[ "$(said)" = 'frogpond: ui/options.xml: its "placement" is no number; the options stay closed' ] ||
+  fail "expected one line naming ui/options.xml, got: $(said)"
+close_and_end
+echo "ok"
