@@ -51,9 +51,11 @@ public:
 
     const std::vector<CString>& GetNames() const { return m_names; }
 
-    // Whether the preferences hold a non-empty result record for the puzzle.
-    // The getters read one field of it, 0 when there is no record or the
-    // field does not parse; none of them writes anything.
+    // Whether the preferences hold a result record for the puzzle that reads:
+    // five fields, each a number in the range a win gives. A damaged record
+    // is no record (one found as the preferences load is dropped, with a
+    // line). The getters read one field of it, 0 when there is no such
+    // record; none of them writes anything.
     static bool HasRecord(const std::string& name);
     static int GetRecordMoves(const std::string& name);
     static float GetRecordScore(const std::string& name);
