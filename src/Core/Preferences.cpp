@@ -504,12 +504,12 @@ bool CPreferences::TakeOutcome()
     return false;
 }
 
-bool CPreferences::SaveSoon()
+bool CPreferences::SaveSoon(bool always)
 {
     std::string text;
     if (!BuildText(text))
         return false;
-    m_writer->Post(SavePath(), std::move(text));
+    m_writer->Post(SavePath(), std::move(text), always);
     m_dirty = false;
     return true;
 }

@@ -85,8 +85,10 @@ public:
     // The same without waiting: the text of the document is handed to the
     // writer, which puts it on disk in the background; a failure is said and
     // retried from the next check. False when there was nothing it could
-    // hand over (nothing loaded, or saving refused).
-    bool SaveSoon();
+    // hand over (nothing loaded, or saving refused). A text equal to the one
+    // last written is not written again, unless `always`: the game's own
+    // save as the player leaves it (losing focus) makes a new file.
+    bool SaveSoon(bool always = false);
     // Waits (a few seconds at most) until the writer has put on disk what it
     // was handed; false when that failed or did not end.
     bool WaitForWrites();

@@ -98,11 +98,11 @@ bool CPreferencesWriter::WriteFile(const std::string& named, const std::string& 
     return true;
 }
 
-void CPreferencesWriter::Post(const std::string& path, std::string text)
+void CPreferencesWriter::Post(const std::string& path, std::string text, bool always)
 {
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (!text.empty() && text == m_state->newest && path == m_state->newestPath)
+        if (!always && !text.empty() && text == m_state->newest && path == m_state->newestPath)
             return;
         m_state->newest = text;
         m_state->newestPath = path;

@@ -42,7 +42,8 @@ public:
 
     // Hands over the whole text to be written as `path` (through a link, the
     // file it leads to). Returns at once; the thread starts on first use.
-    void Post(const std::string& path, std::string text);
+    // With `always` a text equal to the last one is written all the same.
+    void Post(const std::string& path, std::string text, bool always = false);
     // Waits (`ms` at most) until nothing is waiting or being written; true
     // when it came to that.
     bool Wait(int ms);

@@ -117,7 +117,8 @@ bool CPuzzle::CommitPose(CPose pose)
 
 void CPuzzle::Record(CPose pose)
 {
-    if (!m_history.empty() && m_history.back() == pose)
+    const bool same = !m_history.empty() && m_history.back() == pose;
+    if (same)
     {
         // Nothing new: the lists stand as they are.
     }
@@ -138,7 +139,8 @@ void CPuzzle::Record(CPose pose)
     }
     UpdateScore();
     UpdateButtons();
-    SaveProgress();
+    if (!same)
+        SaveProgress();
 }
 
 void CPuzzle::UpdateButtons()

@@ -12,7 +12,10 @@ void CPuzzle::SaveState()
 {
     if (m_skeleton)
         m_skeleton->LandLetGoFoot();
-    SaveProgress();
+    StoreProgress();
+    // Asked for as the player leaves the game: a new file even when the
+    // moves saved it already.
+    CPreferences::Get()->SaveSoon(true);
 }
 
 void CPuzzle::SaveProgress()
