@@ -239,6 +239,7 @@ bool CRules::Load()
     m_document = std::move(fresh);
     CNumberReader numbers("rules.xml", CNumberReader::Mode::Keep);
     Refresh(numbers);
+    CheckNumberShapes(numbers, *m_document.Root());
     if (numbers.Failed())
     {
         // A number the game cannot take refuses the document as a whole:
@@ -258,6 +259,27 @@ bool CRules::Load()
     for (CLink* link = m_listeners.First(); link; link = m_listeners.After(link))
         static_cast<CRuleChange*>(link->Target())->OnRulesChanged();
     return true;
+}
+
+void CRules::CheckNumberShapes(CNumberReader& numbers, const CXmlNode& element)
+{
+    constexpr size_t kMaxFields = 16;
+    const float most = std::numeric_limits<float>::max();
+    for (const auto& [key, value] : element.Attributes())
+    {
+        const size_t first = value.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos)
+            continue;
+        const char c = value[first];
+        const std::string word = StringToLower(value.substr(first, 3));
+        const bool numeric = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || word == "nan" ||
+                             word == "inf";
+        if (numeric)
+            numbers.FloatList(element, key, 0.0f, -most, most, kMaxFields);
+    }
+    for (const CXmlNode& child : element.Children())
+        if (child.Name() != "__content")
+            CheckNumberShapes(numbers, child);
 }
 
 void CRules::Refresh(CNumberReader& numbers)

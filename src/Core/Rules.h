@@ -67,6 +67,10 @@ private:
     // Reads every rule and cached float from the document through `numbers`.
     void Refresh(CNumberReader& numbers);
     static void ReadFloat(CNumberReader& numbers, CXmlNode& root, const std::string& key, float& value);
+    // Every value of the document that begins as a number does must read as
+    // numbers: rules read only when some screen opens would otherwise meet
+    // "0x10" or "nan" long after the document was taken.
+    static void CheckNumberShapes(CNumberReader& numbers, const CXmlNode& element);
 
     CLinkList m_rules;
     CLinkList m_listeners;

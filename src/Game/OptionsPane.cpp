@@ -2,7 +2,6 @@
 #include "Game/OptionsPane.h"
 
 #include "Core/ControlEvent.h"
-#include "Core/Warning.h"
 #include "Markup/DivPane.h"
 
 #include <cmath>
@@ -49,10 +48,8 @@ void COptionsPane::Open()
     CRefPtr<CDivPane> options = CDivPane::Load("options");
     if (!Usable(*options))
     {
-        // The options stay closed, and the game goes on; said once (as the
-        // loader says a broken document), under the loader's own key.
-        if (!options->GetChildren().empty())
-            WarningOnce("ui/options.xml", "ui/options.xml: its \"placement\" is no number; the options stay closed");
+        // The options stay closed, and the game goes on; the loader has
+        // said why, in the one line for the document.
         return;
     }
     if (m_options)

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -70,6 +71,35 @@ Vector4<float> ReadNumbers(CNumberReader& numbers, CXmlNode& node, const char* n
 {
     return CDiv::ParseColour(numbers, node.GetAttribute(name), CNumberReader::Where(node, name), -CDiv::kMaxLength,
                              CDiv::kMaxLength);
+}
+
+// A pane's place on the screen: up to four numbers, missing ones repeating
+// the one before. One that is no number leaves the pane with no place at all
+// (not a number in every field), so that whoever opens it can tell.
+Vector4<float> ReadPlacement(CNumberReader& numbers, CXmlNode& node)
+{
+    const std::string& text = node.GetAttribute("placement");
+    const std::string what = CNumberReader::Where(node, "placement");
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    size_t from = 0;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (from == std::string::npos)
+        {
+            values[i] = values[i - 1];
+            continue;
+        }
+        const size_t comma = text.find(',', from);
+        const std::string field = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!numbers.CheckFloat(field, what, -CDiv::kMaxLength, CDiv::kMaxLength, "the pane cannot be placed",
+                                values[i]))
+        {
+            const float none = std::numeric_limits<float>::quiet_NaN();
+            return Vector4<float>(none, none, none, none);
+        }
+        from = comma == std::string::npos ? std::string::npos : comma + 1;
+    }
+    return Vector4<float>(values[0], values[1], values[2], values[3]);
 }
 
 Vector2<float> DefaultViewSize()
@@ -217,7 +247,7 @@ void CDivPane::LoadAttributes(CXmlNode* node)
 
     const std::string& placement = node->GetAttribute("placement");
     CNumberReader numbers(*node);
-    m_placement = placement.empty() ? Vector4<float>::Max : ReadNumbers(numbers, *node, "placement");
+    m_placement = placement.empty() ? Vector4<float>::Max : ReadPlacement(numbers, *node);
     m_scaleBase = 12.0f;
     OnViewChanged();
 

@@ -7,6 +7,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlHandle.h"
 #include "Core/Warning.h"
@@ -176,12 +177,18 @@ bool CFrog::ReadSpecies(const std::string& name, CXmlHandle& document, std::stri
     }
     CXmlNode* root = document.Root();
     CSkeletonDesc rig;
-    rig.Read(*root);
+    // A number that breaks the rig is the reason; one whose default still
+    // holds together is said on its own.
+    CNumberReader numbers(*root, CNumberReader::Mode::Keep);
+    rig.Read(*root, numbers);
     if (!rig.Check())
     {
-        reason = "the rig it describes does not hold together";
+        const std::string& fault = numbers.Fault();
+        reason = numbers.Failed() ? fault.substr(numbers.File().size() + 2, fault.rfind("; using ") - numbers.File().size() - 2)
+                                  : "the rig it describes does not hold together";
         return false;
     }
+    numbers.Say();
     CXmlNode* body = root->FindPath("body");
     if (!body || !body->FindPath("flaps"))
     {

@@ -175,12 +175,20 @@ TEST_F(RulesTest, ABadNumberRefusesTheRules)
     EXPECT_FLOAT_EQ(snap.value, 20.0f);
     EXPECT_FLOAT_EQ(close, 3.0f);
 
-    // A float first asked for after the load says its own line.
+    // A value that is no number at all refuses the document, though no rule
+    // has asked for it yet: rules read when a screen opens would meet it late.
     WriteRules("<rules><puzzle snapdistance=\"30\" late=\"nan\" /></rules>");
+    EXPECT_FALSE(CRules::Get()->Load());
+    EXPECT_EQ(CRules::Get()->GetLoadError(), "rules.xml: <puzzle> \"late\" is \"nan\", not a number");
+    // A rule first asked for after the load, whose number does not fit it,
+    // says its own line.
+    WriteRules("<rules><puzzle snapdistance=\"30\" late=\"1.5\" /></rules>");
     ASSERT_TRUE(CRules::Get()->Load());
-    EXPECT_EQ(CRules::Get()->FindFloat("puzzle/late"), 0.0f);
+    CRule<int> late("puzzle/late");
+    late.Load();
+    EXPECT_EQ(late.value, 0);
     ASSERT_EQ(lines.Get().size(), 1u);
-    EXPECT_EQ(lines.Get()[0], "rules.xml: <puzzle> \"late\" is \"nan\", not a number; using 0");
+    EXPECT_EQ(lines.Get()[0], "rules.xml: <puzzle> \"late\" is \"1.5\", not a whole number; using 0");
 }
 
 TEST_F(RulesTest, WithoutADocumentEverythingReadsZero)

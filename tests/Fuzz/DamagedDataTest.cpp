@@ -196,6 +196,10 @@ TEST_P(DamagedData, EveryDamageLoadsWithoutHarm)
         const bool taken = std::string(damage.number) == "-0";
         EXPECT_EQ(naming.size(), taken ? naming.size() : 1u) << ::testing::PrintToString(lines.Get());
         EXPECT_LE(naming.size(), 1u) << ::testing::PrintToString(lines.Get());
+        // "-0" is a number: where the code cannot take it, the line may say
+        // what the document then lacks (a puzzle's "home" is no stance).
+        if (taken)
+            continue;
         for (const std::string& line : naming)
         {
             EXPECT_NE(line.find(std::string("\"") + damage.number), std::string::npos) << line;

@@ -197,19 +197,27 @@ TEST_F(BorderTest, WithinItsOpaqueInsetNothingBelowShows)
                   overWhite[static_cast<size_t>(size / 2) * size + inset + 5]);
     }
 
-    // Rectangles or a width that damaged rules leave out of range promise
-    // nothing.
+    // Rules whose rectangles or width are no numbers in range are refused
+    // whole: the border keeps the inset of the rules in force.
+    const int kept = CBorder::Get()->GetOpaqueInset();
     for (const char* rules : {"uvouter=\"nan,0,1,1\" uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"0.5\"",
-                              "uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"nan\"",
-                              "uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"1e30\""})
+                              "uvinner=\"0.25,0.25,0.75,0.75\" thickness=\"nan\""})
     {
         SCOPED_TRACE(rules);
-        CBorder::Factory(false);
         install.Write("data/rules.xml", std::string("<rules><border material=\"frame\" ") + rules + " /></rules>");
-        CRules::Get()->Load();
+        EXPECT_FALSE(CRules::Get()->Load());
         CBorder::Get()->Build();
-        EXPECT_EQ(CBorder::Get()->GetOpaqueInset(), 0);
+        EXPECT_EQ(CBorder::Get()->GetOpaqueInset(), kept);
     }
+    // A width that is a number out of range takes the default width.
+    const auto insetOf = [this](const char* thickness) {
+        install.Write("data/rules.xml", std::string("<rules><border material=\"frame\" uvinner=\"0.25,0.25,0.75,0.75\" "
+                                                    "thickness=\"") + thickness + "\" /></rules>");
+        EXPECT_TRUE(CRules::Get()->Load());
+        CBorder::Get()->Build();
+        return CBorder::Get()->GetOpaqueInset();
+    };
+    EXPECT_EQ(insetOf("1e30"), insetOf("0.1"));
 }
 
 TEST_F(BorderTest, ItsOpaqueInsetStandsAsARimOnlyAlongTheWholeUnturnedScreen)

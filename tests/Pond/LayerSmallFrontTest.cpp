@@ -127,7 +127,7 @@ TEST_F(SmallFronts, PadsAreTintedAndTheirFlowersLimitedByStoredResults)
         {"4,1.000000,10.000000,0,0", 1, 0xFFFFFFFFu, 2.0f},
         {"4,1.000000,10.000000,0,2", 1, 13, 0.9f},
         {"9,0.000000,50.000000,3,0", 1, 9, 0.0f},
-        {"3,7.000000,5.000000,0,0", 1, 0xFFFFFFFFu, 2.0f}, // a score past 1 is perfect
+        {"3,1.500000,5.000000,0,0", 1, 0xFFFFFFFFu, 2.0f}, // a score past 1 is perfect
     };
     CPreferences* preferences = CPreferences::Get();
     for (int i = 0; i < 6; ++i)

@@ -146,11 +146,11 @@ TEST_F(ControlAppTest, UnknownKeyNamesAreLeftUnboundAndSaidOnce)
     EXPECT_EQ(app->GetBindings()[0].key, 282);
     // Keys the platform cannot name come with code 0: no binding takes them.
     EXPECT_EQ(Press(0, 0), Heard("key 0"));
+    // One line for the document, naming the first key it cannot bind.
     const std::vector<std::string> said = warnings.Take();
-    ASSERT_EQ(said.size(), 2u);
+    ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("keyboard.xml"), std::string::npos);
     EXPECT_NE(said[0].find("\"F1\""), std::string::npos);
-    EXPECT_NE(said[1].find("\"\""), std::string::npos);
 }
 
 TEST_F(ControlAppTest, AMissingOrBrokenDocumentLeavesNoBindings)

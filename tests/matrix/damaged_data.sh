@@ -31,7 +31,10 @@ trap 'rm -rf "$work"' EXIT
 #   expected: "line" (the game goes on; one line, naming the file), "fatal"
 #     (status 1 and one line "frogpond: cannot start: ..." naming it), "none"
 #     (the damage leaves numbers the code takes: not a word), "maybe" (one
-#     line or none: only the full matrix, where -0 meets every kind).
+#     line or none: only the full matrix, where -0 meets every kind),
+#     "named" (one line naming it; the damage also changed names the file
+#     gives, and each file so named and missing is said in a line of its
+#     own: the sounds' samples are named with numbers).
 #   what the line says: an extended regular expression that the line must
 #     match; "-" for what the damage itself calls for (reason_of).
 # Documents read only when their screen opens (the in-game menu's pane, the
@@ -52,7 +55,7 @@ particles|particles.xml|-0|none|-
 ponds|pond/menu.xml|cut|line|-
 ponds|pond/menu.xml|1e308|line|-
 species|species/green.xml|random|fatal|not XML
-species|species/green.xml|1e308|fatal|the rig it describes does not hold together
+species|species/green.xml|1e308|fatal|"1e308", outside
 puzzles|puzzle/puzzle1000.xml|empty|line|-
 puzzles|puzzle/puzzle1000.xml|huge|line|-
 start pane|ui/start.xml|-2147483649|line|-
@@ -83,7 +86,7 @@ move table|movemap.mvm|cut|line|movemap\.mvm: cut off; the move table is read fr
 tutorials|tutorial/puzzle1000.xml|-2147483649|line|-
 music|sounds/music-pond.wav|cut|line|-
 puzzles|puzzle/puzzle1000.xml|directory|line|-
-sounds|sounds/audio.xml|0x10|line|-
+sounds|sounds/audio.xml|0x10|named|-
 sliders|sliders.xml|1e308|line|-
 options pane|ui/options.xml|nan|line|-
 '
@@ -109,7 +112,7 @@ sliders|sliders.xml|line|line
 daisy|daisy.xml|line|line
 petals|petals.xml|line|line
 keyboard|keyboard.xml|line|none
-sounds|sounds/audio.xml|line|line
+sounds|sounds/audio.xml|line|named
 fonts|fonts/sans.fnt|line|line
 textures|textures/border.png|line|skip
 rules|rules.xml|fatal|fatal
@@ -275,6 +278,10 @@ run_case() {
     line)
       [ "$lines" -eq 1 ] && said_right \
         || { result FAIL "expected one line naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
+    named)
+      [ "$(grep -c -F "${doc%% *}" "$dir/said")" -eq 1 ] && said_right &&
+        [ "$(grep -v -F "${doc%% *}" "$dir/said" | grep -c -v ": missing$")" -eq 0 ] \
+        || { result FAIL "expected one line naming it with /$reason/ and lines of missing files, got $lines: $(head -5 "$dir/said")"; return; } ;;
     none)
       [ "$lines" -eq 0 ] || { result FAIL "expected no line, got $lines: $(head -5 "$dir/said")"; return; } ;;
     maybe)

@@ -38,7 +38,7 @@ if grep -q 'soundvolume=' "$home/preferences.xml" 2>/dev/null; then
   grep -q 'soundvolume="0.800000"' "$home/preferences.xml" ||
     fail "a drag on the unopened options wrote $(grep -o 'soundvolume="[^"]*"' "$home/preferences.xml")"
 fi
-[ "$(said)" = 'frogpond: ui/options.xml: its "placement" is no number; the options stay closed' ] ||
+[ "$(said)" = 'frogpond: ui/options.xml: <pane> "placement" is "nan", not a number; the pane cannot be placed' ] ||
   fail "expected one line naming ui/options.xml, got: $(said)"
 close_and_end
 echo "ok"
