@@ -49,3 +49,16 @@ wait_for_puzzle() {
     sleep 0.02
   done
 }
+
+# Starts the game $2 from the home $1 with its frame timings on, and waits
+# for its puzzle and its window (with $helper): sets pid, window, width and
+# height.
+start_timed() {
+  FROGPOND_HOME="$1" FROGPOND_TIMING=1 "$2" position=0,0 >/dev/null 2>"$1/err" &
+  pid=$!
+  wait_for_puzzle "$1/err"
+  window=$("$helper" find "Frog Pond" 10000)
+  size=$("$helper" size "$window")
+  width=${size%x*}
+  height=${size#*x}
+}

@@ -48,13 +48,7 @@ drag() {
 measure() {
   local home="$work/$1" x0 y0 x1 y1 end saves=0 stamp last
   puzzle_home "$home"
-  FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$2" position=0,0 >/dev/null 2>"$home/err" &
-  pid=$!
-  wait_for_puzzle "$home/err"
-  window=$("$helper" find "Frog Pond" 10000)
-  size=$("$helper" size "$window")
-  width=${size%x*}
-  height=${size#*x}
+  start_timed "$home" "$2"
   read -r x0 y0 < <(pixel_of $from)
   read -r x1 y1 < <(pixel_of $to)
   sleep 3

@@ -51,13 +51,7 @@ start_game() {
   else
     new_player_home "$home"
   fi
-  FROGPOND_HOME="$home" FROGPOND_TIMING=1 "$exe" position=0,0 >/dev/null 2>"$home/err" &
-  pid=$!
-  wait_for_puzzle "$home/err"
-  window=$("$helper" find "Frog Pond" 10000)
-  size=$("$helper" size "$window")
-  width=${size%x*}
-  height=${size#*x}
+  start_timed "$home" "$exe"
 }
 
 stop() {

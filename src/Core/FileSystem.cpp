@@ -118,6 +118,23 @@ bool CFileSystem::IsSpecialFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
+bool CFileSystem::ReadFileStart(const std::string& path, size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    if (IsSpecialFile(path))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    size_t got = 0;
+    while (bytes.size() < maxBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 const char* CFileSystem::UnreadableKind(const std::string& path)
 {
     struct stat info;

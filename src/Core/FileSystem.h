@@ -40,6 +40,10 @@ public:
     // path: a named pipe, a socket or a device, whose opening or reading can
     // wait for ever.
     static bool IsSpecialFile(const std::string& path);
+    // Reads the file's bytes into `bytes`, stopping once at least `maxBytes`
+    // are read (a larger file is read that far). False for a special file,
+    // one that cannot be opened, or a read that failed.
+    static bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& bytes);
     // What stands at the path when it is no document at all: "not a file" (a
     // directory, a device) or "empty"; null when it may be one. An archive
     // member has no plain file behind it and is judged by its bytes alone.

@@ -286,29 +286,59 @@ const std::string* CNumberReader::FindAttribute(const CXmlNode& element, const s
     return &found->second;
 }
 
+namespace
+{
+// The first N comma-separated fields of `text`, into `fields`; the count
+// found (at least 1: an empty text is one empty field).
+template <size_t N>
+size_t SplitFields(std::string_view text, std::string_view (&fields)[N])
+{
+    size_t count = 0;
+    for (; count < N; ++count)
+    {
+        const size_t comma = text.find(',');
+        fields[count] = text.substr(0, comma);
+        if (comma == std::string_view::npos)
+            return count + 1;
+        text.remove_prefix(comma + 1);
+    }
+    return count;
+}
+} // namespace
+
 template <size_t N, class T>
 void CNumberReader::Fields(std::string_view text, const std::string& what, T* values, T min, T max)
 {
     if (text.empty())
         return;
-    std::string_view rest(text);
-    bool more = true;
+    std::string_view fields[N];
+    const size_t count = SplitFields(text, fields);
     for (size_t i = 0; i < N; ++i)
     {
-        if (!more)
-        {
+        if (i >= count)
             values[i] = values[i - 1];
-            continue;
-        }
-        const size_t comma = rest.find(',');
-        if constexpr (std::is_same_v<T, int>)
-            values[i] = Int(rest.substr(0, comma), what, values[i], min, max);
+        else if constexpr (std::is_same_v<T, int>)
+            values[i] = Int(fields[i], what, values[i], min, max);
         else
-            values[i] = Float(rest.substr(0, comma), what, values[i], min, max);
-        more = comma != std::string_view::npos;
-        if (more)
-            rest.remove_prefix(comma + 1);
+            values[i] = Float(fields[i], what, values[i], min, max);
     }
+}
+
+bool CNumberReader::CheckFloat4(std::string_view text, const std::string& what, float min, float max,
+                                const std::string& instead, Vector4<float>& value)
+{
+    std::string_view fields[4];
+    const size_t count = SplitFields(text, fields);
+    float values[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (i >= count)
+            values[i] = values[i - 1];
+        else if (!CheckFloat(fields[i], what, min, max, instead, values[i]))
+            return false;
+    }
+    value = Vector4<float>(values[0], values[1], values[2], values[3]);
+    return true;
 }
 
 namespace

@@ -66,6 +66,10 @@ public:
                     float& value);
     bool CheckInt(std::string_view text, const std::string& what, int min, int max, const std::string& instead,
                   int& value);
+    // The same for a comma list of up to four numbers, missing fields
+    // repeating the one before: true when every field is a number in range.
+    bool CheckFloat4(std::string_view text, const std::string& what, float min, float max,
+                     const std::string& instead, Vector4<float>& value);
 
     // Comma lists whose missing fields repeat the one before (the first
     // falls back to `fallback`'s); every field is checked against [min, max].

@@ -72,19 +72,8 @@ static_assert(kMaxValueLength * 3 < CStream::kMaxToken, "the root tag holds ever
 bool ReadWithoutOverlongValues(const std::string& path, CXmlHandle& out)
 {
     constexpr size_t kMaxFileBytes = size_t{16} << 20;
-    if (CFileSystem::IsSpecialFile(path))
-        return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     std::string text;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < kMaxFileBytes)
-        text.append(buffer, got);
-    const bool whole = std::ferror(file) == 0 && text.size() < kMaxFileBytes;
-    std::fclose(file);
-    if (!whole)
+    if (!CFileSystem::ReadFileStart(path, kMaxFileBytes, text) || text.size() >= kMaxFileBytes)
         return false;
     std::string kept;
     std::vector<std::string> dropped;

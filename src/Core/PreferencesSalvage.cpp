@@ -5,7 +5,6 @@
 #include "Core/FileSystem.h"
 #include "Core/Preferences.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace
@@ -90,22 +89,9 @@ std::vector<std::pair<std::string, std::string>> CPreferencesSalvage::Scan(const
 bool CPreferencesSalvage::Read(const std::string& path, std::string& reason)
 {
     m_values.clear();
-    if (CFileSystem::IsSpecialFile(path))
-        return false;
     struct stat status = {};
-    if (stat(path.c_str(), &status) != 0)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[65536];
-    size_t got = 0;
-    while (bytes.size() < kMaxBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (stat(path.c_str(), &status) != 0 || !CFileSystem::ReadFileStart(path, kMaxBytes, bytes))
         return false;
     if (static_cast<unsigned long long>(status.st_size) > kMaxBytes)
         reason = "too large for a preferences file (" +

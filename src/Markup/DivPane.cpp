@@ -78,28 +78,11 @@ Vector4<float> ReadNumbers(CNumberReader& numbers, CXmlNode& node, const char* n
 // (not a number in every field), so that whoever opens it can tell.
 Vector4<float> ReadPlacement(CNumberReader& numbers, CXmlNode& node)
 {
-    const std::string& text = node.GetAttribute("placement");
-    const std::string what = CNumberReader::Where(node, "placement");
-    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    size_t from = 0;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        if (from == std::string::npos)
-        {
-            values[i] = values[i - 1];
-            continue;
-        }
-        const size_t comma = text.find(',', from);
-        const std::string field = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        if (!numbers.CheckFloat(field, what, -CDiv::kMaxLength, CDiv::kMaxLength, "the pane cannot be placed",
-                                values[i]))
-        {
-            const float none = std::numeric_limits<float>::quiet_NaN();
-            return Vector4<float>(none, none, none, none);
-        }
-        from = comma == std::string::npos ? std::string::npos : comma + 1;
-    }
-    return Vector4<float>(values[0], values[1], values[2], values[3]);
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    Vector4<float> placement(none, none, none, none);
+    numbers.CheckFloat4(node.GetAttribute("placement"), CNumberReader::Where(node, "placement"), -CDiv::kMaxLength,
+                        CDiv::kMaxLength, "the pane cannot be placed", placement);
+    return placement;
 }
 
 Vector2<float> DefaultViewSize()

@@ -4,23 +4,7 @@
 # closes it, and the damage is said in one line.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
-without_tutorials
-empty_ponds
-
-# Starts the game anew (fresh preferences) and waits for the puzzle; sets
-# the places of the corner button and of the effects slider's knob.
-start_on_pond() {
-  rm -f "$home/preferences.xml"
-  FROGPOND_TIMING=1 start_game
-  . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
-  wait_for_pond
-  wait_for_no_page middle "the start pane did not turn away"
-  read -r bx by < <(pixel_of 6.9 9.4)
-  read -r ex ey < <(pixel_of 5.4 2.17)
-  xdotool windowraise "$window"
-}
-# The stderr lines other than the timing ones.
-said() { grep -v '^frogpond-timing: ' "$home/err"; }
+. "$(dirname "${BASH_SOURCE[0]}")/options.bash"
 
 # The sliders' track a size no screen holds: the usual size is used.
 sed -i 's/size="[^"]*"/size="1e308,0x10"/' "$home/data/sliders.xml"

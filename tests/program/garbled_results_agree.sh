@@ -30,12 +30,7 @@ read -r gx gy < <(pixel_of 3.9 5.5)
 
 wait_for_score_card
 xdotool windowraise "$window"
-xdotool mousemove --window "$window" "$lx" "$ly"
-sleep 0.3
-xdotool key Escape
-wait_for_page middle "Escape did not turn to the in-game menu"
-wait_still $(middle_box)
-tap_off_page middle "$lx" "$ly" 10 "\"Back to the pond\" did not lead to the grid"
+back_to_pond "$lx" "$ly"
 # The right button drawn a little way down: the grid stays where it is (see
 # picks_a_puzzle.sh).
 read -r rx ry < <(pixel_of 3.5 -2.72)

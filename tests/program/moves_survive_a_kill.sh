@@ -22,17 +22,8 @@ shot 01_two_moves
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 pid=""
-[ "$(saved currentpuzzle)" = puzzle1000 ] || fail "the killed game left \"$(saved currentpuzzle)\" as its puzzle"
-[ "$(saved currenthistory)" = "$played" ] ||
-  fail "the killed game left the moves \"$(saved currenthistory)\", expected \"$played\""
-no_temporary_file
-
-start_playing position=0,0
-settled_look restarted
-shot 02_restarted
-card_differs_from "two moves" none one
-close_and_end
-[ "$(saved currenthistory)" = "$played" ] || fail "the moves were lost over the restart: \"$(saved currenthistory)\""
+left_in_the_file "$played" "the killed game"
+shown_after_a_restart "$played"
 
 # A save that cannot be written (here a folder where its temporary file
 # goes) is said once, in one line with the reason, however many saves the

@@ -37,16 +37,7 @@ wait_until_ended "the game did not end when its X server went away"
 said=$(grep -v '^frogpond-timing: ' "$home/err")
 [ "$said" = "frogpond: lost the connection to the X display $lost; the game ends" ] ||
   fail "the game did not say in one line that the display went away: $said"
-[ "$(saved currentpuzzle)" = puzzle1000 ] || fail "the game left \"$(saved currentpuzzle)\" as its puzzle"
-[ "$(saved currenthistory)" = "$played" ] ||
-  fail "the game left the moves \"$(saved currenthistory)\", expected \"$played\""
-no_temporary_file
-
+left_in_the_file "$played" "the game"
 new_display
-start_playing position=0,0
-settled_look restarted
-shot 02_restarted
-card_differs_from "two moves" none one
-close_and_end
-[ "$(saved currenthistory)" = "$played" ] || fail "the moves were lost over the restart: \"$(saved currenthistory)\""
+shown_after_a_restart "$played"
 echo "ok: two moves kept when the X server went away"

@@ -21,12 +21,7 @@ start_first_puzzle_playing
 read -r lx ly < <(pixel_of 3.5 4.1)
 read -r px py < <(pixel_of 4.225 -0.05)
 read -r gx gy < <(pixel_of 3.9 5.5)
-xdotool mousemove --window "$window" "$lx" "$ly"
-sleep 0.3
-xdotool key Escape
-wait_for_page middle "Escape did not turn to the in-game menu"
-wait_still $(middle_box)
-tap_off_page middle "$lx" "$ly" 10 "\"Back to the pond\" did not lead to the grid"
+back_to_pond "$lx" "$ly"
 tap_for_page "$px" "$py" "the puzzle's card never came"
 shot 01_card
 tap_off_page middle "$gx" "$gy" 10 "the card's play button did not enter the puzzle"

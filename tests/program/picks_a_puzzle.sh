@@ -24,15 +24,7 @@ read -r lx ly < <(pixel_of 3.5 4.1)
 # Each step waits for what the player would see before the next tap: a
 # busy machine draws few frames a second, and the pages turn on the game's
 # clock, so a tap after a fixed pause may land on a page still turning.
-leave() {
-  # Keys go where the pointer is (no window manager gives focus).
-  xdotool mousemove --window "$window" "$lx" "$ly"
-  sleep 0.3
-  xdotool key Escape
-  wait_for_page middle "Escape did not turn to the in-game menu"
-  wait_still $(middle_box)
-  tap_off_page middle "$lx" "$ly" 10 "\"Back to the pond\" did not lead to the grid"
-}
+leave() { back_to_pond "$lx" "$ly"; }
 # Plays the puzzle of the pad at $1 $2: its card turns up, and its play
 # button turns the card away into the puzzle.
 play_pad() {

@@ -230,6 +230,18 @@ play_solution() {
 # lets a test read it unseen. Needs start_playing's frames. With a count $1
 # the window is hidden up to that many times within the same 30 s, with some
 # play between, for moments when the game may not hear it being hidden.
+# From a puzzle, Escape turns to the in-game menu, and its "Back to the
+# pond", at window pixel $1 $2, to the grid.
+back_to_pond() {
+  # Keys go where the pointer is (no window manager gives focus).
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool key Escape
+  wait_for_page middle "Escape did not turn to the in-game menu"
+  wait_still $(middle_box)
+  tap_off_page middle "$1" "$2" 10 "\"Back to the pond\" did not lead to the grid"
+}
+
 saved_now() {
   local before hides=${1:-1} end
   before=$(stat -c '%i %y' "$home/preferences.xml" 2>/dev/null)
