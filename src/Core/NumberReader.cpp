@@ -81,10 +81,9 @@ std::string Shown(bool value)
 {
     return value ? "true" : "false";
 }
+} // namespace
 
-// A value as the line quotes it: long ones are cut, so that a megabyte of
-// damage is still one readable line.
-std::string Quoted(std::string_view text)
+std::string CNumberReader::Quoted(std::string_view text)
 {
     constexpr size_t kMaxShown = 40;
     std::string shown(text.substr(0, kMaxShown));
@@ -95,7 +94,6 @@ std::string Quoted(std::string_view text)
         shown += "...";
     return "\"" + shown + "\"";
 }
-} // namespace
 
 bool ParseStrictDouble(std::string_view text, double& value)
 {
@@ -315,7 +313,8 @@ void CNumberReader::Fields(std::string_view text, const std::string& what, T* va
     const size_t count = SplitFields(text, fields);
     for (size_t i = 0; i < N; ++i)
     {
-        if (i >= count)
+        // A missing field repeats the one before (the first is always there).
+        if (i > 0 && i >= count)
             values[i] = values[i - 1];
         else if constexpr (std::is_same_v<T, int>)
             values[i] = Int(fields[i], what, values[i], min, max);

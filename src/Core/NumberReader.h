@@ -33,6 +33,10 @@ public:
         Keep,
     };
 
+    // A value as a line quotes it: long ones are cut and control characters
+    // shown as "?", so that a megabyte of damage is still one readable line.
+    static std::string Quoted(std::string_view text);
+
     // Numbers of the file named as the lines name it ("ui/options.xml").
     explicit CNumberReader(std::string file, Mode mode = Mode::Say);
     // Numbers of the document `element` belongs to: the file is the name its

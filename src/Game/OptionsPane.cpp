@@ -4,22 +4,6 @@
 #include "Core/ControlEvent.h"
 #include "Markup/DivPane.h"
 
-#include <cmath>
-
-namespace
-{
-// Whether the pane can be shown and closed: a document that did not load
-// gives an empty pane (its loader has said why), and one placed at no number
-// is drawn nowhere. Either would hold the input as a modal pane while the
-// player sees nothing to close.
-bool Usable(CDivPane& pane)
-{
-    const Vector4<float>& p = pane.GetPlacement();
-    return !pane.GetChildren().empty() && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-           std::isfinite(p.w);
-}
-} // namespace
-
 // After the services of the "global" scope, before the start-up.
 REGISTER_SINGLETON(COptionsPane, "global", 60)
 
@@ -46,7 +30,7 @@ void COptionsPane::Open()
     if (m_options && !m_closing)
         return;
     CRefPtr<CDivPane> options = CDivPane::Load("options");
-    if (!Usable(*options))
+    if (!options->IsUsable())
     {
         // The options stay closed, and the game goes on; the loader has
         // said why, in the one line for the document.

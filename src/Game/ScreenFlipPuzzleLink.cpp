@@ -49,6 +49,7 @@ void Install()
             dimples.push_back(CDimple{p.position.x, p.position.y, p.radius, 0.0f, 0.0f, p.height});
         CScreenFlip::Get()->SetDimples(picture, dimples);
     };
+    hooks.paneUsable = [](const std::string& pane) { return CDivPane::Load(pane)->IsUsable(); };
     hooks.hasFlipPane = [] {
         CScreenFlip* flip = CScreenFlip::Exists();
         return flip && flip->GetPane();

@@ -152,6 +152,13 @@ CRefPtr<CDivPane> CDivPane::Load(const std::string& text)
     return pane;
 }
 
+bool CDivPane::IsUsable() const
+{
+    const Vector4<float>& p = m_placement;
+    return !GetChildren().empty() && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::isfinite(p.w);
+}
+
 CRefPtr<CDivPane> CDivPane::Create(CXmlNode* node)
 {
     CRefPtr<CDivPane> pane = CRefPtr<CDivPane>::Adopt(new CDivPane());

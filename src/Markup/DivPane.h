@@ -138,6 +138,11 @@ public:
     const Vector2<float>& GetShadowVector() const { return m_shadowVector; }
     const Vector2<float>& GetDesignSize() const { return m_designSize; }
     bool IsModal() const { return Blocks(); }
+    // Whether the pane can be shown and closed: a document that did not load
+    // gives an empty pane (its loader has said why), and one placed at no
+    // number is drawn nowhere. Either would hold the input as a modal pane
+    // while the player sees nothing to close.
+    bool IsUsable() const;
     // False for a pane marked "livetranslate" false: it keeps the texts it
     // first showed (see CDivText).
     bool FollowsTextChanges() const { return m_liveTranslate; }

@@ -183,25 +183,29 @@ void CPuzzle::ShowInGameMenu()
 {
     const CPuzzleHooks& hooks = Hooks();
     UpdateScore();
+    const bool won = GetCurrentPose() == m_goal;
     // With no menu page to turn to, the menu's way out is taken at once:
-    // back to the front end, the game in progress kept.
-    if (!hooks.startFlip)
+    // back to the front end, the game in progress kept. So too when the
+    // menu's document cannot be shown: its page would turn blank and back,
+    // and the way to the front end would be gone.
+    const char* menu = won ? "wingame" : "ingame";
+    if (!hooks.startFlip || (hooks.paneUsable && !hooks.paneUsable(menu)))
     {
         SaveState();
         CControlEvent abandon = CControlEvent::Command("_abandon", "");
         OnMessage(abandon);
         return;
     }
-    if (GetCurrentPose() == m_goal)
+    if (won)
     {
-        const bool shown = hooks.startFlip && hooks.startFlip("wingame");
+        const bool shown = hooks.startFlip(menu);
         const std::string next = hooks.nameAfter ? hooks.nameAfter(m_name) : std::string();
         Call(hooks.setFlipLoader, next);
         if (shown && next.empty())
             Call(hooks.setFlipElement, "_abandon", false);
         return;
     }
-    const bool shown = hooks.startFlip && hooks.startFlip("ingame");
+    const bool shown = hooks.startFlip(menu);
     if (shown)
     {
         Call(hooks.setFlipElement, "abandon", m_history.size() == 1 && m_instructions.empty());

@@ -116,6 +116,8 @@ struct CPuzzleHooks
     std::function<void()> finishFlip;
     std::function<void(int picture, const std::vector<CEmbossPoint>& points)> setFlipVertices;
     std::function<bool()> hasFlipPane;
+    // Whether a pane's document can be shown (see CDivPane::IsUsable).
+    std::function<bool(const std::string& pane)> paneUsable;
     // Whether a flip is turning or shows its pane: the tutorial stands still
     // behind it.
     std::function<bool()> flipRunning;

@@ -132,9 +132,9 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
         else if (!goal)
             reason = "it has no \"goal\"";
         else if (start.IsNone() || !start.AllDistinct())
-            reason = "its \"home\" is not a stance";
+            reason = "its \"home\" " + CNumberReader::Quoted(home->GetAttribute("pose")) + " is not a stance";
         else if (target.IsNone() || !target.AllDistinct())
-            reason = "its \"goal\" is not a stance";
+            reason = "its \"goal\" " + CNumberReader::Quoted(goal->GetAttribute("pose")) + " is not a stance";
         else
         {
             const std::string& title = root->GetAttribute("title");

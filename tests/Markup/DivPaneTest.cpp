@@ -103,6 +103,25 @@ TEST_F(DivPaneTest, AMissingDocumentGivesAnEmptyPane)
     EXPECT_TRUE(broken->GetChildren().empty());
 }
 
+TEST_F(DivPaneTest, OnlyAPaneWithContentAtANumberedPlaceCanBeShown)
+{
+    const struct
+    {
+        const char* markup;
+        bool usable;
+    } cases[] = {
+        {"<pane placement=\"0,0,100,100\"><div height=\"5\"/></pane>", true},
+        {"<pane><div height=\"5\"/></pane>", true},
+        {"<pane placement=\"0,0,100,100\"/>", false},
+        {"<pane placement=\"nan,0,100,100\"><div height=\"5\"/></pane>", false},
+        {"<pane placement=\"0,0,1e308,100\"><div height=\"5\"/></pane>", false},
+        {"<pane><div></pane>", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDivPane::Load(c.markup)->IsUsable(), c.usable) << c.markup;
+    EXPECT_FALSE(CDivPane::Load("nothing-here")->IsUsable());
+}
+
 TEST_F(DivPaneTest, OriginsPlaceThePaneOnTheView)
 {
     REQUIRE_GL();

@@ -30,11 +30,7 @@ trap 'rm -rf "$work"' EXIT
 #     text put in place of every number (1e308, -2147483649, nan, -0, 0x10).
 #   expected: "line" (the game goes on; one line, naming the file), "fatal"
 #     (status 1 and one line "frogpond: cannot start: ..." naming it), "none"
-#     (the damage leaves numbers the code takes: not a word), "maybe" (one
-#     line or none: only the full matrix, where -0 meets every kind),
-#     "named" (one line naming it; the damage also changed names the file
-#     gives, and each file so named and missing is said in a line of its
-#     own: the sounds' samples are named with numbers).
+#     (the damage leaves numbers the code takes: not a word).
 #   what the line says: an extended regular expression that the line must
 #     match; "-" for what the damage itself calls for (reason_of).
 # Documents read only when their screen opens (the in-game menu's pane, the
@@ -86,37 +82,38 @@ move table|movemap.mvm|cut|line|movemap\.mvm: cut off; the move table is read fr
 tutorials|tutorial/puzzle1000.xml|-2147483649|line|-
 music|sounds/music-pond.wav|cut|line|-
 puzzles|puzzle/puzzle1000.xml|directory|line|-
-sounds|sounds/audio.xml|0x10|named|-
+sounds|sounds/audio.xml|0x10|line|-
 sliders|sliders.xml|1e308|line|-
 options pane|ui/options.xml|nan|line|-
 '
 # Every kind the full matrix meets with every damage: kind|file|expected of
-# a byte damage|expected of a number damage ("skip": the file holds no
-# numbers a loader reads as such, being binary).
+# a byte damage|expected of a number damage|expected of -0, a number that
+# only some of the code cannot take ("skip": the file holds no numbers a
+# loader reads as such, being binary).
 kinds='
-game|game.xml|fatal|none
-texts|text.xml|line|none
-materials|materials.xml|line|line
-cursor|cursor.xml|line|line
-particles|particles.xml|line|line
-ponds|pond/menu.xml|line|line
-species|species/green.xml|fatal|fatal
-puzzles|puzzle/puzzle1000.xml|line|line
-tutorials|tutorial/puzzle1000.xml|line|line
-start pane|ui/start.xml|line|line
-statcard pane|ui/statcard.xml|line|line
-ingame pane|ui/ingame.xml|line|line
-options pane|ui/options.xml|line|line
-buttons|buttons.xml|line|line
-sliders|sliders.xml|line|line
-daisy|daisy.xml|line|line
-petals|petals.xml|line|line
-keyboard|keyboard.xml|line|none
-sounds|sounds/audio.xml|line|named
-fonts|fonts/sans.fnt|line|line
-textures|textures/border.png|line|skip
-rules|rules.xml|fatal|fatal
-move table|movemap.mvm movemap.xml|fatal|skip
+game|game.xml|fatal|none|none
+texts|text.xml|line|none|none
+materials|materials.xml|line|line|none
+cursor|cursor.xml|line|line|none
+particles|particles.xml|line|line|none
+ponds|pond/menu.xml|line|line|none
+species|species/green.xml|fatal|fatal|fatal
+puzzles|puzzle/puzzle1000.xml|line|line|line
+tutorials|tutorial/puzzle1000.xml|line|line|none
+start pane|ui/start.xml|line|line|none
+statcard pane|ui/statcard.xml|line|line|none
+ingame pane|ui/ingame.xml|line|line|none
+options pane|ui/options.xml|line|line|none
+buttons|buttons.xml|line|line|none
+sliders|sliders.xml|line|line|none
+daisy|daisy.xml|line|line|none
+petals|petals.xml|line|line|none
+keyboard|keyboard.xml|line|none|none
+sounds|sounds/audio.xml|line|line|line
+fonts|fonts/sans.fnt|line|line|line
+textures|textures/border.png|line|skip|skip
+rules|rules.xml|fatal|fatal|none
+move table|movemap.mvm movemap.xml|fatal|skip|skip
 '
 damages="cut random empty directory nested huge 1e308 -2147483649 nan -0 0x10"
 
@@ -136,20 +133,22 @@ reason_of() {
 
 cases=()
 if [ "${3:-}" = all ]; then
-  while IFS='|' read -r kind doc bytes numbers; do
+  while IFS='|' read -r kind doc bytes numbers zero; do
     [ -n "$kind" ] || continue
     for damage in $damages; do
+      reason=-
       case "$damage" in
         cut|random|empty|directory|nested|huge) e="$bytes" ;;
-        # -0 is a number: a line only where the code cannot take 0.
-        -0) e=maybe; [ "$numbers" = none ] && e=none ;;
+        -0) e="$zero" ;;
         *) e="$numbers" ;;
       esac
+      # Text put into a binary file is just more bytes it cannot read.
+      [ "$numbers" = skip ] && case "$damage" in nested|huge) reason=$(reason_of random) ;; esac
       # A move table of bytes that are not its format still has the other
       # source: only the damages that spoil both are fatal.
       [ "$kind" = "move table" ] && case "$damage" in random|directory) ;; *) continue ;; esac
       [ "$e" = skip ] && continue
-      cases+=("$kind|$doc|$damage|$e|-")
+      cases+=("$kind|$doc|$damage|$e|$reason")
     done
   done <<<"$kinds"
 else
@@ -182,7 +181,8 @@ damage_file() {
     huge) LC_ALL=C awk 'BEGIN { big = "x"; while (length(big) < 1048576) big = big big }
                !done && sub(/<[A-Za-z_][^ \t>\/]*/, "& huge=\"" big "\"") { done = 1 } { print }' \
             "$file" >"$file.new" && mv "$file.new" "$file" ;;
-    *) sed -E -i "s/(^|[^A-Za-z_0-9.])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
+    # Numbers standing alone, not the digits of a name ("stick-1").
+    *) sed -E -i "s/(^|[^A-Za-z_0-9.-])-?[0-9]+(\.[0-9]+)?/\1$damage/g" "$file" ;;
   esac
 }
 
@@ -278,15 +278,8 @@ run_case() {
     line)
       [ "$lines" -eq 1 ] && said_right \
         || { result FAIL "expected one line naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
-    named)
-      [ "$(grep -c -F "${doc%% *}" "$dir/said")" -eq 1 ] && said_right &&
-        [ "$(grep -v -F "${doc%% *}" "$dir/said" | grep -c -v ": missing$")" -eq 0 ] \
-        || { result FAIL "expected one line naming it with /$reason/ and lines of missing files, got $lines: $(head -5 "$dir/said")"; return; } ;;
     none)
       [ "$lines" -eq 0 ] || { result FAIL "expected no line, got $lines: $(head -5 "$dir/said")"; return; } ;;
-    maybe)
-      [ "$lines" -eq 0 ] || { [ "$lines" -eq 1 ] && said_right; } \
-        || { result FAIL "expected no line or one naming it with /$reason/, got $lines: $(head -5 "$dir/said")"; return; } ;;
   esac
   result ok "$lines line(s) $(head -1 "$dir/said")"
 }
