@@ -278,11 +278,11 @@ void CPuzzles::RecordResult(const std::string& name, const Result& result, int u
     if (!storedWins)
         preferences->SetText(name, FormatRecord(result));
 
-    // A win is what a player most wants kept: it goes to disk now, not on
-    // the delayed save a couple of seconds later, which a crash or a killed
-    // process would never reach. The writer's thread writes it at once,
-    // while the frame that shows the win is drawn.
-    preferences->SaveSoon();
+    // A win is what a player most wants kept: it is on disk before the frame
+    // that shows it, not on the delayed save a couple of seconds later, nor
+    // left to the writer's thread, which a crash or a killed process may
+    // never let finish. One write and sync, once a puzzle.
+    preferences->Save();
 }
 
 bool CPuzzles::IsUnlocked(const std::string&)

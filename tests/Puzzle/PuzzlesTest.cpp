@@ -286,9 +286,9 @@ TEST_F(PuzzlesTest, AResultSurvivesARestart)
     AddFiles({"puzzle1000.xml", "puzzle1001.xml", "puzzle1002.xml"});
     Start()->RecordResult("puzzle1001", Result(1.5f, 42.0f, 8), 1);
 
-    // On its way to disk at once, with no check of the preferences' clock:
-    // a game killed right after its win loses nothing.
-    ASSERT_TRUE(CPreferences::Get()->WaitForWrites());
+    // On disk as soon as the result is recorded, with no check of the
+    // preferences' clock and no wait for the writer: a game killed right
+    // after its win loses nothing.
     std::ifstream file(CPreferences::SavePath());
     const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (const char* kept : {"puzzle1001=\"8,1.500000,42.000000,2,1\"", "unlocked=\"1002\"", "currentpuzzle=\"puzzle1002\""})
