@@ -26,7 +26,8 @@ touch -d "2000-01-01" "$home/preferences.xml"
 written=$(stat -c %Y "$home/preferences.xml")
 result() { sed -n 's|.* puzzle1000="\([^"]*\)".*|\1|p' "$home/preferences.xml" 2>/dev/null; }
 
-start_game
+# Frames counted: the wait for a still score card follows the game's frames.
+FROGPOND_TIMING=1 start_game
 wait_for_loop_below_board
 # Start-up settles a few settings of its own and saves them a moment later;
 # the win must find the preferences saved, so that nothing but the win itself
@@ -44,6 +45,20 @@ card() {
   tail -c +$((${#width} + ${#height} + 10 + card_top * width * 3)) "$home/shot.ppm" |
     head -c $(((card_bottom - card_top) * width * 3)) | md5sum
 }
+# The card looks the same after five more frames and a third of a second:
+# the glow of a figure that has just changed has faded.
+frames() { grep -c '^frogpond-timing: frame ' "$home/err"; }
+card_still() {
+  local look from
+  look=$(card)
+  from=$(frames)
+  sleep 0.3
+  while [ "$(frames)" -lt $((from + 5)) ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the program ended with the foot held"
+    sleep 0.1
+  done
+  [ "$(card)" = "$look" ]
+}
 
 # The foot is taken halfway, still too far from the goal's knob to settle
 # there, then the pointer jumps onto the goal, where the foot settles and the
@@ -59,7 +74,9 @@ for i in $(seq 1 10); do
   xdotool mousemove --window "$window" $((x0 + (x1 - x0) * i / 20)) $((y0 + (y1 - y0) * i / 20))
   sleep 0.03
 done
-sleep 0.5
+# The look the winning move must change; on a busy machine the card may
+# still be glowing from the start when the foot is taken.
+wait_for 60 "the score card to hold still with the foot held" card_still
 before=$(card)
 [ -z "$(result)" ] || fail "a result was stored before the foot reached the goal"
 xdotool mousemove --window "$window" "$x1" "$y1"
