@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +155,10 @@ bool CWindow::Open(const Vector2<int>& requested, bool fullscreen)
     // SDL put in its own handler of a broken connection when its video
     // started; ours replaces it (Xlib keeps one for the whole process).
     XSetIOErrorHandler(&OnConnectionLost);
+    // A write to a server that has gone raises SIGPIPE, and that ends the
+    // game without a word before Xlib has read the end of the connection
+    // and called the handler. Ignored, the write fails and the handler runs.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!m_display)
     {
         // A connection of our own to the same server: SDL's is driven by

@@ -436,6 +436,32 @@ struct CPrivateXServer
     }
 };
 
+// The application object with its window on the X display `display`; not
+// ready when it never opened.
+CPlovik* OpenOn(const std::string& display)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    CPlovik* app = nullptr;
+    // A busy machine may take a moment to let the first client in.
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            CSingleton<CPlovik>::Factory(false);
+            usleep(200000);
+        }
+        // Xlib keeps two small strings of its input method for good when
+        // SDL opens the display; nothing of ours is allocated here that
+        // the program tests do not check for leaks.
+        CLeakCheckOff off;
+        app = CPlovik::Get();
+        if (app->IsReady())
+            break;
+    }
+    return app;
+}
+
 // The application object with a real window and GL context, on a private X
 // server.
 class PlovikOnX : public ::testing::Test
@@ -448,24 +474,7 @@ protected:
         CGlTestContext::KeepLibrariesLoaded();
         const char* previous = std::getenv("DISPLAY");
         previousDisplay = previous ? previous : "";
-        setenv("DISPLAY", server.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        // A busy machine may take a moment to let the first client in.
-        for (int attempt = 0; attempt < 50; ++attempt)
-        {
-            if (attempt > 0)
-            {
-                CSingleton<CPlovik>::Factory(false);
-                usleep(200000);
-            }
-            // Xlib keeps two small strings of its input method for good when
-            // SDL opens the display; nothing of ours is allocated here that
-            // the program tests do not check for leaks.
-            CLeakCheckOff off;
-            app = CPlovik::Get();
-            if (app->IsReady())
-                break;
-        }
+        app = OpenOn(server.display);
         if (!app->IsReady())
             GTEST_SKIP() << "no window: " << app->GetStartError();
     }
@@ -541,6 +550,31 @@ TEST_F(PlovikOnX, FullscreenSwitchesToTheWholeDisplayAndBack)
     const int drops = resizes.drops;
     EXPECT_TRUE(app->SetVideoMode(startedFullscreen, Vector2<int>::Max));
     EXPECT_EQ(resizes.drops, drops);
+}
+
+// The server goes away while the game draws and reads its events: the write
+// that meets the closed connection must not end the game by SIGPIPE without
+// a word; Xlib's handler says why and ends it with status 1. The child that
+// dies has a server and a window of its own: the parent never shares the
+// connection that breaks.
+TEST(PlovikOnXDeathTest, AServerGoneWhileDrawingEndsTheGameWithItsLine)
+{
+    EXPECT_EXIT(
+        {
+            CPrivateXServer server;
+            if (server.display.empty() || !OpenOn(server.display)->IsReady())
+                std::_Exit(3);
+            CPlovik* app = CPlovik::Get();
+            kill(server.pid, SIGKILL);
+            for (int frame = 0; frame < 5000; ++frame)
+            {
+                app->BeginFrame();
+                app->SwapBuffers();
+                app->PumpEvents();
+            }
+            std::_Exit(2);
+        },
+        ::testing::ExitedWithCode(1), "lost the connection to the X display :[0-9]+; the game ends");
 }
 
 TEST_F(PlovikOnX, LeavingFullscreenGivesBackTheWindowsOwnSize)

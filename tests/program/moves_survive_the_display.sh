@@ -36,7 +36,7 @@ wait_until_ended "the game did not end when its X server went away"
 [ "$status" -ne 0 ] || fail "the game ended with status 0 when its X server went away"
 said=$(grep -v '^frogpond-timing: ' "$home/err")
 [ "$said" = "frogpond: lost the connection to the X display $lost; the game ends" ] ||
-  fail "the game did not say in one line that the display went away: $said"
+  fail "the game ended with status $status and did not say in one line that the display went away: $said"
 left_in_the_file "$played" "the game"
 new_display
 shown_after_a_restart "$played"
