@@ -162,6 +162,16 @@ void CNumberReader::Fail(const std::string& what, std::string_view text, const s
         WarningOnce("numbers of " + m_file, line);
 }
 
+std::string CNumberReader::Reason(bool refused) const
+{
+    if (m_fault.empty())
+        return std::string();
+    std::string reason = m_fault.substr(m_file.size() + 2);
+    if (refused)
+        reason = reason.substr(0, reason.rfind("; using "));
+    return reason;
+}
+
 void CNumberReader::Say() const
 {
     if (!m_fault.empty())

@@ -113,6 +113,10 @@ public:
     // The first failure as its line would say it ("rules.xml: ..."), empty
     // when none failed.
     const std::string& Fault() const { return m_fault; }
+    // The first failure without the file's name before it, and without what
+    // was used instead when `refused` (the caller takes nothing instead: the
+    // document as a whole is refused); empty when none failed.
+    std::string Reason(bool refused = false) const;
     const std::string& File() const { return m_file; }
 
     // How lines name `element`: "<name>", or "<name> \"attribute\"".

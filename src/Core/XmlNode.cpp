@@ -401,11 +401,7 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
     return true;
 }
 
-namespace
-{
-// True when the first byte past blanks (and a UTF-8 byte order mark) is "<":
-// a document that fails to parse is otherwise no markup at all.
-bool StartsLikeMarkup(const std::string& path)
+bool CXmlNode::StartsLikeMarkup(const std::string& path)
 {
     CFileStream stream;
     if (!stream.Open(path, CFileStream::kOpenRead))
@@ -417,7 +413,6 @@ bool StartsLikeMarkup(const std::string& path)
         ++i;
     return i == got || bytes[i] == '<';
 }
-} // namespace
 
 CXmlHandle CXmlNode::Load(const std::string& name, int code, std::string* reason)
 {

@@ -87,6 +87,10 @@ public:
     // XML" (no markup at its start), "cut off", "nested too deep", ... Callers that must keep a previous document
     // load into a handle of their own and move it over on success.
     static bool LoadFile(CXmlHandle& handle, const std::string& name, int code, std::string* reason = nullptr);
+    // True when the first byte past blanks (and a UTF-8 byte order mark) of
+    // the file at `path` is "<" (or it cannot be read): a document that
+    // fails to parse is otherwise no markup at all.
+    static bool StartsLikeMarkup(const std::string& path);
 
     // Parses markup held in `text`, exactly as the same bytes in a file. With
     // `keepDocument` the unnamed document node (holding every top-level node)

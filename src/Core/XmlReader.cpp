@@ -2,6 +2,7 @@
 #include "Core/XmlReader.h"
 
 #include "Core/FileSystem.h"
+#include "Core/XmlNode.h"
 
 namespace
 {
@@ -29,8 +30,8 @@ void CXmlReader::Open(const std::string& name)
     m_stream.Close();
     m_opened = false;
     m_end = false;
-    m_markup = true;
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, CFileSystem::kLocData);
+    m_path = path;
     // What stands there is judged before it is opened: a directory opens,
     // and a named pipe would hold the opening until some writer came.
     m_unreadable = path.empty() ? nullptr : CFileSystem::UnreadableKind(path);
@@ -41,15 +42,6 @@ void CXmlReader::Open(const std::string& name)
         SetEnd();
         return;
     }
-    // Random bytes and other text run to the end like a document cut off;
-    // its first bytes tell them apart.
-    char bytes[256];
-    const size_t got = m_stream.Read(bytes, sizeof bytes);
-    size_t i = got >= 3 && std::string(bytes, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (i < got && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
-        ++i;
-    m_markup = i == got || bytes[i] == '<';
-    m_stream.Seek(0, CStream::kSeekStart);
     ReadTag();
 }
 
@@ -59,7 +51,9 @@ std::string CXmlReader::Problem() const
         return m_unreadable;
     if (!m_opened)
         return "missing";
-    if (!m_markup)
+    // Random bytes and other text run to the end like a document cut off;
+    // its first bytes tell them apart.
+    if (!CXmlNode::StartsLikeMarkup(m_path))
         return "not XML";
     if (m_stream.Failed())
         return "a read failed or a token is too long";

@@ -81,7 +81,7 @@ private:
     size_t m_nameEnd = 0;    // where the name ends in m_tag
     bool m_opened = false;
     const char* m_unreadable = nullptr;  // what stands there instead of a file
-    bool m_markup = true;                // the first byte past blanks is "<"
+    std::string m_path;                  // the file opened, for Problem
     bool m_end = true;
     bool m_parsed = false;
     Attributes m_attributes;

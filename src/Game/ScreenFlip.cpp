@@ -68,6 +68,13 @@ CRefPtr<CDivPane> CScreenFlip::Start(const std::string& name, int state)
 {
     if (m_state != kIdle)
         return CRefPtr<CDivPane>();
+    return Start(CDivPane::Load(name), state);
+}
+
+CRefPtr<CDivPane> CScreenFlip::Start(const CRefPtr<CDivPane>& pane, int state)
+{
+    if (m_state != kIdle)
+        return CRefPtr<CDivPane>();
     ++m_starts;
     m_pending.Reset();
     m_state = state == kShown ? kShown : kIn;
@@ -82,7 +89,7 @@ CRefPtr<CDivPane> CScreenFlip::Start(const std::string& name, int state)
     RegisterIn("global", "predraw");
     RegisterIn("global", "post");
 
-    m_pane = CDivPane::Load(name);
+    m_pane = pane;
     m_paneRead = !m_pane->GetName().empty();
     m_pane->SetEnabled(false);
     // Behind the flip's own receiver: every record reaches the flip first.

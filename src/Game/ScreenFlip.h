@@ -59,6 +59,8 @@ public:
     // Returns the pane, which the caller may adjust before it shows; null
     // when another flip is still running, which is left as it is.
     CRefPtr<CDivPane> Start(const std::string& name, int state);
+    // The same towards a pane already loaded.
+    CRefPtr<CDivPane> Start(const CRefPtr<CDivPane>& pane, int state);
     // Turns a shown pane away; outside the shown state it only drops the
     // pending callback.
     void Finish();

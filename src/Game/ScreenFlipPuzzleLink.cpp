@@ -25,10 +25,14 @@ CDivPane* StartedPane()
 void Install()
 {
     CPuzzleHooks& hooks = CPuzzle::Hooks();
-    hooks.startFlip = [](const std::string& pane) {
+    hooks.startFlip = [](const std::string& name) {
+        s_started = 0;
+        const CRefPtr<CDivPane> pane = CDivPane::Load(name);
+        if (!pane->IsUsable())
+            return CPuzzleHooks::FlipStart::Unusable;
         CScreenFlip* flip = CScreenFlip::Get();
         s_started = flip->Start(pane, CScreenFlip::kIn) ? flip->GetStartCount() : 0;
-        return s_started != 0;
+        return s_started != 0 ? CPuzzleHooks::FlipStart::Shown : CPuzzleHooks::FlipStart::Busy;
     };
     hooks.setFlipLoader = [](const std::string& puzzle) {
         if (CDivPane* pane = StartedPane())
@@ -49,7 +53,6 @@ void Install()
             dimples.push_back(CDimple{p.position.x, p.position.y, p.radius, 0.0f, 0.0f, p.height});
         CScreenFlip::Get()->SetDimples(picture, dimples);
     };
-    hooks.paneUsable = [](const std::string& pane) { return CDivPane::Load(pane)->IsUsable(); };
     hooks.hasFlipPane = [] {
         CScreenFlip* flip = CScreenFlip::Exists();
         return flip && flip->GetPane();

@@ -68,12 +68,11 @@ public:
     CButtonRecord& operator=(const CButtonRecord& other);
     ~CButtonRecord();
 
-    // An attribute read as a colour (also uvs): "#" and hex digits, or up to
-    // four comma numbers each repeating the one before; empty gives `fallback`.
-    // Four comma numbers (a missing one repeating the one before) or "#" hex
-    // digits; absent, empty or a number that fails gives `fallback` (the
-    // failure said once for the document). Without a range the numbers are
-    // texture coordinates, any within reason.
+    // An attribute read as a colour (also uvs): four comma numbers (a
+    // missing one repeating the one before) or "#" hex digits; absent, empty
+    // or a number that fails gives `fallback` (the failure said once for the
+    // document). Without a range the numbers are texture coordinates, any
+    // within reason.
     static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback);
     static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback, float min,
                                       float max);

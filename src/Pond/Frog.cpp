@@ -183,9 +183,7 @@ bool CFrog::ReadSpecies(const std::string& name, CXmlHandle& document, std::stri
     rig.Read(*root, numbers);
     if (!rig.Check())
     {
-        const std::string& fault = numbers.Fault();
-        reason = numbers.Failed() ? fault.substr(numbers.File().size() + 2, fault.rfind("; using ") - numbers.File().size() - 2)
-                                  : "the rig it describes does not hold together";
+        reason = numbers.Failed() ? numbers.Reason(true) : "the rig it describes does not hold together";
         return false;
     }
     numbers.Say();

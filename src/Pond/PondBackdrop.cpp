@@ -177,7 +177,7 @@ CBackdropKey CPondBackdrop::MakeKey(const std::vector<CRefPtr<CLayer>>& layers, 
 
 bool CPondBackdrop::Shows(const CBackdropKey& key, float unitsPerPixel) const
 {
-    return m_valid && m_texture && m_texture->IsValid() && key.Near(m_drawn, unitsPerPixel);
+    return Intact() && key.Near(m_drawn, unitsPerPixel);
 }
 
 CPondBackdrop::Step CPondBackdrop::DrawPicture(const std::vector<CRefPtr<CLayer>>& layers, size_t count,

@@ -141,6 +141,8 @@ private:
                          const std::vector<Vector2<float>>& places) const;
     // Whether the picture stands and shows what `key` says.
     bool Shows(const CBackdropKey& key, float unitsPerPixel) const;
+    // Whether a picture is drawn and its texture still stands.
+    bool Intact() const { return m_valid && m_texture && m_texture->IsValid(); }
     // Draws what this frame draws of the picture.
     Step DrawPicture(const std::vector<CRefPtr<CLayer>>& layers, size_t count, CBackdropKey& key, bool moving,
                      bool overlayLive, float unitsPerPixel);

@@ -39,7 +39,7 @@ bool CPondBackdrop::FollowOverlay(const std::vector<CRefPtr<CLayer>>& layers, si
 bool CPondBackdrop::HoldsOverlay() const
 {
     const Vector4<int>& port = CView::Current().GetViewport();
-    return m_valid && m_texture && m_texture->IsValid() && m_pixels.GetSize() == Vector2<int>(port.z, port.w) &&
+    return Intact() && m_pixels.GetSize() == Vector2<int>(port.z, port.w) &&
            m_under.IsValid() && m_drawn.KeepsOverlay() && !m_drawn.offsets.empty();
 }
 

@@ -65,7 +65,7 @@ CPondBackdrop::Plan CPondBackdrop::PlanRedraw(const std::vector<CRefPtr<CLayer>>
     // most of the picture (the leaf, whose overlay reaches anywhere), a
     // slice of the picture a frame: a slice a frame or two behind by a
     // pixel is not seen.
-    const bool intact = m_valid && m_texture && m_texture->IsValid();
+    const bool intact = Intact();
     const bool onlyMoved = intact && key.exact == m_drawn.exact && CDrawRecording::Same(key.overlay, m_drawn.overlay);
     // The overlay is laid into the picture once it has held still, or
     // has changed and is laid live from now on, and nothing else

@@ -188,24 +188,24 @@ void CPuzzle::ShowInGameMenu()
     // back to the front end, the game in progress kept. So too when the
     // menu's document cannot be shown: its page would turn blank and back,
     // and the way to the front end would be gone.
-    const char* menu = won ? "wingame" : "ingame";
-    if (!hooks.startFlip || (hooks.paneUsable && !hooks.paneUsable(menu)))
+    const CPuzzleHooks::FlipStart start =
+        hooks.startFlip ? hooks.startFlip(won ? "wingame" : "ingame") : CPuzzleHooks::FlipStart::Unusable;
+    if (start == CPuzzleHooks::FlipStart::Unusable)
     {
         SaveState();
         CControlEvent abandon = CControlEvent::Command("_abandon", "");
         OnMessage(abandon);
         return;
     }
+    const bool shown = start == CPuzzleHooks::FlipStart::Shown;
     if (won)
     {
-        const bool shown = hooks.startFlip(menu);
         const std::string next = hooks.nameAfter ? hooks.nameAfter(m_name) : std::string();
         Call(hooks.setFlipLoader, next);
         if (shown && next.empty())
             Call(hooks.setFlipElement, "_abandon", false);
         return;
     }
-    const bool shown = hooks.startFlip(menu);
     if (shown)
     {
         Call(hooks.setFlipElement, "abandon", m_history.size() == 1 && m_instructions.empty());

@@ -106,18 +106,24 @@ struct CPuzzleHooks
     // The rating text floating over the board.
     std::function<void(const std::string& text)> showRating;
 
-    // The page flip: open a pane (true when one is shown), give it a callback
+    // Whether the page flip turns to a pane: it does, another flip is still
+    // turning, or the pane's document cannot be shown (CDivPane::IsUsable).
+    enum class FlipStart
+    {
+        Shown,
+        Busy,
+        Unusable,
+    };
+    // The page flip: open a pane (saying whether it shows), give it a callback
     // loading a puzzle when it ends, switch its elements, end it, hand it
     // emboss points, and ask whether a pane is current. The pane is rebuilt
     // and its daisy reset by `resetPane`.
-    std::function<bool(const std::string& pane)> startFlip;
+    std::function<FlipStart(const std::string& pane)> startFlip;
     std::function<void(const std::string& puzzle)> setFlipLoader;
     std::function<void(const std::string& element, bool on)> setFlipElement;
     std::function<void()> finishFlip;
     std::function<void(int picture, const std::vector<CEmbossPoint>& points)> setFlipVertices;
     std::function<bool()> hasFlipPane;
-    // Whether a pane's document can be shown (see CDivPane::IsUsable).
-    std::function<bool(const std::string& pane)> paneUsable;
     // Whether a flip is turning or shows its pane: the tutorial stands still
     // behind it.
     std::function<bool()> flipRunning;

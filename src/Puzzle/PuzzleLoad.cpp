@@ -122,7 +122,7 @@ bool CPuzzle::Load(const std::string& name, const std::string& instead)
         if (goal)
             target = CPose::Parse(goal->GetAttribute("pose"));
         if (numbers.Failed())
-            reason = numbers.Fault().substr(numbers.File().size() + 2);
+            reason = numbers.Reason();
         else if (!layout)
             reason = "it has no \"layout\"";
         else if (knobs.empty())

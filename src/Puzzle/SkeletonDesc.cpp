@@ -37,12 +37,6 @@ int FindRoot(std::vector<int>& parent, int i)
 }
 } // namespace
 
-void CSkeletonDesc::Read(CXmlNode& root)
-{
-    CNumberReader numbers(root);
-    Read(root, numbers);
-}
-
 void CSkeletonDesc::Read(CXmlNode& root, CNumberReader& numbers)
 {
     *this = CSkeletonDesc();
@@ -108,7 +102,7 @@ bool CSkeletonDesc::ReadDocument(const std::string& name, std::string* reason)
     if (numbers.Failed() && !Check())
     {
         if (reason)
-            *reason = numbers.Fault().substr(numbers.File().size() + 2);
+            *reason = numbers.Reason();
         return false;
     }
     numbers.Say();

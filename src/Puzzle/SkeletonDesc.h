@@ -47,7 +47,6 @@ struct CSkeletonDesc
     // Reads the elements below a document root; missing attributes, and
     // numbers that fail (said through `numbers`, or once for the document),
     // take their defaults. Does not check anything (see Check).
-    void Read(CXmlNode& root);
     void Read(CXmlNode& root, CNumberReader& numbers);
     // Reads the document "name" through the file system. False when it is
     // missing or does not parse, or when a number fails and the rig does not

@@ -81,12 +81,35 @@ wait_for() {
 # other tests' windows and above the one low on the screen), and waits (two
 # minutes at most) for its window: sets pid, window, width and height.
 start_game() {
-  FROGPOND_HOME="$home" "$exe" "${@:-position=0,40}" >"$home/out" 2>"$home/err" &
+  FROGPOND_HOME="$home" "${as_player[@]}" "$exe" "${@:-position=0,40}" >"$home/out" 2>"$home/err" &
   pid=$!
   window=$("$helper" find "$title" 120000) || fail "no window titled $title (waited 120 s)"
   size=$("$helper" size "$window") || fail "cannot read the window"
   width=${size%x*}
   height=${size#*x}
+}
+
+# Root opens and writes any file: a test of what a player's file permissions
+# do runs the game, when run as root, as an ordinary user who owns the home,
+# from a copy of the game there (the build may lie in a folder only root may
+# enter, as in a clone CI makes). The game is one program and needs nothing
+# else of the build; the leak checker's suppressions go with it. Sets exe to
+# the copy and as_player to what start_game runs it under.
+as_player=()
+as_ordinary_player() {
+  [ "$(id -u)" -eq 0 ] || return 0
+  local missing
+  command -v setpriv >/dev/null || fail "setpriv is missing: cannot run the game as an ordinary user"
+  missing=$(ldd "$exe" | grep -F "$build") && fail "the game needs libraries of the build: $missing"
+  cp "$exe" "$home/frogpond" || fail "cannot copy the game into the home"
+  exe="$home/frogpond"
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$home/lsan.supp" || fail "cannot copy the leak checker's suppressions"
+    export LSAN_OPTIONS="${LSAN_OPTIONS/${BASH_REMATCH[1]}/$home/lsan.supp}"
+  fi
+  chown -R 65534:65534 "$home"
+  as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  "${as_player[@]}" test -x "$exe" || fail "an ordinary user cannot run the game's copy at $exe"
 }
 
 # Presses F11 (the mouse must be over the window) and waits (a minute at
