@@ -5,6 +5,7 @@
 #include "Core/Controls.h"
 #include "Core/Game.h"
 #include "Core/StringUtil.h"
+#include "Pond/LayerSmallFront.h"
 #include "Pond/Pond.h"
 
 namespace
@@ -30,7 +31,21 @@ CModeFrontEnd::~CModeFrontEnd()
 void CModeFrontEnd::LoadPond()
 {
     if (!m_pond)
-        m_pond = CPond::Create("menu");
+        m_pond = CPond::Create(kPond);
+}
+
+std::string CModeFrontEnd::WhyNoPad() const
+{
+    std::string why = "it has no grid of pads";
+    if (m_pond)
+        for (const CRefPtr<CLayer>& layer : m_pond->GetLayers())
+            if (const auto* grid = dynamic_cast<const CLayerSmallFront*>(layer.Get()))
+            {
+                why = grid->WhyNoPad();
+                if (why.empty())
+                    break;
+            }
+    return why;
 }
 
 void CModeFrontEnd::Activate()

@@ -13,6 +13,9 @@ class CPond;
 class CModeFrontEnd : public CMode, public CControl
 {
 public:
+    // The pond of the front end, under "pond/".
+    static constexpr const char* kPond = "menu";
+
     explicit CModeFrontEnd(const std::string& name);
     ~CModeFrontEnd() override;
 
@@ -22,6 +25,10 @@ public:
     bool OnCommand(const CControlEvent& e) override;
 
     CPond* GetPond() const { return m_pond.Get(); }
+    // Why the pond's grid offers the player no pad to pick a puzzle by;
+    // empty when it offers one. Without a pond, or a grid in it, it offers
+    // none.
+    std::string WhyNoPad() const;
 
 private:
     void LoadPond();

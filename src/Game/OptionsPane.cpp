@@ -17,12 +17,21 @@ COptionsPane::~COptionsPane()
 
 CBase* COptionsPane::Init()
 {
-    m_button = CDivPane::Load("optionsbutton");
-    m_button->Register("global", "ui");
     // Ahead of the modal panes, so the open pane's own command reaches us.
     CControl::Register("global", "app");
     RegisterIn("global", "ui");
     return this;
+}
+
+void COptionsPane::LoadButton()
+{
+    // Loaded once the start-up stands, not with the scope: the start-up is
+    // the first to read the buttons' looks, and stops the game with a line
+    // of its own when the grid's pads have none.
+    if (m_button)
+        return;
+    m_button = CDivPane::Load("optionsbutton");
+    m_button->Register("global", "ui");
 }
 
 void COptionsPane::Open()
@@ -30,12 +39,10 @@ void COptionsPane::Open()
     if (m_options && !m_closing)
         return;
     CRefPtr<CDivPane> options = CDivPane::Load("options");
-    if (!options->IsUsable())
-    {
-        // The options stay closed, and the game goes on; the loader has
-        // said why, in the one line for the document.
+    // One that cannot be shown stays closed, and the game goes on; the one
+    // line for the document says why.
+    if (!options->IsUsable("the options stay closed"))
         return;
-    }
     if (m_options)
         m_options->SetActive(false);
     m_options = options;
@@ -62,8 +69,11 @@ void COptionsPane::Draw()
     }
     if (m_options)
         m_options->Draw();
-    else if (m_button)
+    else
+    {
+        LoadButton();
         m_button->Draw();
+    }
 }
 
 bool COptionsPane::OnCommand(const CControlEvent& e)

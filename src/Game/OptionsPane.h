@@ -3,8 +3,9 @@
 // its action "options" opens the options pane ("options", modal, with the
 // volume sliders) and the pane's own button, the command "closeoptions" or
 // Escape (the command "ingame") closes it again. A pane that could not be
-// shown (its document broken) is not opened: it never holds the input. Both panes are drawn in the "global" scope's "ui" layer,
-// over whatever the mode shows there.
+// shown (CDivPane::IsUsable) is not opened: it never holds the input. Both
+// panes are drawn in the "global" scope's "ui" layer, over whatever the mode
+// shows there.
 #pragma once
 
 #include "Core/Base.h"
@@ -36,6 +37,9 @@ public:
     CDivPane* GetOptionsPane() const { return m_options.Get(); }
 
 private:
+    // The button's pane, loaded when it is first drawn.
+    void LoadButton();
+
     CRefPtr<CDivPane> m_button;
     CRefPtr<CDivPane> m_options;
     bool m_closing = false;

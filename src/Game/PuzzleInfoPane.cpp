@@ -3,6 +3,7 @@
 
 #include "Game/ScreenFlip.h"
 #include "Core/ControlEvent.h"
+#include "Core/Delay.h"
 #include "Core/Game.h"
 #include "Markup/DivPane.h"
 #include "Pond/LayerSmallFront.h"
@@ -41,7 +42,18 @@ CDivPane* CPuzzleInfoPane::GetPane() const
 void CPuzzleInfoPane::Open(const std::string& name, bool solved)
 {
     CScreenFlip* flip = CScreenFlip::Get();
-    CRefPtr<CDivPane> pane = flip->Start("puzzle", CScreenFlip::kIn);
+    if (flip->GetState() != CScreenFlip::kIdle)
+        return;
+    CRefPtr<CDivPane> card = CDivPane::Load("puzzle");
+    if (!card->IsUsable("the puzzle is played without it"))
+    {
+        // The card's play button, taken at once: a card with no way on or
+        // back would hold the grid for good. Run from the queue, as the
+        // flip's own loader is, not from inside the grid's tap.
+        CDelay::Get()->Add(0, new CPuzzleLoader(name));
+        return;
+    }
+    CRefPtr<CDivPane> pane = flip->Start(card, CScreenFlip::kIn);
     if (!pane)
         return;
     m_puzzle = name;

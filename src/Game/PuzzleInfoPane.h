@@ -5,7 +5,9 @@
 // callback), so turning the card away shows the puzzle. Its play button
 // ("playpuzzle") turns it away into the puzzle; its close button
 // ("closepuzzle") leaves the puzzle again for the grid. An unsolved puzzle's
-// best line is hidden and its "not yet solved" line faded. Made with the
+// best line is hidden and its "not yet solved" line faded. A card that
+// cannot be shown (CDivPane::IsUsable) is passed over: the puzzle is played
+// at once, as its play button would. Made with the
 // scope "frontend"; it hears the card's buttons in "global", since the
 // puzzle's mode is current by the time they can be pressed.
 #pragma once
@@ -26,7 +28,8 @@ public:
     CBase* Init() override;
 
     // Turns the screen over to the card of the named puzzle, which loads
-    // once the card is up. Nothing happens while another flip runs.
+    // once the card is up; without a card that can be shown, the puzzle
+    // loads at once. Nothing happens while another flip runs.
     void Open(const std::string& name, bool solved);
     // The card, while the flip that shows it runs; null otherwise.
     CDivPane* GetPane() const;

@@ -9,6 +9,13 @@
 
 namespace
 {
+// What the game does in place of a menu that cannot be shown, for its line:
+// the in-game menu's way out, or the win menu's way on.
+std::string Instead(const std::string& pane)
+{
+    return pane == "wingame" ? "the game hops on without it" : "the game goes back to the pond";
+}
+
 // The flip the puzzle started last, by its start count; 0 when the last
 // start was refused.
 int s_started = 0;
@@ -28,7 +35,7 @@ void Install()
     hooks.startFlip = [](const std::string& name) {
         s_started = 0;
         const CRefPtr<CDivPane> pane = CDivPane::Load(name);
-        if (!pane->IsUsable())
+        if (!pane->IsUsable(Instead(name)))
             return CPuzzleHooks::FlipStart::Unusable;
         CScreenFlip* flip = CScreenFlip::Get();
         s_started = flip->Start(pane, CScreenFlip::kIn) ? flip->GetStartCount() : 0;

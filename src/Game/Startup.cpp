@@ -1,14 +1,21 @@
 // The start-up sequence; see Startup.h.
 #include "Game/Startup.h"
 
+#include "Game/ModeFrontEnd.h"
 #include "Game/ScreenFlip.h"
 #include "Core/Game.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Core/String.h"
+#include "Core/XmlHandle.h"
+#include "Core/XmlNode.h"
+#include "Markup/Buttons.h"
 #include "Markup/DivPane.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/Puzzles.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 // Last of its scope: the game, the input, the move table and the catalogue
 // stand by now.
@@ -17,7 +24,40 @@ REGISTER_SINGLETON(CStartup, "global", 100)
 namespace
 {
 CRule<CString> s_startPane("ui/startpane");
+
+// Ends a start that cannot go on, with the one line of a refused start. The
+// "global" scope is still being built around this call and cannot be taken
+// down from inside it; nothing of the player's has changed yet, so the
+// process ends as it stands.
+void EndTheStart(const std::string& reason)
+{
+    std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+CStartup::Refusal s_refusal = &EndTheStart;
+
+// Why the documents the front end's grid is made of cannot be read; empty
+// when they can. Read before anything else reads them, so that the start
+// stops with their reason alone, not after a line of their reader's own.
+std::string GridDocumentError()
+{
+    std::string reason;
+    if (!CButtons::Get()->Load(&reason))
+        return "buttons.xml: " + reason;
+    const std::string pond = std::string("pond/") + CModeFrontEnd::kPond;
+    CXmlHandle document;
+    if (!CXmlNode::LoadFile(document, pond, 0, &reason))
+        return pond + ".xml: " + reason;
+    return std::string();
+}
 } // namespace
+
+void CStartup::SetRefusal(Refusal refusal)
+{
+    s_refusal = refusal ? refusal : &EndTheStart;
+}
 
 CBase* CStartup::Init()
 {
@@ -27,6 +67,14 @@ CBase* CStartup::Init()
 
 void CStartup::Start()
 {
+    // A grid that offers no pad leaves the player no way to any puzzle but
+    // the current one, and none at all once it is left.
+    if (const std::string error = GridDocumentError(); !error.empty())
+    {
+        s_refusal("no puzzle grid: " + error);
+        return;
+    }
+
     // The start pane shows in the first frame and turns away over the next.
     s_startPane.Load();
     const std::string startPane = s_startPane.value;
@@ -39,6 +87,12 @@ void CStartup::Start()
 
     CGame* game = CGame::Get();
     game->PushMode("frontend");
+    if (const auto* frontEnd = dynamic_cast<const CModeFrontEnd*>(game->GetTopMode()))
+        if (const std::string why = frontEnd->WhyNoPad(); !why.empty())
+        {
+            s_refusal(std::string("no puzzle grid: pond/") + CModeFrontEnd::kPond + ".xml: " + why);
+            return;
+        }
 
     const std::string first = CPuzzles::HasRecord(kFirstPuzzle) ? std::string() : std::string(kFirstPuzzle);
     CPreferences* preferences = CPreferences::Get();

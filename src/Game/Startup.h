@@ -8,7 +8,10 @@
 // afresh; a puzzle left in play, the first one too, comes back with its moves.
 //
 // A puzzle that cannot be loaded leaves the player in the front end: the main
-// game is popped again, and the stored results are not touched.
+// game is popped again, and the stored results are not touched. A front end
+// whose grid offers no pad (its pond or the buttons' looks damaged) would
+// leave the player no way to pick a puzzle: the game stops at once, with
+// status 1 and one line, as it does without its rules.
 //
 // At shutdown, with no puzzle in play, the current puzzle and its history are
 // forgotten; a puzzle in play keeps its own state.
@@ -25,6 +28,14 @@ class CStartup : public CBase, public CShutdown, public CSingleton<CStartup>
 public:
     // The first puzzle, played on a first run.
     static constexpr const char* kFirstPuzzle = "puzzle1000";
+
+    // What a start that cannot go on does with its reason ("no puzzle grid:
+    // ..."): by default it says the line of a refused start and ends the
+    // process with status 1. Tests that build the scope on data of their own
+    // hear it here instead; the start-up then goes no further. Null restores
+    // the default.
+    using Refusal = void (*)(const std::string& reason);
+    static void SetRefusal(Refusal refusal);
 
     CBase* Init() override;
     void OnShutdown() override;

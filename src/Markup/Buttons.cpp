@@ -49,15 +49,23 @@ bool IsElement(const CXmlNode* node)
 }
 } // namespace
 
-CXmlNode* CButtons::FindNode(const std::string& type)
+bool CButtons::Load(std::string* reason)
 {
     if (!m_loaded)
     {
         m_loaded = true;
-        std::string reason;
-        if (!CXmlNode::LoadFile(m_document, "buttons", CFileSystem::kLocData, &reason))
-            WarningOnce("buttons.xml", "buttons.xml: " + reason + ": buttons draw nothing");
+        m_failed = !CXmlNode::LoadFile(m_document, "buttons", CFileSystem::kLocData, &m_reason);
+        if (m_failed && !reason)
+            WarningOnce("buttons.xml", "buttons.xml: " + m_reason + ": buttons draw nothing");
     }
+    if (reason)
+        *reason = m_reason;
+    return !m_failed;
+}
+
+CXmlNode* CButtons::FindNode(const std::string& type)
+{
+    Load();
     if (type.empty() || !m_document.Root())
         return nullptr;
     return FindChild(m_document.Root(), type.c_str());

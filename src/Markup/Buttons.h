@@ -21,8 +21,13 @@ class CButtons : public CBase, public CSingleton<CButtons>
 public:
     CButtons() = default;
 
+    // Reads the document unless it was read already; false when it did not
+    // load, which leaves no types. With somewhere to put the reason, saying
+    // it is left to the caller (the start-up stops the game on it);
+    // otherwise it is said here, once.
+    bool Load(std::string* reason = nullptr);
     // The definition element of that type, or null. The document is loaded
-    // on the first call (a failure is said once and leaves no types).
+    // on the first call.
     CXmlNode* FindNode(const std::string& type);
     // 1 when the map has no entry for the action.
     int IsActionEnabled(const std::string& action) const;
@@ -31,10 +36,18 @@ public:
     void ParseDefinition(CButtonRecord& record, CXmlNode* element);
 
     // Forgets the document, so the next lookup reads it again (tests).
-    void Reload() { m_document.Release(); m_loaded = false; }
+    void Reload()
+    {
+        m_document.Release();
+        m_loaded = m_failed = false;
+        m_reason.clear();
+    }
 
 private:
     std::map<std::string, int32_t> m_enabled;
     CXmlHandle m_document;
     bool m_loaded = false;
+    bool m_failed = false;
+    // Why the document did not load.
+    std::string m_reason;
 };

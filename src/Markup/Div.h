@@ -219,6 +219,12 @@ public:
     virtual bool OnDragCancel(const CControlEvent& e);
     // ORs route bits into this element and every ancestor.
     void MarkAncestors(uint32_t bits);
+    // Whether a tap on the element is meant to do something of its own: it
+    // has an "onclick"; the kinds add their buttons and links.
+    virtual bool IsButton() const { return !m_onClick.empty(); }
+    // Whether it can be pressed now: a button that is enabled, and whose
+    // kind gives it a place to be pressed. Whether it shows is not asked.
+    virtual bool CanBePressed() const { return IsButton() && m_enabled; }
 
     // --- Fields read by the flow, the kinds and tests --------------------------------
 

@@ -20,6 +20,8 @@ public:
     bool OnMove(const CControlEvent& e) override;
     bool OnLeftDown(const CControlEvent& e) override;
     bool OnLeftUp(const CControlEvent& e) override;
+    // A link that leads somewhere.
+    bool IsButton() const override { return !m_href.empty(); }
 
     // Whether an href is a web address for the opener: the prefix is
     // "http://" or "https://", spelt exactly so.

@@ -122,6 +122,12 @@ bool CDivButton::OnLeftUp(const CControlEvent& e)
     return IsVisible() && m_record.OnRelease(Vector2<float>(e.pointer.x, e.pointer.y));
 }
 
+bool CDivButton::CanBePressed() const
+{
+    const CButtonRecord& r = m_record;
+    return IsButton() && r.IsUsable() && r.activeRadius.x > 0.0f && r.activeRadius.y > 0.0f;
+}
+
 void CDivButton::Update(float)
 {
     UpdateAffected();

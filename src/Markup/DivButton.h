@@ -30,6 +30,10 @@ public:
     bool OnMove(const CControlEvent& e) override;
     bool OnLeftDown(const CControlEvent& e) override;
     bool OnLeftUp(const CControlEvent& e) override;
+    // One with an action; it can be pressed while the action is enabled
+    // and its look gives it a place to be pressed.
+    bool IsButton() const override { return !m_record.action.empty(); }
+    bool CanBePressed() const override;
     void Update(float seconds) override;
 
     CButtonRecord& GetRecord() { return m_record; }

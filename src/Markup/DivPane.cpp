@@ -85,6 +85,57 @@ Vector4<float> ReadPlacement(CNumberReader& numbers, CXmlNode& node)
     return placement;
 }
 
+// Whether the element or one below it names a button.
+bool NamesButtons(const CDiv& element)
+{
+    if (element.IsButton())
+        return true;
+    for (const CRefPtr<CDiv>& child : element.GetChildren())
+        if (NamesButtons(*child))
+            return true;
+    return false;
+}
+
+// The part of rectangle a (x, y, width, height) that lies in b; no width or
+// no height when they do not meet.
+Vector4<float> Overlap(const Vector4<float>& a, const Vector4<float>& b)
+{
+    const float left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.z, b.x + b.z), bottom = std::min(a.y + a.w, b.y + b.w);
+    return Vector4<float>(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
+}
+
+// Whether a box of the element, or of a shown element below it, covers a
+// pixel or more of `shown` (pane space): a tap there finds the element, as
+// CDiv::Contains does.
+bool ShowsWithin(CDiv& element, const Vector4<float>& shown)
+{
+    const Vector2<float>& p = element.GetPosition();
+    Vector2<float> size = element.GetResolvedSize();
+    size.x += element.GetAdvanceAfter();
+    const Vector4<float> seen = Overlap(Vector4<float>(p.x, p.y, size.x, size.y), shown);
+    if (seen.z >= 1.0f && seen.w >= 1.0f)
+        return true;
+    for (const CRefPtr<CDiv>& child : element.GetChildren())
+        if (child->IsVisible() && ShowsWithin(*child, shown))
+            return true;
+    return false;
+}
+
+// Whether a button that can be pressed lies, shown, in part within `shown`
+// (pane space). A hidden element is not drawn, nor is anything below it.
+bool HasButtonWithin(CDiv& element, const Vector4<float>& shown)
+{
+    if (!element.IsVisible())
+        return false;
+    if (element.CanBePressed() && ShowsWithin(element, shown))
+        return true;
+    for (const CRefPtr<CDiv>& child : element.GetChildren())
+        if (HasButtonWithin(*child, shown))
+            return true;
+    return false;
+}
+
 Vector2<float> DefaultViewSize()
 {
     const Vector4<float>& view = CView::Default().GetView();
@@ -152,11 +203,33 @@ CRefPtr<CDivPane> CDivPane::Load(const std::string& text)
     return pane;
 }
 
-bool CDivPane::IsUsable() const
+bool CDivPane::IsUsable(const std::string& instead)
 {
     const Vector4<float>& p = m_placement;
-    return !GetChildren().empty() && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-           std::isfinite(p.w);
+    if (GetChildren().empty() || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+        !std::isfinite(p.w))
+        return false;
+    if (!IsModal() || !NamesButtons(*this))
+        return true;
+
+    PlaceOnScreen();
+    Rebuild();
+    // What the player sees of the pane, in its own space: its body, as far
+    // as it lies on the view.
+    const CView& view = CView::Current();
+    const Vector4<float>& v = view.GetView();
+    const Vector2<float> a = view.ViewToScreen(Vector2<float>(v.x, v.y));
+    const Vector2<float> b = view.ViewToScreen(Vector2<float>(v.x + v.z, v.y + v.w));
+    const Vector4<float> screen(std::min(a.x, b.x) - m_rect.x, std::min(a.y, b.y) - m_rect.y, std::fabs(b.x - a.x),
+                                std::fabs(b.y - a.y));
+    const bool shown = HasButtonWithin(*this, Overlap(screen, Vector4<float>(0.0f, 0.0f, m_rect.z, m_rect.w)));
+    // Laid out again when first drawn, on the clock it is then drawn by.
+    DropInnerLine();
+    if (shown)
+        return true;
+    const std::string file = !m_name.empty() && m_name[0] == '<' ? "pane markup" : "ui/" + m_name + ".xml";
+    WarningOnce(file, file + ": no button of it lies on the screen; " + instead);
+    return false;
 }
 
 CRefPtr<CDivPane> CDivPane::Create(CXmlNode* node)

@@ -139,10 +139,15 @@ public:
     const Vector2<float>& GetDesignSize() const { return m_designSize; }
     bool IsModal() const { return Blocks(); }
     // Whether the pane can be shown and closed: a document that did not load
-    // gives an empty pane (its loader has said why), and one placed at no
-    // number is drawn nowhere. Either would hold the input as a modal pane
-    // while the player sees nothing to close.
-    bool IsUsable() const;
+    // gives an empty pane (its loader has said why), one placed at no number
+    // is drawn nowhere, and a modal pane whose buttons, once laid out, all
+    // lie off the screen, hidden, disabled or at no size shows no way on.
+    // Each would hold the input as a modal pane while the player sees
+    // nothing to close. The last is said here, once for the document, with
+    // `instead`, what the game does in its place. The check lays the pane
+    // out and lets go of that layout again: it is laid out anew when first
+    // drawn.
+    bool IsUsable(const std::string& instead);
     // False for a pane marked "livetranslate" false: it keeps the texts it
     // first showed (see CDivText).
     bool FollowsTextChanges() const { return m_liveTranslate; }

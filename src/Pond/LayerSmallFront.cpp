@@ -206,6 +206,40 @@ void CLayerSmallFront::Refresh()
     Update(0.0f);
 }
 
+std::string CLayerSmallFront::WhyNoPad() const
+{
+    const CView& view = CView::Default();
+    const Vector4<float>& v = view.GetView();
+    // View units a pixel.
+    const Vector2<float>& pixel = view.GetScale();
+    const Vector2<float> shift = Shift();
+    bool pads = false, looks = false;
+    for (const CButtonRecord& button : m_buttons)
+    {
+        if (button.action != "puzzleinfo")
+            continue;
+        pads = true;
+        // Half the extent both drawn and pressed, about the pad's centre.
+        const Vector2<float> half(std::min(button.radius.x, button.activeRadius.x) * button.scale,
+                                  std::min(button.radius.y, button.activeRadius.y) * button.scale);
+        if (button.frames.empty() || !(half.x > 0.0f) || !(half.y > 0.0f))
+            continue;
+        looks = true;
+        if (!button.IsUsable() || !(button.colour.w > 0.0f))
+            continue;
+        const Vector3<float> p = button.GetPosition();
+        const float left = std::max(p.x + shift.x - half.x, v.x);
+        const float right = std::min(p.x + shift.x + half.x, v.x + v.z);
+        const float top = std::max(p.y + shift.y - half.y, v.y);
+        const float bottom = std::min(p.y + shift.y + half.y, v.y + v.w);
+        if (right - left >= pixel.x && bottom - top >= pixel.y)
+            return std::string();
+    }
+    if (!pads)
+        return "its grid holds no pad";
+    return looks ? "no pad of its grid lies on the screen" : "its pads have no look of some size in buttons.xml";
+}
+
 void CLayerSmallFront::Update(float dt)
 {
     const Vector4<float>& v = CView::Default().GetView();

@@ -40,6 +40,12 @@ public:
     // one after another and brings the scroll offset back into range.
     void Refresh();
 
+    // Why the grid offers the player no pad; empty when it offers one. A pad
+    // offered can be pressed (its puzzle is open), is drawn (it has frames
+    // and a tint not wholly clear) and lies, where the grid rests, on the
+    // screen by a pixel or more each way of where it is drawn and pressed.
+    std::string WhyNoPad() const;
+
     bool HitTest(const CControlEvent&) override { return true; }
     bool OnCommand(const CControlEvent& e) override;
     bool OnDragBegin(const CControlEvent& e) override;

@@ -7,6 +7,7 @@
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
 #include "Core/Rules.h"
+#include "Puzzle/PuzzleLoader.h"
 #include "Puzzle/Skeleton.h"
 
 REGISTER_SINGLETON(CPuzzle, "maingame", 50)
@@ -184,23 +185,29 @@ void CPuzzle::ShowInGameMenu()
     const CPuzzleHooks& hooks = Hooks();
     UpdateScore();
     const bool won = GetCurrentPose() == m_goal;
-    // With no menu page to turn to, the menu's way out is taken at once:
-    // back to the front end, the game in progress kept. So too when the
-    // menu's document cannot be shown: its page would turn blank and back,
-    // and the way to the front end would be gone.
+    // With no menu page to turn to, the menu's way on is taken at once: the
+    // won puzzle hops on to the next (the front end after the last), any
+    // other goes back to the front end, the game in progress kept. So too
+    // when the menu's document cannot be shown: its page would turn blank
+    // and back, and the way on would be gone.
     const CPuzzleHooks::FlipStart start =
         hooks.startFlip ? hooks.startFlip(won ? "wingame" : "ingame") : CPuzzleHooks::FlipStart::Unusable;
+    const std::string next = won && hooks.nameAfter ? hooks.nameAfter(m_name) : std::string();
     if (start == CPuzzleHooks::FlipStart::Unusable)
     {
         SaveState();
-        CControlEvent abandon = CControlEvent::Command("_abandon", "");
-        OnMessage(abandon);
+        if (won)
+            CDelay::Get()->Add(0, new CPuzzleLoader(next));
+        else
+        {
+            CControlEvent abandon = CControlEvent::Command("_abandon", "");
+            OnMessage(abandon);
+        }
         return;
     }
     const bool shown = start == CPuzzleHooks::FlipStart::Shown;
     if (won)
     {
-        const std::string next = hooks.nameAfter ? hooks.nameAfter(m_name) : std::string();
         Call(hooks.setFlipLoader, next);
         if (shown && next.empty())
             Call(hooks.setFlipElement, "_abandon", false);

@@ -3,11 +3,13 @@
 #include "MarkupTestSupport.h"
 
 #include "../Graphics/FontFixture.h"
+#include "../WarningLines.h"
 #include "Core/ControlEvent.h"
 #include "Core/Rules.h"
 #include "Graphics/Material.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
+#include "Markup/Buttons.h"
 #include "Markup/DivLine.h"
 #include "Markup/DivText.h"
 #include "Core/InterfaceValues.h"
@@ -118,8 +120,76 @@ TEST_F(DivPaneTest, OnlyAPaneWithContentAtANumberedPlaceCanBeShown)
         {"<pane><div></pane>", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CDivPane::Load(c.markup)->IsUsable(), c.usable) << c.markup;
-    EXPECT_FALSE(CDivPane::Load("nothing-here")->IsUsable());
+        EXPECT_EQ(CDivPane::Load(c.markup)->IsUsable("-"), c.usable) << c.markup;
+    EXPECT_FALSE(CDivPane::Load("nothing-here")->IsUsable("-"));
+}
+
+TEST_F(DivPaneTest, AModalPaneCanBeShownOnlyWithAButtonOnTheScreen)
+{
+    REQUIRE_GL();
+    // The screen is 64 pixels square; a pane unit is a pixel. "round" is a
+    // button 13 pixels across; "bare" has no look to press.
+    install.Write("data/buttons.xml", R"(<buttons><round radius="0.1"><frames><a/></frames></round>
+        <bare radius="0"><frames><a/></frames></bare></buttons>)");
+    CButtons::Get()->Reload();
+    CButtons::Get()->SetActionEnabled("off", 0);
+    CDivPane::SetValue("hidden", false);
+    const struct
+    {
+        const char* pane;
+        const char* body;
+        bool usable;
+    } cases[] = {
+        {R"(placement="0,0,0.6,0.6")", R"(<div onclick="go" height="10"/>)", true},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="go"/>)", true},
+        // One of two on the screen is enough.
+        {R"(placement="0,0,0.6,0.6")", R"(<div onclick="go" height="10"/>
+            <div onclick="go" height="10" style="position:absolute; left:0; top:900;"/>)", true},
+        // With no button at all, or not modal, there is nothing to ask.
+        {R"(placement="0,0,0.6,0.6")", R"(<div height="10"/>)", true},
+        {R"(placement="2,2,0.6,0.6" modal="false")", R"(<div onclick="go" height="10"/>)", true},
+        // Off the screen, off its own pane, of no size, hidden, disabled.
+        {R"(placement="2,2,0.6,0.6")", R"(<div onclick="go" height="10"/>)", false},
+        {R"(placement="-0.5,0.3,0.6,0.6")", R"(<div onclick="go" width="20" height="10"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<div onclick="go" height="10" style="position:absolute; left:0; top:45;"/>)",
+         false},
+        {R"(placement="0,0,0,0")", R"(<div onclick="go" height="10"/>)", false},
+        {R"(placement="-0,-0,-0,-0")", R"(<div onclick="go" height="-0"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<div onclick="go" height="0"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="bare" action="go"/><button type="gone" action="go"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="go" scale="0"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<div id="hidden"><div onclick="go" height="10"/></div>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="off"/>)", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string markup =
+            std::string("<pane modal=\"true\" ") + c.pane + " style=\"padding:0;\">" + c.body + "</pane>";
+        CRefPtr<CDivPane> pane = CDivPane::Load(markup);
+        EXPECT_EQ(pane->IsUsable("-"), c.usable) << markup;
+        // The check leaves no layout behind: the pane is laid out afresh
+        // when first drawn.
+        EXPECT_FALSE(pane->GetInnerLine()) << markup;
+    }
+    CButtons::Factory(false);
+    CDivPane::SetValue("hidden", true);
+}
+
+TEST_F(DivPaneTest, AModalPaneWithNoButtonOnTheScreenIsSaidOnceForItsDocument)
+{
+    REQUIRE_GL();
+    CWarningLines lines;
+    install.Write("data/ui/card.xml", R"(<pane modal="true" placement="3,0,0.6,0.6"><div onclick="go" height="10"/></pane>)");
+    EXPECT_FALSE(CDivPane::Load("card")->IsUsable("the card stays closed"));
+    EXPECT_FALSE(CDivPane::Load("card")->IsUsable("the card stays closed"));
+    EXPECT_EQ(lines.Take(), std::vector<std::string>{"ui/card.xml: no button of it lies on the screen; the card stays closed"});
+    // A document that does not load has said why in its own one line.
+    install.Write("data/ui/card.xml", "<pane");
+    ResetWarningsSaid();
+    EXPECT_FALSE(CDivPane::Load("card")->IsUsable("the card stays closed"));
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0].rfind("ui/card.xml: ", 0), 0u) << lines.Get()[0];
+    EXPECT_EQ(lines.Get()[0].find("no button"), std::string::npos) << lines.Get()[0];
 }
 
 TEST_F(DivPaneTest, OriginsPlaceThePaneOnTheView)

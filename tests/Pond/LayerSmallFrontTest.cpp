@@ -57,11 +57,13 @@ protected:
         CPuzzles::Get()->Scan();
     }
 
-    // The menu pond holding one grid layer with these attributes.
-    CLayerSmallFront* MakeGrid(const std::string& attributes)
+    // The menu pond holding one grid layer with these attributes and this
+    // pad.
+    CLayerSmallFront* MakeGrid(const std::string& attributes,
+                               const std::string& pad = "<button type=\"puzzle\" action=\"puzzleinfo\" />")
     {
         WritePond("menu", "<pond><treatment><layer type=\"SmallFront\" name=\"grid\" heighty=\"0\" " + attributes +
-                              "><button type=\"puzzle\" action=\"puzzleinfo\" /></layer></treatment></pond>");
+                              ">" + pad + "</layer></treatment></pond>");
         m_pond = CPond::Create("menu");
         return static_cast<CLayerSmallFront*>(m_pond->FindLayer("grid"));
     }
@@ -297,6 +299,38 @@ TEST_F(SmallFronts, OnePuzzleOrNoneStillDrawsAndAnswers)
         EXPECT_TRUE(grid->HandleEvent(CControlEvent::Command("_activate", "")));
         m_pond->Draw();
         EXPECT_TRUE(std::isfinite(grid->GetScrollOffset().x));
+    }
+}
+
+TEST_F(SmallFronts, TheGridOffersAPadOnlyWhereOneShowsOnTheScreenToBePressed)
+{
+    AddPuzzles(3);
+    const char* const offThe = "no pad of its grid lies on the screen";
+    const struct
+    {
+        const char* attributes;
+        const char* pad;
+        const char* why;
+    } cases[] = {
+        {"bounds=\"3,1\"", nullptr, ""},
+        // Wider than the view, the grid rests at its left edge: its first
+        // pad is half on the screen.
+        {"bounds=\"3,1\" grid=\"100,1\"", nullptr, ""},
+        {"bounds=\"3,1\" grid=\"100,1\" origin=\"20,0\"", nullptr, offThe},
+        {"bounds=\"3,1\" colournew=\"1,1,1,0\"", nullptr, offThe},
+        {"bounds=\"3,1\"", "<button type=\"puzzle\" action=\"puzzleinfo\" scale=\"0.001\" />", offThe},
+        {"bounds=\"3,1\"", "<button type=\"puzzle\" action=\"puzzleinfo\" scale=\"0\" />",
+         "its pads have no look of some size in buttons.xml"},
+        {"bounds=\"3,1\"", "<button type=\"gone\" action=\"puzzleinfo\" />",
+         "its pads have no look of some size in buttons.xml"},
+        {"bounds=\"3,1\"", "", "its grid holds no pad"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.attributes) + " " + (c.pad ? c.pad : "-"));
+        CLayerSmallFront* grid = c.pad ? MakeGrid(c.attributes, c.pad) : MakeGrid(c.attributes);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->WhyNoPad(), c.why);
     }
 }
 

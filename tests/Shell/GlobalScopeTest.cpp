@@ -3,6 +3,7 @@
 // it. Shutdown releases them in the reverse order, so this order also decides
 // that the application object (keyed "CEngine") outlives everything that
 // draws and goes before the dictionary.
+#include "Game/Startup.h"
 #include "Shell/ControlApp.h"
 #include "Shell/Debug.h"
 #include "Shell/Gesture.h"
@@ -86,12 +87,20 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
 
     s_steps.clear();
     s_seen.clear();
+    // The install holds no grid of pads: the start-up refuses to go on, which
+    // here is heard rather than ending the test.
+    static std::string refused;
+    refused.clear();
+    CStartup::SetRefusal([](const std::string& reason) { refused = reason; });
     CSingletonBase::SetProgressHook(&RecordStep);
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
+    CStartup::SetRefusal(nullptr);
+    EXPECT_EQ(refused, "no puzzle grid: buttons.xml: missing");
 
     // The factories of priority 50 in key order, then the start-up (100),
-    // which builds the "frontend" and "maingame" scopes as it goes into play.
+    // which here stops at its check of the grid's documents, before it
+    // builds the "frontend" and "maingame" scopes.
     // The key bindings register with the game and read their document (the
     // preferences come up with the file system), and the border (keyed to
     // come after the application object) brings the texture set: each is
@@ -100,8 +109,7 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
     // (first by key) nothing until asked for a look. The options pane (60)
     // comes after every service and before the start-up.
     EXPECT_EQ(s_steps, (std::vector<std::string>{"", "CGame+CPreferences+CControlApp", "", "CDebug", "CDelay", "CDictionary", "CPlovik", "", "", "CGesture",
-                                                  "CInput", "CKeyboard", "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", "", "",
-                                                  "", "", "", "", "", "", "", "", "", "", "", ""}));
+                                                  "CInput", "CKeyboard", "CMaterialSet", "CMoveMap", "COpenGL", "", "", "CTextureSet+CBorder", "", "", ""}));
 
     CSingletonBase::DestroyScope("global");
     unsetenv("SDL_VIDEODRIVER");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Rules, game.xml, a move table or a frog species the puzzles need that do
-# not load leave nothing to play: each broken case ends the game at once with
-# status 1 and exactly one line on stderr naming the file and the reason.
+# Rules, game.xml, a move table, a frog species the puzzles need or a grid of
+# the front end with no pad to pick a puzzle by leave nothing to play: each
+# broken case ends the game at once with status 1 and exactly one line on
+# stderr naming the file and the reason.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 pristine="$(mktemp -d)"
@@ -45,3 +46,13 @@ expect_refusal 'echo "<game><draw><layer id=\"pond\" /></draw></game>" > game.xm
 expect_refusal 'printf "\x7fELF\x02\x01" > species/green.xml' 'no frog: species/green.xml: not XML'
 expect_refusal 'sed -i "s/one=\"[0-9]*\"/one=\"0\"/; s/two=\"[0-9]*\"/two=\"0\"/" species/green.xml' \
   'no frog: species/green.xml: the rig it describes does not hold together'
+# The grid's pond and the pads' looks: unread, or read and yet with no pad
+# to be seen and pressed (damage the number reader takes).
+expect_refusal 'head -c 300 "$pristine/data/pond/menu.xml" > pond/menu.xml' 'no puzzle grid: pond/menu.xml: cut off'
+expect_refusal 'rm pond/menu.xml; mkdir pond/menu.xml' 'no puzzle grid: pond/menu.xml: not a file'
+expect_refusal ': > buttons.xml' 'no puzzle grid: buttons.xml: empty'
+expect_refusal 'sed -i "/<button type=\"puzzle\"/d" pond/menu.xml' 'no puzzle grid: pond/menu.xml: its grid holds no pad'
+expect_refusal 'sed -i "s/colournew=\"[^\"]*\"/colournew=\"0.8,0.96,0.7,0\"/" pond/menu.xml' \
+  'no puzzle grid: pond/menu.xml: no pad of its grid lies on the screen'
+expect_refusal 'sed -i "s/<puzzle radius=\"[^\"]*\"/<puzzle radius=\"0\"/" buttons.xml' \
+  'no puzzle grid: pond/menu.xml: its pads have no look of some size in buttons.xml'

@@ -131,10 +131,14 @@ press_f11_for() {
 }
 
 # With empty ponds the game draws nothing over the frame's clear colour,
-# which the checks of many tests read.
+# which the checks of many tests read. The front end's pond keeps its grid
+# of pads alone: without a pad to pick a puzzle by the game does not start.
 empty_ponds() {
-  local pond
+  local pond grid
+  grid=$(sed -n '/<layer type="SmallFront"/,/<\/layer>/p' "$home/data/pond/menu.xml" | sed '/<\/layer>/q')
+  [ -n "$grid" ] || fail "no grid of pads in pond/menu.xml to keep"
   for pond in "$home"/data/pond/*.xml; do echo "<pond><treatment /></pond>" >"$pond"; done
+  printf '<pond><treatment>%s</treatment></pond>\n' "$grid" >"$home/data/pond/menu.xml"
 }
 
 # No start pane: the game turns straight to its current puzzle (with an
