@@ -179,10 +179,12 @@ TEST_F(DivPaneTest, AModalPaneWithNoButtonOnTheScreenIsSaidOnceForItsDocument)
 {
     REQUIRE_GL();
     CWarningLines lines;
-    install.Write("data/ui/card.xml", R"(<pane modal="true" placement="3,0,0.6,0.6"><div onclick="go" height="10"/></pane>)");
+    install.Write("data/ui/card.xml",
+                  R"(<pane modal="true" placement="3,0,0.6,0.6"><div onclick="go" height="10"/></pane>)");
     EXPECT_FALSE(CDivPane::Load("card")->IsUsable("the card stays closed"));
     EXPECT_FALSE(CDivPane::Load("card")->IsUsable("the card stays closed"));
-    EXPECT_EQ(lines.Take(), std::vector<std::string>{"ui/card.xml: no button of it lies on the screen; the card stays closed"});
+    EXPECT_EQ(lines.Take(),
+              std::vector<std::string>{"ui/card.xml: no button of it lies on the screen; the card stays closed"});
     // A document that does not load has said why in its own one line.
     install.Write("data/ui/card.xml", "<pane");
     ResetWarningsSaid();

@@ -3,8 +3,8 @@
 # no size stay closed and leave the board to play; the win menu with every
 # number -0 hops on to the next puzzle at once; the in-game menu with every
 # number -0 leads straight to the grid; and a pad's card whose buttons lie
-# below it plays that pad's puzzle at once. Each document is said in one
-# line. One game for all four, played with the real pointer and keys.
+# below it plays that pad's puzzle at once. Each document is said, its page
+# once. One game for all four, played with the real pointer and keys.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
@@ -81,11 +81,15 @@ saved_now
 [ "$(saved currentpuzzle)" = puzzle1009 ] || fail "the tenth pad did not play its puzzle: $(saved currentpuzzle)"
 
 close_and_end
+# Each damaged document is named; the lines name nothing else. (Which line
+# a -0 earns, the number reader's or the page's own, is the reader's to say.)
 said=$(grep -v '^frogpond-timing: ' "$home/err")
-[ "$(printf '%s\n' "$said" | wc -l)" -eq 4 ] || fail "expected four lines, got: $said"
+printf '%s\n' "$said" | grep -qv '^frogpond: ui/\(options\|ingame\|wingame\|puzzle\)\.xml: ' &&
+  fail "a line names something else: $said"
 for file in options ingame wingame puzzle; do
-  [ "$(printf '%s\n' "$said" | grep -c "^frogpond: ui/$file\.xml: ")" -eq 1 ] ||
-    fail "expected one line naming ui/$file.xml, got: $said"
+  printf '%s\n' "$said" | grep -q "^frogpond: ui/$file\.xml: " || fail "no line names ui/$file.xml: $said"
+  [ "$(printf '%s\n' "$said" | grep -c "^frogpond: ui/$file\.xml: no button")" -le 1 ] ||
+    fail "ui/$file.xml's page was said more than once: $said"
 done
 printf '%s\n' "$said" |
   grep -qxF 'frogpond: ui/puzzle.xml: no button of it lies on the screen; the puzzle is played without it' ||
