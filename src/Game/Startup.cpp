@@ -14,9 +14,6 @@
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/Puzzles.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 // Last of its scope: the game, the input, the move table and the catalogue
 // stand by now.
 REGISTER_SINGLETON(CStartup, "global", 100)
@@ -25,18 +22,8 @@ namespace
 {
 CRule<CString> s_startPane("ui/startpane");
 
-// Ends a start that cannot go on, with the one line of a refused start. The
-// "global" scope is still being built around this call and cannot be taken
-// down from inside it; nothing of the player's has changed yet, so the
-// process ends as it stands.
-void EndTheStart(const std::string& reason)
-{
-    std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-CStartup::Refusal s_refusal = &EndTheStart;
+// Why the last start could not go on; empty when it went on.
+std::string s_refused;
 
 // Why the documents the front end's grid is made of cannot be read; empty
 // when they can. Read before anything else reads them, so that the start
@@ -54,9 +41,9 @@ std::string GridDocumentError()
 }
 } // namespace
 
-void CStartup::SetRefusal(Refusal refusal)
+const std::string& CStartup::Refused()
 {
-    s_refusal = refusal ? refusal : &EndTheStart;
+    return s_refused;
 }
 
 CBase* CStartup::Init()
@@ -67,11 +54,12 @@ CBase* CStartup::Init()
 
 void CStartup::Start()
 {
+    s_refused.clear();
     // A grid that offers no pad leaves the player no way to any puzzle but
     // the current one, and none at all once it is left.
     if (const std::string error = GridDocumentError(); !error.empty())
     {
-        s_refusal("no puzzle grid: " + error);
+        s_refused = "no puzzle grid: " + error;
         return;
     }
 
@@ -90,7 +78,7 @@ void CStartup::Start()
     if (const auto* frontEnd = dynamic_cast<const CModeFrontEnd*>(game->GetTopMode()))
         if (const std::string why = frontEnd->WhyNoPad(); !why.empty())
         {
-            s_refusal(std::string("no puzzle grid: pond/") + CModeFrontEnd::kPond + ".xml: " + why);
+            s_refused = std::string("no puzzle grid: pond/") + CModeFrontEnd::kPond + ".xml: " + why;
             return;
         }
 

@@ -29,13 +29,10 @@ public:
     // The first puzzle, played on a first run.
     static constexpr const char* kFirstPuzzle = "puzzle1000";
 
-    // What a start that cannot go on does with its reason ("no puzzle grid:
-    // ..."): by default it says the line of a refused start and ends the
-    // process with status 1. Tests that build the scope on data of their own
-    // hear it here instead; the start-up then goes no further. Null restores
-    // the default.
-    using Refusal = void (*)(const std::string& reason);
-    static void SetRefusal(Refusal refusal);
+    // Why the start could not go on ("no puzzle grid: ..."), empty when it
+    // went on. The start-up stops short there, and main, once the "global"
+    // scope stands, ends the game with that reason as its one line.
+    static const std::string& Refused();
 
     CBase* Init() override;
     void OnShutdown() override;

@@ -21,6 +21,7 @@
 #include "Shell/Loading.h"
 #include "Shell/Plovik.h"
 #include "Game/ScreenFlip.h"
+#include "Game/Startup.h"
 #include "Core/Broadcasts.h"
 #include "Core/Drawings.h"
 #include "Core/FileSystem.h"
@@ -327,6 +328,8 @@ int main(int argc, char** argv)
     // Without its move table no foot can move: nothing to play.
     if (const std::string error = MoveTableError(); !error.empty())
         return Refuse("no move table: " + error);
+    if (const std::string& reason = CStartup::Refused(); !reason.empty())
+        return Refuse(reason);
     loading->Finish();
 
     CGame* game = CGame::Get();

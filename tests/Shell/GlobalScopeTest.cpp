@@ -87,16 +87,11 @@ TEST(GlobalScope, IsBuiltInTheOrderOfItsKeys)
 
     s_steps.clear();
     s_seen.clear();
-    // The install holds no grid of pads: the start-up refuses to go on, which
-    // here is heard rather than ending the test.
-    static std::string refused;
-    refused.clear();
-    CStartup::SetRefusal([](const std::string& reason) { refused = reason; });
+    // The install holds no grid of pads: the start-up refuses to go on.
     CSingletonBase::SetProgressHook(&RecordStep);
     CSingletonBase::CreateScope("global");
     CSingletonBase::SetProgressHook(nullptr);
-    CStartup::SetRefusal(nullptr);
-    EXPECT_EQ(refused, "no puzzle grid: buttons.xml: missing");
+    EXPECT_EQ(CStartup::Refused(), "no puzzle grid: buttons.xml: missing");
 
     // The factories of priority 50 in key order, then the start-up (100),
     // which here stops at its check of the grid's documents, before it
