@@ -53,12 +53,12 @@ std::string CXmlReader::Problem() const
         return m_unreadable;
     if (!m_opened)
         return "missing";
-    if (!m_mismatch.empty())
-        return m_mismatch;
-    // Random bytes and other text run to the end like a document cut off;
-    // its first bytes tell them apart.
+    // Random bytes and other text run to the end like a document cut off, or
+    // stumble on a "</" of their own; its first bytes tell them apart.
     if (!CXmlNode::StartsLikeMarkup(m_path))
         return "not XML";
+    if (!m_mismatch.empty())
+        return m_mismatch;
     if (m_stream.Failed())
         return "a read failed or a token is too long";
     return "cut off";

@@ -166,6 +166,7 @@ TEST_F(XmlReaderTest, AWalkCutShortSaysWhy)
         {nullptr, "<cursor><e/></cursorx>", "the closing tag </cursorx> does not match <cursor>"},
         {nullptr, "<m><reach from=\"1\"></m><reach/></m>", "the closing tag </m> does not match <reach>"},
         {nullptr, "<m></m></m>", "the closing tag </m> closes no open element"},
+        {nullptr, "\x97 bytes <a> of no </b> markup", "not XML"},
     };
     for (const auto& c : cases)
     {
