@@ -27,6 +27,14 @@ std::string LineName(const std::string& path)
     return path.substr(before == std::string::npos ? 0 : before + 1);
 }
 
+bool HasControlByte(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 // Integral values are written without decimals, as the format's other
 // producers do; fractions keep six.
 std::string Number(float value)
@@ -75,6 +83,14 @@ bool CFontDescription::Read(CXmlNode& root, CNumberReader& numbers, std::string&
             if (file.empty())
             {
                 reason = "page " + std::to_string(fresh.pages.size()) + " names no file";
+                return false;
+            }
+            // A NUL would end the name where the file system reads it, so the
+            // font would take the fonts folder itself for its page image.
+            if (HasControlByte(file))
+            {
+                reason = "page " + std::to_string(fresh.pages.size()) + " names the file " +
+                         CNumberReader::Quoted(file) + ", which holds a control byte";
                 return false;
             }
             fresh.pages.push_back(file);

@@ -56,9 +56,10 @@ struct CFontDescription
     std::vector<CKerning> kernings;
 
     // Reads the tree under the root element. False, with the reason, when
-    // a page has no file name. A number that is not one, or lies beyond what
-    // a font can take (a page size or line height under 1 pixel, say), takes
-    // its default and is said through `numbers`, which names the file.
+    // a page has no file name or one holding a control byte (a NUL, say). A
+    // number that is not one, or lies beyond what a font can take (a page
+    // size or line height under 1 pixel, say), takes its default and is said
+    // through `numbers`, which names the file.
     // Empty attributes count as missing.
     bool Read(CXmlNode& root, std::string& reason);
     bool Read(CXmlNode& root, CNumberReader& numbers, std::string& reason);

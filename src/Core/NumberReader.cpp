@@ -86,10 +86,9 @@ std::string Shown(bool value)
 std::string CNumberReader::Quoted(std::string_view text)
 {
     constexpr size_t kMaxShown = 40;
-    std::string shown(text.substr(0, kMaxShown));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = '?';
+    // Escaped here as well as by Warning: a quoted value also reaches lines
+    // that stop the game, which are not said through it.
+    std::string shown = OneLine(text.substr(0, kMaxShown));
     if (text.size() > kMaxShown)
         shown += "...";
     return "\"" + shown + "\"";

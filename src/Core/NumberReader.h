@@ -33,8 +33,9 @@ public:
         Keep,
     };
 
-    // A value as a line quotes it: long ones are cut and control characters
-    // shown as "?", so that a megabyte of damage is still one readable line.
+    // A value as a line quotes it: long ones are cut and control bytes
+    // escaped ("\x00"), so that a megabyte of damage is still one readable
+    // line and a NUL in it cannot end the line early.
     static std::string Quoted(std::string_view text);
 
     // Numbers of the file named as the lines name it ("ui/options.xml").

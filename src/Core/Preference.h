@@ -11,6 +11,8 @@
 
 #include <string>
 
+class CNumberReader;
+
 class CPreferenceBase
 {
 public:
@@ -33,6 +35,11 @@ protected:
     // Stores `text` under the key, has every object of this key read it back
     // and marks the preferences dirty.
     void WriteText(const std::string& text) const;
+    // Whether the document is loading: a value that fails is then kept for
+    // the one line the file gets (see CPreferences::Load), not said at once.
+    static bool Loading();
+    // Counts the failure `reader` holds into that line while loading.
+    void NoteFailure(const CNumberReader& reader) const;
 
 private:
     friend class CPreferences;

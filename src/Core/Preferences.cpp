@@ -190,6 +190,17 @@ void CPreferenceBase::WriteText(const std::string& text) const
         CPreferences::Get()->Write(m_key, text);
 }
 
+bool CPreferenceBase::Loading()
+{
+    return CPreferences::Get()->m_loading;
+}
+
+void CPreferenceBase::NoteFailure(const CNumberReader& reader) const
+{
+    if (Loading() && reader.Failed())
+        CPreferences::Get()->NoteFailure(m_key, reader.Fault());
+}
+
 namespace
 {
 // How lines name a value of the document: "<preferences> \"soundvolume\"".
@@ -210,8 +221,10 @@ void CPreference<float>::Load()
         WriteText(FormatDecimal(value));
         return;
     }
-    CNumberReader reader(CPreferences::Get()->GetFile());
+    CNumberReader reader(CPreferences::Get()->GetFile(),
+                         Loading() ? CNumberReader::Mode::Keep : CNumberReader::Mode::Say);
     const float read = reader.Float(*text, Where(GetKey()), m_default, kMinFloat, kMaxFloat);
+    NoteFailure(reader);
     if (reader.Failed())
         WriteText(FormatDecimal(read)); // the default the game now uses replaces the damage
     value = read;
@@ -228,8 +241,10 @@ void CPreference<bool>::Load()
         WriteText(BoolText(value));
         return;
     }
-    CNumberReader reader(CPreferences::Get()->GetFile());
+    CNumberReader reader(CPreferences::Get()->GetFile(),
+                         Loading() ? CNumberReader::Mode::Keep : CNumberReader::Mode::Say);
     const bool read = reader.Bool(*text, Where(GetKey()), m_default);
+    NoteFailure(reader);
     if (reader.Failed())
         WriteText(BoolText(read));
     value = read;
@@ -299,9 +314,8 @@ void CPreferences::AddKeyCheck(const KeyCheck& check)
         KeyChecks().push_back(check);
 }
 
-void CPreferences::CheckValues(CXmlNode& root) const
+void CPreferences::CheckValues(CXmlNode& root)
 {
-    CNumberReader reader(m_file);
     std::vector<std::string> dropped;
     for (const auto& [key, text] : root.Attributes())
     {
@@ -311,13 +325,54 @@ void CPreferences::CheckValues(CXmlNode& root) const
         {
             if (!check.owns(key))
                 continue;
+            CNumberReader reader(m_file, CNumberReader::Mode::Keep);
             if (!check.usable(key, text, reader))
+            {
                 dropped.push_back(key);
+                NoteFailure(key, reader.Failed() ? reader.Fault()
+                                                 : m_file + ": " + Where(key) + " does not read; it is dropped");
+            }
             break;
         }
     }
     for (const std::string& key : dropped)
         root.RemoveAttribute(key);
+}
+
+void CPreferences::NoteFailure(const std::string& key, const std::string& fault)
+{
+    for (const std::string& failed : m_failedKeys)
+        if (failed == key)
+            return;
+    if (m_failedKeys.empty())
+        m_firstFailure = fault;
+    m_failedKeys.push_back(key);
+}
+
+void CPreferences::SayFailures()
+{
+    if (m_failedKeys.empty())
+        return;
+    // One line for the file however many values failed, so that a file of
+    // damage is not a screenful; it still says how much was lost, and
+    // which values when they are few.
+    constexpr size_t kNamed = 6;
+    std::string line = m_firstFailure;
+    const size_t count = m_failedKeys.size();
+    if (count > 1)
+    {
+        line += "; " + std::to_string(count) + " values did not read, each dropped or set to its default: ";
+        const size_t named = count <= kNamed ? count : kNamed - 1;
+        for (size_t i = 0; i < named; ++i)
+            line += (i ? ", " : "") + CNumberReader::Quoted(m_failedKeys[i]);
+        if (named < count)
+            line += " and " + std::to_string(count - named) + " more";
+    }
+    // Under the key the number reader says a file's line with, so that a
+    // value that fails later in the run adds no second line for the file.
+    WarningOnce("numbers of " + m_file, line);
+    m_failedKeys.clear();
+    m_firstFailure.clear();
 }
 
 size_t CPreferences::Salvage(const std::string& path, CXmlHandle& document, std::string& reason) const
@@ -433,11 +488,15 @@ bool CPreferences::Load()
         WarningOnce("read-only " + found,
                     found + ": the file is read-only, so changes to the settings and results cannot be kept");
     }
+    m_loading = true;
+    m_failedKeys.clear();
     CheckValues(*fresh.Root());
     m_document = std::move(fresh);
 
     for (CLink* link = m_preferences.First(); link; link = m_preferences.After(link))
         static_cast<CPreferenceBase*>(link->Target())->Load();
+    m_loading = false;
+    SayFailures();
     m_dirty = false;
     return readable;
 }

@@ -47,7 +47,9 @@ public:
     // first, see KeyCheck) and the defaults; the result is then false. A file
     // whose only fault is a value too long to read loses that value alone,
     // with a line. Values that fail their check (a number that is none, or
-    // out of range) are dropped, said in one line for the file. A file the
+    // out of range) are dropped or take their default, said in one line for
+    // the file: the first failure, how many there were and their keys (the
+    // first few of a long list). A file the
     // player made read-only is left as it is: said in one line, nothing is
     // saved.
     bool Load();
@@ -61,7 +63,7 @@ public:
         // Whether the key is one of this part's.
         bool (*owns)(const std::string& key) = nullptr;
         // Whether the (non-empty) text is usable; its numbers are read through
-        // `reader`, which says the line for the file.
+        // `reader`, whose failure goes into the line for the file.
         bool (*usable)(const std::string& key, const std::string& text, CNumberReader& reader) = nullptr;
         // The player's progress: kept before anything else when only part of
         // a damaged file fits what a save can hold.
@@ -159,7 +161,12 @@ private:
     // reason is made truer where the bytes tell more. The count of values kept.
     size_t Salvage(const std::string& path, CXmlHandle& document, std::string& reason) const;
     // Drops the values that fail their key's check; see KeyCheck.
-    void CheckValues(CXmlNode& root) const;
+    void CheckValues(CXmlNode& root);
+    // Counts a value that failed as the file loads: `fault` is its reader's
+    // line, the first of which the file's line starts with.
+    void NoteFailure(const std::string& key, const std::string& fault);
+    // Says the loaded file's one line for the values that failed.
+    void SayFailures();
     static std::vector<KeyCheck>& KeyChecks();
 
     CLinkList m_preferences;
@@ -173,6 +180,11 @@ private:
     bool m_saveRefused = false;
     // A failed save was said; said again only after a save succeeded.
     bool m_saveFailureSaid = false;
+    // Set while Load checks the values; the keys that failed meanwhile, in
+    // order, and the first one's line.
+    bool m_loading = false;
+    std::vector<std::string> m_failedKeys;
+    std::string m_firstFailure;
     std::unique_ptr<CPreferencesWriter> m_writer;
     // The writer's count of ended writes at the last look.
     uint64_t m_outcomesSeen = 0;

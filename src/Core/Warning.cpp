@@ -15,14 +15,36 @@ std::set<std::string>& Said()
 }
 } // namespace
 
+std::string OneLine(std::string_view text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+        {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
+    }
+    return out;
+}
+
 void Warning(const std::string& line)
 {
+    const std::string whole = OneLine(line);
     if (s_sink)
     {
-        s_sink(line);
+        s_sink(whole);
         return;
     }
-    std::fprintf(stderr, "frogpond: %s\n", line.c_str());
+    const std::string out = "frogpond: " + whole + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
     std::fflush(stderr);
 }
 

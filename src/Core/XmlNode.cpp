@@ -4,6 +4,7 @@
 #include "Core/FileStream.h"
 #include "Core/FileSystem.h"
 #include "Core/MemoryStream.h"
+#include "Core/Warning.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,18 @@
 namespace
 {
 const std::string s_empty;
+
+// A quoted name in a loaded document may hold blanks, "=", "<" or "/";
+// written bare it would make the saved file unreadable, so it is written
+// quoted, as it was read.
+constexpr const char* kNameBreaks = " \t\r\n<=/";
+
+// A name as a reason shows it: long ones cut, control bytes escaped.
+std::string ShownName(std::string_view name)
+{
+    constexpr size_t kMaxShown = 40;
+    return OneLine(name.substr(0, kMaxShown)) + (name.size() > kMaxShown ? "..." : "");
+}
 
 bool IsBlank(char c)
 {
@@ -86,9 +99,7 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
     bool inComment = false;
     std::string chunk;
     bool delimited = false;
-    // Closing tags that climb above the document end the parse: the rest of
-    // the input is ignored.
-    while (current && stream.ReadUntil(chunk, '>', &delimited))
+    while (stream.ReadUntil(chunk, '>', &delimited))
     {
         if (inComment)
         {
@@ -152,13 +163,21 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
                     inComment = true;
                 break;
             }
-            if ((state != 2 && token.empty()) || !current)
+            if (state != 2 && token.empty())
                 break;
             if (state == 0)
             {
                 if (token[0] == '/')
                 {
-                    current = current->Parent(); // closes whatever is open
+                    // A closing tag that names another element would put
+                    // what follows under the wrong parent without a word.
+                    const std::string_view closing = std::string_view(token).substr(1);
+                    if (current == &document || closing != ClosingName(current->m_name))
+                    {
+                        reason = ClosingMismatch(closing, current == &document ? nullptr : &current->m_name);
+                        return false;
+                    }
+                    current = current->Parent();
                     --depth;
                 }
                 else
@@ -200,7 +219,7 @@ bool CXmlNode::Parse(CStream& stream, CXmlNode& document, std::string& reason)
         reason = "a read failed or a token is too long";
         return false;
     }
-    if (inComment || (current != &document && current))
+    if (inComment || current != &document)
     {
         reason = kCutOff;
         return false;
@@ -401,6 +420,19 @@ bool CXmlNode::Install(CXmlHandle& handle, CXmlNode* document, const std::string
     return true;
 }
 
+std::string_view CXmlNode::ClosingName(std::string_view name)
+{
+    return name.substr(0, name.find_first_of(kNameBreaks));
+}
+
+std::string CXmlNode::ClosingMismatch(std::string_view closing, const std::string* open)
+{
+    const std::string tag = "the closing tag </" + ShownName(closing) + ">";
+    if (!open)
+        return tag + " closes no open element";
+    return tag + " does not match <" + ShownName(*open) + ">";
+}
+
 bool CXmlNode::StartsLikeMarkup(const std::string& path)
 {
     CFileStream stream;
@@ -486,11 +518,6 @@ bool CXmlNode::Save(const CXmlHandle& handle, const std::string& name, int code)
 
 namespace
 {
-// A quoted name in a loaded document may hold blanks, "=", "<" or "/";
-// written bare it would make the saved file unreadable, so it is written
-// quoted, as it was read.
-constexpr const char* kNameBreaks = " \t\r\n<=/";
-
 void AppendName(std::string& out, const std::string& name)
 {
     // A name starting "!" or "?" would read back as a declaration or a
@@ -532,9 +559,9 @@ void AppendClosing(std::string& out, const CXmlNode& node, int indent)
 {
     AppendSpaces(out, indent);
     out += "</";
-    // Any closing tag closes the open element; a quoted name's later words
-    // would open new ones, so only its first word is written.
-    out.append(node.Name(), 0, node.Name().find_first_of(kNameBreaks));
+    // A quoted name's later words would open new elements, so only its
+    // first word is written, and that is what the reader matches.
+    out += CXmlNode::ClosingName(node.Name());
     out += ">\n";
 }
 } // namespace

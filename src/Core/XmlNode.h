@@ -81,16 +81,24 @@ public:
     // replacing the handle's tree whatever the outcome. A missing file leaves
     // an empty root named `name` and gives false. A file that does not parse
     // into exactly one top-level element (cut short, elements left open, an
-    // over-long token, several top-level nodes, nested deeper than kMaxDepth)
-    // gives false and an empty, unnamed root. On failure `reason`, when
-    // given, says why in a few words: "missing", "not a file", "empty", "not
-    // XML" (no markup at its start), "cut off", "nested too deep", ... Callers that must keep a previous document
-    // load into a handle of their own and move it over on success.
+    // over-long token, several top-level nodes, nested deeper than kMaxDepth,
+    // a closing tag that does not match the open element) gives false and an
+    // empty, unnamed root. On failure `reason`, when given, says why in a few
+    // words: "missing", "not a file", "empty", "not XML" (no markup at its
+    // start), "cut off", "nested too deep", ... Callers that must keep a
+    // previous document load into a handle of their own and move it over on
+    // success.
     static bool LoadFile(CXmlHandle& handle, const std::string& name, int code, std::string* reason = nullptr);
     // True when the first byte past blanks (and a UTF-8 byte order mark) of
     // the file at `path` is "<" (or it cannot be read): a document that
     // fails to parse is otherwise no markup at all.
     static bool StartsLikeMarkup(const std::string& path);
+    // The name a closing tag of the element `name` holds, as the writer
+    // writes it: a quoted name's first word.
+    static std::string_view ClosingName(std::string_view name);
+    // Why the closing tag of `closing` is refused where `open` is the open
+    // element (null: none is open), in the words the loaders' reasons use.
+    static std::string ClosingMismatch(std::string_view closing, const std::string* open);
 
     // Parses markup held in `text`, exactly as the same bytes in a file. With
     // `keepDocument` the unnamed document node (holding every top-level node)
@@ -112,7 +120,8 @@ public:
 private:
     // Reads the stream, one chunk up to each ">", into `document`. False when
     // the input breaks off inside a tag, comment or CDATA section, holds a
-    // token too long for the stream, or ends with elements still open.
+    // token too long for the stream, closes an element by another name (or
+    // one that is not open), or ends with elements still open.
     // `reason` says why on failure.
     static bool Parse(CStream& stream, CXmlNode& document, std::string& reason);
     // Puts a parsed document node (owned by the caller until then) into the

@@ -30,6 +30,8 @@ void CXmlReader::Open(const std::string& name)
     m_stream.Close();
     m_opened = false;
     m_end = false;
+    m_open.clear();
+    m_mismatch.clear();
     const std::string path = CFileSystem::Get()->ResolveLoadPath(name, CFileSystem::kLocData);
     m_path = path;
     // What stands there is judged before it is opened: a directory opens,
@@ -51,10 +53,12 @@ std::string CXmlReader::Problem() const
         return m_unreadable;
     if (!m_opened)
         return "missing";
-    // Random bytes and other text run to the end like a document cut off;
-    // its first bytes tell them apart.
+    // Random bytes and other text run to the end like a document cut off, or
+    // stumble on a "</" of their own; its first bytes tell them apart.
     if (!CXmlNode::StartsLikeMarkup(m_path))
         return "not XML";
+    if (!m_mismatch.empty())
+        return m_mismatch;
     if (m_stream.Failed())
         return "a read failed or a token is too long";
     return "cut off";
@@ -132,6 +136,21 @@ bool CXmlReader::ReadTag()
             continue; // "<>", "</>" or "< x": nothing that names an element
         m_name.assign(m_tag, start, end - start);
         m_nameEnd = end;
+        if (!IsClosing())
+        {
+            if (!IsSelfClosing())
+                m_open.push_back(m_name);
+            return true;
+        }
+        // What follows a closing tag of another name would be read as the
+        // wrong element's content: the walk ends here, as at a cut.
+        const std::string_view closing = std::string_view(m_name).substr(1);
+        if (m_open.empty() || closing != m_open.back())
+        {
+            m_mismatch = CXmlNode::ClosingMismatch(closing, m_open.empty() ? nullptr : &m_open.back());
+            break;
+        }
+        m_open.pop_back();
         return true;
     }
     SetEnd();

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CXmlReader
 {
@@ -33,10 +34,12 @@ public:
     bool IsOpen() const { return m_opened; }
     // Why a walk that should have gone on stands at the end, in a few words,
     // as the tree loader says them: "missing", "not a file", "empty", "not
-    // XML", "a read failed or a token is too long", or "cut off".
+    // XML", "a read failed or a token is too long", "cut off", or that a
+    // closing tag did not match the open element (the walk ends there).
     std::string Problem() const;
 
-    // Reads the next tag of any kind; false at the end of the input.
+    // Reads the next tag of any kind; false at the end of the input, and at a
+    // closing tag that does not match the open element.
     bool ReadTag();
     // Steps into the current element; true when now on its first child.
     bool Enter();
@@ -78,6 +81,10 @@ private:
     std::string m_name;
     std::string m_skipName;  // the element NextSibling is passing over
     std::string m_chunk;     // scratch for skipped chunks
+    // The names of the elements open around the current tag, outermost
+    // first; a closing tag must name the last.
+    std::vector<std::string> m_open;
+    std::string m_mismatch;  // why a closing tag was refused
     size_t m_nameEnd = 0;    // where the name ends in m_tag
     bool m_opened = false;
     const char* m_unreadable = nullptr;  // what stands there instead of a file

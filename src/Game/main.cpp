@@ -31,6 +31,7 @@
 #include "Core/Preferences.h"
 #include "Core/Rules.h"
 #include "Core/Singleton.h"
+#include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
 #include "Core/XmlReader.h"
@@ -207,7 +208,8 @@ void ReadCommandLine(int argc, char** argv)
 // Ends what was started so far, for the paths that cannot run the game.
 int Refuse(const std::string& reason)
 {
-    std::fprintf(stderr, "frogpond: cannot start: %s\n", reason.c_str());
+    // Whole, as every warning is: a species named in a puzzle may hold a NUL.
+    std::fprintf(stderr, "frogpond: cannot start: %s\n", OneLine(reason).c_str());
     CDecodeAhead::Close();
     if (CGame* game = CGame::Exists())
         game->Shutdown();

@@ -1,6 +1,7 @@
 // The GL state cache.
 #include "Graphics/Graphics.h"
 
+#include "Core/Preference.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Graphics/Display.h"
@@ -21,6 +22,11 @@ REGISTER_SINGLETON(CGraphics, "hanging", 50)
 
 namespace
 {
+// Declared so that the preferences check it as they load, as every other
+// setting: a value that is no bool takes false, with the file's line, and
+// false is what is saved. Init and the application object read its text.
+CPreference<bool> s_fullscreen("fullscreen", false);
+
 // Markers that no real object has: the next request always reaches GL.
 CGraphicsMaterial* const kUnknownMaterial = reinterpret_cast<CGraphicsMaterial*>(uintptr_t(0xfafafafa));
 CGraphicsTexture* const kUnknownTexture = reinterpret_cast<CGraphicsTexture*>(uintptr_t(0xfafafafa));

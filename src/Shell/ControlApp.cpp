@@ -9,6 +9,7 @@
 #include "Core/Broadcasts.h"
 #include "Core/FileSystem.h"
 #include "Core/Game.h"
+#include "Core/NumberReader.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
 #include "Core/Warning.h"
@@ -35,11 +36,16 @@ bool SameClasses(uint32_t a, uint32_t b)
     return true;
 }
 
-// A stored volume to give back; `fallback` when there is none.
+// A stored volume to give back; `fallback` when there is none, and, with
+// the file's line, when it is no volume (a hand-edited "nan" or "1e308").
 float StoredVolume(const std::string& key, float fallback)
 {
-    const std::string text = CPreferences::Get()->GetText(key);
-    return text.empty() ? fallback : ParseDecimalFloat(text.c_str());
+    CPreferences* preferences = CPreferences::Get();
+    const std::string text = preferences->GetText(key);
+    if (text.empty())
+        return fallback;
+    CNumberReader reader(preferences->GetFile());
+    return reader.Float(text, "<preferences> \"" + key + "\"", fallback, 0.0f, 1.0f);
 }
 } // namespace
 

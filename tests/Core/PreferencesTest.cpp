@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -453,9 +454,11 @@ TEST_F(PreferencesTest, GarbledSettingsTakeTheirDefaultInOneLine)
     EXPECT_EQ(preferences->GetText("musicvolume"), "0.800000");
     EXPECT_EQ(preferences->GetText("textblobs"), "true");
     EXPECT_EQ(preferences->GetText("mutedmusicvolume"), "0.500000");
-    EXPECT_EQ(warnings.Take(), (std::vector<std::string>{Path("preferences.xml") +
-                                                         ": <preferences> \"soundvolume\" is \"nan\", not a "
-                                                         "number; using 0.8"}));
+    EXPECT_EQ(warnings.Take(),
+              (std::vector<std::string>{Path("preferences.xml") +
+                                        ": <preferences> \"soundvolume\" is \"nan\", not a number; using 0.8; 4 "
+                                        "values did not read, each dropped or set to its default: \"soundvolume\", "
+                                        "\"musicvolume\", \"shadowquality\", \"textblobs\""}));
 
     // A damaged value written later still gives the default, unsaid now.
     preferences->SetText("musicvolume", "-0.5");
@@ -463,6 +466,50 @@ TEST_F(PreferencesTest, GarbledSettingsTakeTheirDefaultInOneLine)
     EXPECT_TRUE(warnings.Get().empty());
     ASSERT_TRUE(preferences->Save());
     EXPECT_EQ(Saved("musicvolume"), "0.800000");
+}
+
+// However many values fail, the file's one line names the first failure,
+// then how many there were and which: all of a short list, the first few of
+// a long one.
+TEST_F(PreferencesTest, TheOneLineCountsTheValuesThatFailed)
+{
+    const struct
+    {
+        int count;
+        const char* tail;
+    } cases[] = {
+        {1, ""},
+        {2, "; 2 values did not read, each dropped or set to its default: \"v0\", \"v1\""},
+        {6, "; 6 values did not read, each dropped or set to its default: \"v0\", \"v1\", \"v2\", \"v3\", "
+            "\"v4\", \"v5\""},
+        {9, "; 9 values did not read, each dropped or set to its default: \"v0\", \"v1\", \"v2\", \"v3\", "
+            "\"v4\" and 4 more"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.count);
+        ReleaseAll();
+        std::string file = "<preferences";
+        std::vector<std::unique_ptr<CPreference<float>>> settings;
+        for (int i = 0; i < c.count; ++i)
+        {
+            const std::string key = "v" + std::to_string(i);
+            file += " " + key + (i % 2 ? "=\"1e308\"" : "=\"nan\"");
+            settings.push_back(std::make_unique<CPreference<float>>(key.c_str(), 0.5f));
+        }
+        Write("preferences.xml", file + " />");
+        CWarningLines warnings;
+        CPreferences* preferences = Start();
+        EXPECT_EQ(warnings.Take(), std::vector<std::string>{Path("preferences.xml") +
+                                                            ": <preferences> \"v0\" is \"nan\", not a number; "
+                                                            "using 0.5" +
+                                                            c.tail});
+        for (const auto& setting : settings)
+        {
+            EXPECT_FLOAT_EQ(setting->value, 0.5f);
+            EXPECT_EQ(preferences->GetText(setting->GetKey()), "0.500000");
+        }
+    }
 }
 
 // Each unreadable file is kept under a name of its own: a second one never

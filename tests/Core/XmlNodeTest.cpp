@@ -126,8 +126,7 @@ TEST_F(XmlNodeTest, AttributeAndTextForms)
         {"<a><![CDATA[1 > 0 <b>]]></a>", "a{}[__content{content=1 > 0 <b>;type=cdata;}]"},
         {"<a><![cdata[]]></a>", "a{}[__content{content=;type=cdata;}]"},
         {"<a><!-- x > y --><b/></a>", "a{}[b{}]"},
-        {"<a><b></a></b>", "a{}[b{}]"}, // closing tags climb whatever their names
-        {"<a/></x><y/>", "a{}"},        // climbing above the document ends the input
+        {"<a><b></b ></a\n>", "a{}[b{}]"},
         {"<a v=\"x<b/y z\"/>", "a{v=x<b/y z;}"},
         {"<a \"ui/x\"=\"1\" \"y//\"=\"2\"/>", "a{ui/x=1;y//=2;}"}, // names are names, never paths
     };
@@ -146,7 +145,7 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
     const struct
     {
         std::string text;
-        const char* reason;
+        std::string reason;
         const char* fromFile = nullptr;  // when a file says more than the text
     } cases[] = {
         {"<a><b/", "cut off"},                                 // inside a tag
@@ -158,6 +157,15 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
         {"<a><![CDATA[x]]", "cut off"},                        // ... even when its text ends in "]]"
         {"<a/>text<", "cut off"},                              // a "<" at the very end
         {"<a/><b/>", "more than one top-level element"},
+        // A closing tag must name the open element: what followed a wrong one
+        // would land under the wrong parent.
+        {"<cursor></cursorx>", "the closing tag </cursorx> does not match <cursor>"},
+        {"<a><b></a></b>", "the closing tag </a> does not match <b>"},
+        {"<a></>", "the closing tag </> does not match <a>"},
+        {"<a/></x><y/>", "the closing tag </x> closes no open element"},
+        {"<a></a></a>", "the closing tag </a> closes no open element"},
+        {"<a></a\x01" + std::string(50, 'b') + ">",
+         "the closing tag </a\\x01" + std::string(38, 'b') + "...> does not match <a>"},
         {"just text", "holds no element", "not XML"},
         {"\x7f" "ELF\x02\x01", "holds no element", "not XML"},
         {"", "holds no element", "empty"},
@@ -182,7 +190,7 @@ TEST_F(XmlNodeTest, BrokenDocumentsFailWithAReasonAndAnEmptyRoot)
         reason.clear();
         const std::string bad = WriteFile("bad.xml", c.text);
         EXPECT_FALSE(CXmlNode::LoadFile(doc, bad, CFileSystem::kLocAsIs, &reason));
-        EXPECT_EQ(reason, c.fromFile ? c.fromFile : c.reason);
+        EXPECT_EQ(reason, c.fromFile ? std::string(c.fromFile) : c.reason);
         EXPECT_EQ(Dump(doc.Root()), "{}");
         EXPECT_EQ(doc.Name(), bad);
         EXPECT_FALSE(previous);
@@ -333,8 +341,9 @@ TEST_F(XmlNodeTest, WrittenDocumentsReadBackToTheSameTree)
     EXPECT_EQ(Dump(again.Root()), Dump(doc.Root()));
 
     // Names that would read back as a CDATA section, a comment or a
-    // processing instruction if written bare.
-    for (const char* odd : {"<\n![CDATA[/>", "<\n!x><y/></x>"})
+    // processing instruction if written bare, and a quoted name whose
+    // closing tag holds its first word.
+    for (const char* odd : {"<\n![CDATA[/>", "<\n!x><y/></!x>", "<\"a b\"><c/></a>"})
     {
         CXmlHandle first;
         ASSERT_TRUE(CXmlNode::ParseText(first, odd, false)) << odd;

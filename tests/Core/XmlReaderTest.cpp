@@ -162,6 +162,11 @@ TEST_F(XmlReaderTest, AWalkCutShortSaysWhy)
         {nullptr, "\x01\x02 > no markup <", "not XML"},
         {nullptr, "\xEF\xBB\xBF  <r><e a=\"1\">", "cut off"},
         {nullptr, "<r><e a=\"" + std::string(70000, 'x') + "\" /></r>", "a read failed or a token is too long"},
+        // A closing tag of another name ends the walk where it stands.
+        {nullptr, "<cursor><e/></cursorx>", "the closing tag </cursorx> does not match <cursor>"},
+        {nullptr, "<m><reach from=\"1\"></m><reach/></m>", "the closing tag </m> does not match <reach>"},
+        {nullptr, "<m></m></m>", "the closing tag </m> closes no open element"},
+        {nullptr, "\x97 bytes <a> of no </b> markup", "not XML"},
     };
     for (const auto& c : cases)
     {
@@ -199,6 +204,14 @@ TEST_F(XmlReaderTest, CutOffAndUnbalancedDocumentsEndWithFalse)
     ASSERT_TRUE(cut.FindChild("reach"));
     EXPECT_FALSE(cut.FindTag("reach"));
     EXPECT_TRUE(cut.AtEnd());
+
+    // Skipping an element stops at a wrong closing tag inside it: the
+    // element after it is not taken for a sibling.
+    CXmlReader wrong(Write("<m><reach from=\"1\"><g></reach></g><reach from=\"2\"/></m>"));
+    ASSERT_TRUE(wrong.FindChild("reach"));
+    EXPECT_FALSE(wrong.FindTag("reach"));
+    EXPECT_TRUE(wrong.AtEnd());
+    EXPECT_EQ(wrong.Problem(), "the closing tag </reach> does not match <g>");
 }
 
 } // namespace

@@ -214,6 +214,11 @@ TEST_F(FontTest, BrokenDescriptionsGiveNoFontAndDrawNothing)
         {"absent", "", "no such file"},
         {"cut", "<font><common lineHeight=\"8\"", "not a well-formed document"},
         {"nofile", "<font><common /><pages><page id=\"0\" /></pages></font>", "names no file"},
+        // NULs would name the fonts folder itself, which exists.
+        {"nulfile",
+         "<font><common /><pages><page id=\"0\" file=\"" + std::string(4, '\0') + "\" /></pages>" +
+             "<chars><char id=\"65\" width=\"8\" height=\"8\" xadvance=\"8\" /></chars></font>",
+         "page 0 names the file \"\\x00\\x00\\x00\\x00\", which holds a control byte"},
         {"lostpage", "<font><common /><pages><page file=\"gone.png\" /></pages>"
                      "<chars><char id=\"65\" width=\"8\" height=\"8\" xadvance=\"8\" /></chars></font>",
          "gone.png is missing"},

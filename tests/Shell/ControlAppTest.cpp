@@ -269,6 +269,19 @@ TEST_F(ControlAppTest, MuteWithoutKeptVolumesIsAlwaysHeardAgain)
     app->ToggleMute();
     EXPECT_FLOAT_EQ(preferences->GetFloat("musicvolume", -1.0f), 0.8f);
     EXPECT_EQ(CInterfaceValues::Get("muteoff", -1), 1);
+
+    // Kept volumes that are none (edited by hand) come back at the default
+    // too, with the file's line: the sound's "1e308" was "inf" once set.
+    CWarningLines warnings;
+    preferences->SetFloat("musicvolume", 0.0f);
+    preferences->SetText("mutedmusicvolume", "nan");
+    preferences->SetText("mutedsoundvolume", "1e308");
+    app->ToggleMute();
+    EXPECT_FLOAT_EQ(preferences->GetFloat("musicvolume", -1.0f), 0.8f);
+    EXPECT_FLOAT_EQ(preferences->GetFloat("soundvolume", -1.0f), 0.8f);
+    EXPECT_EQ(warnings.Take(), std::vector<std::string>{preferences->GetFile() +
+                                                        ": <preferences> \"mutedmusicvolume\" is \"nan\", not a "
+                                                        "number; using 0.8"});
 }
 
 TEST_F(ControlAppTest, RefreshKeepsUnsavedSettings)

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Garbled result records in the preferences: the fourth puzzle's record reads
-# "nan,-1e308,abc,,", "unlocked" is -5 and the sound volume "nan". The game
-# used to keep them as they were without a word: the grid coloured the fourth
-# pad as solved while its card said "Not yet solved" over the buttons of a
-# solved puzzle's card. Now the damage is dropped, the file named in one line,
-# and the grid and the card agree: the fourth pad looks as the unsolved third
-# and fifth do, not as the solved first, and its card is an unsolved one. The
-# good record stays, and the file saved at the end holds none of the damage.
+# "nan,-1e308,abc,,", four puzzles of the second row have garbled records too,
+# "unlocked" is -5, the sound volume "nan" and "fullscreen" "maybe". The game
+# used to keep them as they were without a word (and save "maybe" again): the
+# grid coloured the fourth pad as solved while its card said "Not yet solved"
+# over the buttons of a solved puzzle's card. Now the damage is dropped or
+# takes its default, the file named in one line that says how many values
+# went, and the grid and the card agree: the fourth pad looks as the unsolved
+# third and fifth do, not as the solved first, and its card is an unsolved
+# one. The good record stays, and the file saved at the end holds none of the
+# damage.
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 without_tutorials
 straight_to_puzzle
 echo '<preferences currentpuzzle="puzzle1000" puzzle1000="5,1.000000,30.000000,0,0"' \
-  'puzzle1003="nan,-1e308,abc,," unlocked="-5" soundvolume="nan" />' >"$home/preferences.xml"
+  'puzzle1003="nan,-1e308,abc,," puzzle1006="0,1,1,0,0" puzzle1007="3,9,1,0,0" puzzle1008="3,1,-1,0,0"' \
+  'puzzle1009="3,1,1,0" unlocked="-5" soundvolume="nan" fullscreen="maybe" />' >"$home/preferences.xml"
 FROGPOND_TIMING=1 start_game position=0,40
 . "$(dirname "${BASH_SOURCE[0]}")/play.bash"
 
@@ -73,13 +77,15 @@ wait_for_score_card
 
 "$helper" close "$window" || fail "cannot close the window"
 wait_until_ended "the program did not end after its window was closed"
-# One line for the file, the first damage it names; the frame timings aside.
-expected="frogpond: $home/preferences.xml: <preferences> \"puzzle1003\" moves is \"nan\", not a whole number; the record is dropped"
+# One line for the file: the first damage, how many values went and which
+# (the first few); the frame timings aside.
+expected="frogpond: $home/preferences.xml: <preferences> \"puzzle1003\" moves is \"nan\", not a whole number; the record is dropped; 8 values did not read, each dropped or set to its default: \"puzzle1003\", \"puzzle1006\", \"puzzle1007\", \"puzzle1008\", \"puzzle1009\" and 3 more"
 [ "$(grep -v '^frogpond-timing: ' "$home/err")" = "$expected" ] || fail "expected one line: $expected"
 grep -q 'puzzle1000="5,1.000000,30.000000,0,0"' "$home/preferences.xml" || fail "the good record was lost"
-grep -q 'puzzle1003=' "$home/preferences.xml" && fail "the garbled record was saved again"
+grep -Eq 'puzzle100[36789]=' "$home/preferences.xml" && fail "a garbled record was saved again"
 grep -q 'unlocked="-5"' "$home/preferences.xml" && fail "the garbled \"unlocked\" was saved again"
 grep -q 'soundvolume="0.800000"' "$home/preferences.xml" || fail "the sound volume did not take its default"
+grep -q 'fullscreen="false"' "$home/preferences.xml" || fail "\"fullscreen\" did not take its default"
 current=$(grep -o 'currentpuzzle="[^"]*"' "$home/preferences.xml")
 [ "$current" = 'currentpuzzle="puzzle1003"' ] || fail "the fourth puzzle was not played from its card: $current"
 echo "ok: the garbled records were dropped in one line; grid and card agree"
