@@ -37,6 +37,7 @@
 #include "Core/XmlReader.h"
 #include "Graphics/DecodeAhead.h"
 #include "Graphics/OpenGL.h"
+#include "Platform/QuitSignals.h"
 #include "Pond/Frog.h"
 #include "Puzzle/MoveMap.h"
 #include "Puzzle/Puzzle.h"
@@ -276,6 +277,10 @@ std::string MoveTableError()
 
 int main(int argc, char** argv)
 {
+    // A closed terminal, ^C or kill ends the game as a closed window does,
+    // saving as it goes, from the very start: one that comes while the game
+    // loads ends it once loaded.
+    CQuitSignals::Catch();
     ReadCommandLine(argc, argv);
     const char* timing = std::getenv("FROGPOND_TIMING");
     const bool parts = timing && std::strcmp(timing, "parts") == 0;

@@ -19,6 +19,7 @@
 #include "Graphics/Particles.h"
 #include "Graphics/View.h"
 #include "Platform/Pdl.h"
+#include "Platform/QuitSignals.h"
 
 #include <SDL/SDL.h>
 #include <spawn.h>
@@ -303,6 +304,9 @@ bool CPlovik::PumpEvents()
         HandleEvent(event);
         game->DispatchEvents();
     }
+    // After the events: a key pressed just before the signal is kept too.
+    if (CQuitSignals::Heard())
+        running = false;
     if (m_pendingResize != Vector2<int>::Max)
     {
         ApplyResize(m_pendingResize);
@@ -436,6 +440,8 @@ void CPlovik::DrainEvents()
         else if (event.type == SDL_VIDEORESIZE)
             resize = Vector2<int>(event.resize.w, event.resize.h);
     }
+    if (CQuitSignals::Heard())
+        running = false;
     m_window.TakeExposed();
     if (resize != Vector2<int>::Max)
         ApplyResize(resize);

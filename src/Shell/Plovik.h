@@ -114,15 +114,17 @@ public:
     static int EventFilter(const SDL_Event* event);
 
     // Waits so frames start at least 25 ms apart, then delivers queued
-    // records and handles every pending SDL event. Returns `running`.
+    // records and handles every pending SDL event; a quit signal heard (see
+    // CQuitSignals) clears `running` after them. Returns `running`.
     bool PumpEvents();
     // SDL reports the application active (the window is not minimised).
     bool IsActive() const;
     void Sleep(int ms);
     // The video mode is set and the graphics state cache is ready.
     bool IsReady() const;
-    // Reads and discards pending events; a quit request among them still
-    // clears `running` (the loading screen calls it between frames).
+    // Reads and discards pending events; a quit request among them, or a
+    // quit signal heard, still clears `running` (the loading screen calls it
+    // between frames).
     void DrainEvents();
     void SwapBuffers() override;
     // Swaps unless the last swap was less than a frame (kFrameMs) ago: no
