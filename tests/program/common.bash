@@ -363,15 +363,23 @@ drag_across() {
   sleep 0.3
 }
 
-# Whether the puzzle's score card shows its pale menu button
-# (data/ui/statcard.xml) in the window $window of $width by $height.
+# Whether the puzzle's score card shows (data/ui/statcard.xml) in the
+# window $window of $width by $height: its pale menu button, and the card's
+# white paper left of it, past the par. The button's place alone is not
+# enough: on the pond's grid a petal drifting over it is as pale for a
+# moment, and a pad lying there (the grid scrolled) for good, but neither
+# covers the paper's place too, and a pad is greener than the paper.
 score_card_up() {
-  local x y c
-  read -r x y < <(pixel_of 6.26 -2.05)
-  c=$("$helper" pixel "$window" "$x" "$y" 2>/dev/null) &&
-    [ $((16#${c:0:2})) -gt 160 ] && [ $((16#${c:2:2})) -gt 160 ] && [ $((16#${c:4:2})) -gt 140 ]
+  local bx by px py colours
+  read -r bx by < <(pixel_of 6.26 -2.05)
+  read -r px py < <(pixel_of 4.2 -2.05)
+  mapfile -t colours < <("$helper" pixels "$window" "$bx" "$by" "$px" "$py" 2>/dev/null)
+  [ "${#colours[@]}" -eq 2 ] && brighter_than "${colours[0]}" 160 160 140 &&
+    brighter_than "${colours[1]}" 215 215 180
 }
+# Whether the colour $1 (RRGGBB) is above $2, $3 and $4 in red, green and blue.
+brighter_than() { [ $((16#${1:0:2})) -gt "$2" ] && [ $((16#${1:2:2})) -gt "$3" ] && [ $((16#${1:4:2})) -gt "$4" ]; }
 # Waits (two minutes at most) until the score card shows.
 wait_for_score_card() {
-  wait_for 120 "the score card's pale menu button" score_card_up
+  wait_for 120 "the score card's pale menu button and paper" score_card_up
 }
