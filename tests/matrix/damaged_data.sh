@@ -48,7 +48,7 @@ cursor|cursor.xml|1e308|line|-
 cursor|cursor.xml|nan|line|-
 particles|particles.xml|nested|line|-
 particles|particles.xml|-0|none|-
-ponds|pond/menu.xml|cut|line|-
+ponds|pond/menu.xml|cut|fatal|-
 ponds|pond/menu.xml|1e308|line|-
 species|species/green.xml|random|fatal|not XML
 species|species/green.xml|1e308|fatal|"1e308", outside
@@ -96,7 +96,7 @@ texts|text.xml|line|none|none
 materials|materials.xml|line|line|none
 cursor|cursor.xml|line|line|none
 particles|particles.xml|line|line|none
-ponds|pond/menu.xml|line|line|none
+ponds|pond/menu.xml|fatal|line|fatal
 species|species/green.xml|fatal|fatal|fatal
 puzzles|puzzle/puzzle1000.xml|line|line|line
 tutorials|tutorial/puzzle1000.xml|line|line|none
@@ -104,7 +104,7 @@ start pane|ui/start.xml|line|line|none
 statcard pane|ui/statcard.xml|line|line|none
 ingame pane|ui/ingame.xml|line|line|none
 options pane|ui/options.xml|line|line|none
-buttons|buttons.xml|line|line|none
+buttons|buttons.xml|fatal|line|fatal
 sliders|sliders.xml|line|line|none
 daisy|daisy.xml|line|line|none
 petals|petals.xml|line|line|none
