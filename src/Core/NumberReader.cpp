@@ -81,6 +81,21 @@ std::string Shown(bool value)
 {
     return value ? "true" : "false";
 }
+
+std::string ShownList(const Vector4<float>& value)
+{
+    return Shown(value.x) + "," + Shown(value.y) + "," + Shown(value.z) + "," + Shown(value.w);
+}
+
+// Why a number that reads lies outside [min, max]: "outside 0 to 1", or at
+// or below an open lower end "not above 0".
+template <class T>
+std::string OutsideWhy(CLowerBound<T> min, T max, bool belowMax)
+{
+    if (min.open && belowMax)
+        return "not above " + Shown(min.value);
+    return "outside " + Shown(min.value) + " to " + Shown(max);
+}
 } // namespace
 
 std::string CNumberReader::Quoted(std::string_view text)
@@ -177,7 +192,7 @@ void CNumberReader::Say() const
         WarningOnce("numbers of " + m_file, m_fault);
 }
 
-bool CNumberReader::CheckFloat(std::string_view text, const std::string& what, float min, float max,
+bool CNumberReader::CheckFloat(std::string_view text, const std::string& what, CLowerBound<float> min, float max,
                                const std::string& instead, float& value)
 {
     double parsed = 0.0;
@@ -187,16 +202,16 @@ bool CNumberReader::CheckFloat(std::string_view text, const std::string& what, f
         return false;
     }
     // Compared as doubles: 1e308 must fail the range, not become infinity.
-    if (!(parsed >= static_cast<double>(min) && parsed <= static_cast<double>(max)))
+    if (!(min.Holds(parsed) && parsed <= static_cast<double>(max)))
     {
-        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), instead);
+        Fail(what, text, OutsideWhy(min, max, parsed <= static_cast<double>(max)), instead);
         return false;
     }
     value = static_cast<float>(parsed);
     return true;
 }
 
-bool CNumberReader::CheckInt(std::string_view text, const std::string& what, int min, int max,
+bool CNumberReader::CheckInt(std::string_view text, const std::string& what, CLowerBound<int> min, int max,
                              const std::string& instead, int& value)
 {
     long long parsed = 0;
@@ -205,23 +220,24 @@ bool CNumberReader::CheckInt(std::string_view text, const std::string& what, int
         Fail(what, text, "not a whole number", instead);
         return false;
     }
-    if (parsed < min || parsed > max)
+    if (!min.Holds(parsed) || parsed > max)
     {
-        Fail(what, text, "outside " + Shown(min) + " to " + Shown(max), instead);
+        Fail(what, text, OutsideWhy(min, max, parsed <= max), instead);
         return false;
     }
     value = static_cast<int>(parsed);
     return true;
 }
 
-float CNumberReader::Float(std::string_view text, const std::string& what, float fallback, float min, float max)
+float CNumberReader::Float(std::string_view text, const std::string& what, float fallback, CLowerBound<float> min,
+                           float max)
 {
     float value = fallback;
     CheckFloat(text, what, min, max, "using " + Shown(fallback), value);
     return value;
 }
 
-int CNumberReader::Int(std::string_view text, const std::string& what, int fallback, int min, int max)
+int CNumberReader::Int(std::string_view text, const std::string& what, int fallback, CLowerBound<int> min, int max)
 {
     int value = fallback;
     CheckInt(text, what, min, max, "using " + Shown(fallback), value);
@@ -244,14 +260,15 @@ bool CNumberReader::Bool(std::string_view text, const std::string& what, bool fa
     return value != 0;
 }
 
-float CNumberReader::Float(const CXmlNode& element, const std::string& attribute, float fallback, float min,
-                           float max)
+float CNumberReader::Float(const CXmlNode& element, const std::string& attribute, float fallback,
+                           CLowerBound<float> min, float max)
 {
     const std::string* text = FindAttribute(element, attribute);
     return text ? Float(*text, Where(element, attribute), fallback, min, max) : fallback;
 }
 
-int CNumberReader::Int(const CXmlNode& element, const std::string& attribute, int fallback, int min, int max)
+int CNumberReader::Int(const CXmlNode& element, const std::string& attribute, int fallback, CLowerBound<int> min,
+                       int max)
 {
     const std::string* text = FindAttribute(element, attribute);
     return text ? Int(*text, Where(element, attribute), fallback, min, max) : fallback;
@@ -314,7 +331,7 @@ size_t SplitFields(std::string_view text, std::string_view (&fields)[N])
 } // namespace
 
 template <size_t N, class T>
-void CNumberReader::Fields(std::string_view text, const std::string& what, T* values, T min, T max)
+void CNumberReader::Fields(std::string_view text, const std::string& what, T* values, const CLowerBound<T>* min, T max)
 {
     if (text.empty())
         return;
@@ -322,30 +339,71 @@ void CNumberReader::Fields(std::string_view text, const std::string& what, T* va
     const size_t count = SplitFields(text, fields);
     for (size_t i = 0; i < N; ++i)
     {
-        // A missing field repeats the one before (the first is always there).
+        // A missing field repeats the one before (the first is always there),
+        // where this field's own lower end applies.
         if (i > 0 && i >= count)
-            values[i] = values[i - 1];
+        {
+            if (min[i].Holds(values[i - 1]))
+                values[i] = values[i - 1];
+            else
+                Fail(what, fields[count - 1], OutsideWhy(min[i], max, true), "using " + Shown(values[i]));
+        }
         else if constexpr (std::is_same_v<T, int>)
-            values[i] = Int(fields[i], what, values[i], min, max);
+            values[i] = Int(fields[i], what, values[i], min[i], max);
         else
-            values[i] = Float(fields[i], what, values[i], min, max);
+            values[i] = Float(fields[i], what, values[i], min[i], max);
     }
 }
 
-bool CNumberReader::CheckFloat4(std::string_view text, const std::string& what, float min, float max,
+bool CNumberReader::CheckFloat4(std::string_view text, const std::string& what, CLowerBound<float> min, float max,
                                 const std::string& instead, Vector4<float>& value)
+{
+    const CLowerBound<float> mins[4] = {min, min, min, min};
+    return CheckFloat4(text, what, mins, max, instead, value);
+}
+
+bool CNumberReader::CheckFloat4(std::string_view text, const std::string& what, const CLowerBound<float> (&min)[4],
+                                float max, const std::string& instead, Vector4<float>& value)
 {
     std::string_view fields[4];
     const size_t count = SplitFields(text, fields);
     float values[4] = {};
     for (size_t i = 0; i < 4; ++i)
     {
-        if (i >= count)
-            values[i] = values[i - 1];
-        else if (!CheckFloat(fields[i], what, min, max, instead, values[i]))
+        // A missing field is the last one written, standing where this one's
+        // own end applies.
+        const size_t field = i < count ? i : count - 1;
+        if (!CheckFloat(fields[field], what, min[i], max, instead, values[i]))
             return false;
     }
     value = Vector4<float>(values[0], values[1], values[2], values[3]);
+    return true;
+}
+
+bool CNumberReader::CheckColour(std::string_view text, const std::string& what, const CLowerBound<float>* min,
+                                float max, const std::string& instead, Vector4<float>& value)
+{
+    // "#rrggbb" or "#rrggbbaa": any other count of digits leaves it unclear
+    // which digits are which component.
+    const std::string_view digits = text.substr(1);
+    const bool hex = (digits.size() == 6 || digits.size() == 8) &&
+                     digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    if (!hex)
+    {
+        Fail(what, text, "not a colour of 6 or 8 hex digits", instead);
+        return false;
+    }
+    const Vector4<float> colour = ParseHexColour(std::string(digits));
+    const float components[4] = {colour.x, colour.y, colour.z, colour.w};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        if (!min[i].Holds(components[i]) || components[i] > max)
+        {
+            Fail(what, text, OutsideWhy(min[i], max, components[i] <= max), instead);
+            return false;
+        }
+    }
+    value = colour;
     return true;
 }
 
@@ -358,77 +416,100 @@ std::string_view TextOf(const std::string* text)
 } // namespace
 
 Vector2<float> CNumberReader::Float2(const CXmlNode& element, const std::string& attribute, Vector2<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
 {
     return Float2(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
 Vector3<float> CNumberReader::Float3(const CXmlNode& element, const std::string& attribute, Vector3<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
 {
     return Float3(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
 Vector4<float> CNumberReader::Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
 {
     return Float4(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
-Vector2<int> CNumberReader::Int2(const CXmlNode& element, const std::string& attribute, Vector2<int> fallback, int min,
-                                 int max)
+Vector2<int> CNumberReader::Int2(const CXmlNode& element, const std::string& attribute, Vector2<int> fallback,
+                                 CLowerBound<int> min, int max)
 {
     return Int2(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
 }
 
+Vector4<float> CNumberReader::Rect(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback,
+                                   CLowerBound<float> min, float max)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    if (!text)
+        return fallback;
+    const Vector4<float> rect = Float4(*text, Where(element, attribute), fallback, min, max);
+    if (rect.z != rect.x && rect.w != rect.y)
+        return rect;
+    Fail(Where(element, attribute), *text, "a rectangle of no area", "using " + ShownList(fallback));
+    return fallback;
+}
+
 Vector2<float> CNumberReader::Float2(std::string_view text, const std::string& what, Vector2<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
 {
     float values[2] = {fallback.x, fallback.y};
-    Fields<2>(text, what, values, min, max);
+    const CLowerBound<float> mins[2] = {min, min};
+    Fields<2>(text, what, values, mins, max);
     return Vector2<float>(values[0], values[1]);
 }
 
 Vector3<float> CNumberReader::Float3(std::string_view text, const std::string& what, Vector3<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
 {
     float values[3] = {fallback.x, fallback.y, fallback.z};
-    Fields<3>(text, what, values, min, max);
+    const CLowerBound<float> mins[3] = {min, min, min};
+    Fields<3>(text, what, values, mins, max);
     return Vector3<float>(values[0], values[1], values[2]);
 }
 
 Vector4<float> CNumberReader::Float4(std::string_view text, const std::string& what, Vector4<float> fallback,
-                                     float min, float max)
+                                     CLowerBound<float> min, float max)
+{
+    const CLowerBound<float> mins[4] = {min, min, min, min};
+    return Float4(text, what, fallback, mins, max);
+}
+
+Vector4<float> CNumberReader::Float4(std::string_view text, const std::string& what, Vector4<float> fallback,
+                                     const CLowerBound<float> (&min)[4], float max)
 {
     // A text that begins with "#" is a colour in hex digits, the one place a
-    // document's format says hex: read as such, every digit a hex digit.
+    // document's format says hex.
     const std::string_view trimmed = Trimmed(text);
     if (!trimmed.empty() && trimmed.front() == '#')
     {
-        const std::string_view digits = trimmed.substr(1);
-        const bool hex = !digits.empty() && digits.size() <= 8 &&
-                         digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-        if (hex)
-            return ParseHexColour(std::string(digits));
-        Fail(what, text, "not a colour", "using " + Shown(fallback.x) + "," + Shown(fallback.y) + "," +
-                                             Shown(fallback.z) + "," + Shown(fallback.w));
-        return fallback;
+        Vector4<float> colour;
+        return CheckColour(trimmed, what, min, max, "using " + ShownList(fallback), colour) ? colour : fallback;
     }
     float values[4] = {fallback.x, fallback.y, fallback.z, fallback.w};
     Fields<4>(text, what, values, min, max);
     return Vector4<float>(values[0], values[1], values[2], values[3]);
 }
 
-Vector2<int> CNumberReader::Int2(std::string_view text, const std::string& what, Vector2<int> fallback, int min,
-                                 int max)
+Vector4<float> CNumberReader::Float4(const CXmlNode& element, const std::string& attribute, Vector4<float> fallback,
+                                     const CLowerBound<float> (&min)[4], float max)
+{
+    return Float4(TextOf(FindAttribute(element, attribute)), Where(element, attribute), fallback, min, max);
+}
+
+Vector2<int> CNumberReader::Int2(std::string_view text, const std::string& what, Vector2<int> fallback,
+                                 CLowerBound<int> min, int max)
 {
     int values[2] = {fallback.x, fallback.y};
-    Fields<2>(text, what, values, min, max);
+    const CLowerBound<int> mins[2] = {min, min};
+    Fields<2>(text, what, values, mins, max);
     return Vector2<int>(values[0], values[1]);
 }
 
 std::vector<float> CNumberReader::FloatList(const CXmlNode& element, const std::string& attribute, float fallback,
-                                            float min, float max, size_t maxCount)
+                                            CLowerBound<float> min, float max, size_t maxCount)
 {
     std::vector<float> values;
     const std::string* text = FindAttribute(element, attribute);

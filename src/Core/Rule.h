@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Core/LinkList.h"
+#include "Core/LowerBound.h"
 #include "Core/String.h"
 #include "Core/Vector.h"
 
@@ -34,19 +35,23 @@ std::string FormatDecimal(double value);
 // comma lists whose missing fields repeat the one before; a Vector4<float>
 // text beginning with "#" is a hex colour.
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, int& value,
-                  int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
+                  CLowerBound<int> min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, float& value,
-                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+                  CLowerBound<float> min = -std::numeric_limits<float>::max(),
+                  float max = std::numeric_limits<float>::max());
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, bool& value);
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, CString& value);
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<int>& value,
-                  int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
+                  CLowerBound<int> min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max());
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<float>& value,
-                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+                  CLowerBound<float> min = -std::numeric_limits<float>::max(),
+                  float max = std::numeric_limits<float>::max());
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector3<float>& value,
-                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+                  CLowerBound<float> min = -std::numeric_limits<float>::max(),
+                  float max = std::numeric_limits<float>::max());
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector4<float>& value,
-                  float min = -std::numeric_limits<float>::max(), float max = std::numeric_limits<float>::max());
+                  CLowerBound<float> min = -std::numeric_limits<float>::max(),
+                  float max = std::numeric_limits<float>::max());
 
 // How a line names a rule's key: "<puzzle> \"snapdistance\"".
 std::string RuleWhere(const std::string& key);

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <string_view>
+#include <vector>
 
 REGISTER_SINGLETON(CRules, "hanging", 50)
 
@@ -111,14 +113,14 @@ std::string FormatDecimal(double value)
     return std::string(buffer, end);
 }
 
-void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, int& value, int min,
-                  int max)
+void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, int& value,
+                  CLowerBound<int> min, int max)
 {
     value = numbers.Int(text, what, value, min, max);
 }
 
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, float& value,
-                  float min, float max)
+                  CLowerBound<float> min, float max)
 {
     value = numbers.Float(text, what, value, min, max);
 }
@@ -134,31 +136,26 @@ void ReadRuleText(CNumberReader&, const std::string& text, const std::string&, C
 }
 
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<int>& value,
-                  int min, int max)
+                  CLowerBound<int> min, int max)
 {
     value = numbers.Int2(text, what, value, min, max);
 }
 
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector2<float>& value,
-                  float min, float max)
+                  CLowerBound<float> min, float max)
 {
     value = numbers.Float2(text, what, value, min, max);
 }
 
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector3<float>& value,
-                  float min, float max)
+                  CLowerBound<float> min, float max)
 {
     value = numbers.Float3(text, what, value, min, max);
 }
 
 void ReadRuleText(CNumberReader& numbers, const std::string& text, const std::string& what, Vector4<float>& value,
-                  float min, float max)
+                  CLowerBound<float> min, float max)
 {
-    if (!text.empty() && text[0] == '#')
-    {
-        value = ParseHexColour(text.c_str() + 1);
-        return;
-    }
     value = numbers.Float4(text, what, value, min, max);
 }
 
@@ -240,6 +237,7 @@ bool CRules::Load()
     CNumberReader numbers("rules.xml", CNumberReader::Mode::Keep);
     Refresh(numbers);
     CheckNumberShapes(numbers, *m_document.Root());
+    CheckAboveZero(numbers, *m_document.Root());
     if (numbers.Failed())
     {
         // A number the game cannot take refuses the document as a whole:
@@ -280,6 +278,63 @@ void CRules::CheckNumberShapes(CNumberReader& numbers, const CXmlNode& element)
     for (const CXmlNode& child : element.Children())
         if (child.Name() != "__content")
             CheckNumberShapes(numbers, child);
+}
+
+namespace
+{
+// The rules whose numbers the game needs above zero, not at it: the step of
+// every animation (0 would stop them), sizes of what must be seen, and the
+// distances a dragged foot must reach a knob within. From `firstField` on,
+// every field of the rule must be above 0 (the fields before, such as a
+// view's left and top, may be anything). Checked when the document loads,
+// whoever reads the rule and whenever, so that a 0 is refused at the start
+// rather than found by a screen later on.
+struct CAboveZero
+{
+    const char* key;
+    size_t firstField;
+};
+const CAboveZero kAboveZero[] = {
+    {"interval/animation", 0}, // every animation's step: 0 would stop them
+    {"default/fontsize", 0}, // text of no height is not seen
+    {"ui/criticalview", 2}, // the width and height of what must be on screen
+    {"ui/letterboxmax", 0}, // 0 leaves the picture no width
+    {"ui/floatersize", 0}, // the rating's and the tips' text
+    {"ui/tooltipsize", 0}, // the buttons' tips
+    {"puzzle/closeenough", 0}, // a foot must be found on its knob
+    {"puzzle/snapdistance", 0}, // the finger must pull a foot onto a knob
+    {"puzzle/snapbackdistance", 0}, // and back onto its own
+    {"puzzle/pickdistancemax", 0}, // a press must take a foot
+    {"puzzle/targetspeedlimit", 0}, // a foot must travel
+    {"hints/buttonradius", 0}, // the round buttons must be hit
+    {"replay/buttonradius", 0}, // so must the replay's
+    {"frog/tonguewidth", 0}, // the tongue must be seen
+};
+} // namespace
+
+void CRules::CheckAboveZero(CNumberReader& numbers, CXmlNode& root)
+{
+    constexpr size_t kMaxFields = 4;
+    const float most = std::numeric_limits<float>::max();
+    for (const CAboveZero& rule : kAboveZero)
+    {
+        const std::string& text = root.GetAttribute(rule.key);
+        if (text.empty())
+            continue;
+        std::vector<std::string_view> fields;
+        std::string_view rest(text);
+        for (size_t comma = 0; comma != std::string_view::npos && fields.size() < kMaxFields;)
+        {
+            comma = rest.find(',');
+            fields.push_back(rest.substr(0, comma));
+            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+        }
+        // A missing field repeats the one before: the last one written
+        // stands for the fields after it.
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (i >= rule.firstField || i + 1 == fields.size())
+                numbers.Float(fields[i], RuleWhere(rule.key), 0.0f, CNumberReader::Above(0.0f), most);
+    }
 }
 
 void CRules::Refresh(CNumberReader& numbers)

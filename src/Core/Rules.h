@@ -41,10 +41,11 @@ public:
     // Reads "rules" from the data directory. On success the new document
     // replaces the old one and every rule, listener and cached float is
     // refreshed, in that order. A document that does not parse, or holds a
-    // number that is not one or lies beyond its type, fails. On failure
-    // nothing changes and the previous
-    // document stays in force (with none yet, rules keep their zero values
-    // and no further load is tried by readers); GetLoadError says why.
+    // number that is not one, lies beyond its type or is 0 where the game
+    // needs more (see CheckAboveZero), fails. On failure nothing changes and
+    // the previous document stays in force (with none yet, rules keep their
+    // zero values and no further load is tried by readers); GetLoadError
+    // says why.
     bool Load();
 
     // Why the last load failed, naming the file ("rules.xml: cut off"); empty
@@ -71,6 +72,9 @@ private:
     // numbers: rules read only when some screen opens would otherwise meet
     // "0x10" or "nan" long after the document was taken.
     static void CheckNumberShapes(CNumberReader& numbers, const CXmlNode& element);
+    // The rules the game needs above zero (a step, a size, a reach) must be
+    // written so: 0 or -0 there refuses the document.
+    static void CheckAboveZero(CNumberReader& numbers, CXmlNode& root);
 
     CLinkList m_rules;
     CLinkList m_listeners;

@@ -37,14 +37,14 @@ int64_t SecondsToMs(float seconds)
 // empty or missing attribute gives the default; a missing second field
 // repeats the first.
 CParticles::CRange<float> FloatPair(CNumberReader& numbers, CXmlNode& element, const char* name,
-                                    CParticles::CRange<float> fallback, float min, float max)
+                                    CParticles::CRange<float> fallback, CLowerBound<float> min, float max)
 {
     const Vector2<float> pair = numbers.Float2(element, name, Vector2<float>(fallback.min, fallback.max), min, max);
     return {pair.x, pair.y};
 }
 
 CParticles::CRange<int> IntPair(CNumberReader& numbers, CXmlNode& element, const char* name,
-                                CParticles::CRange<int> fallback, int min, int max)
+                                CParticles::CRange<int> fallback, CLowerBound<int> min, int max)
 {
     const Vector2<int> pair = numbers.Int2(element, name, Vector2<int>(fallback.min, fallback.max), min, max);
     return {pair.x, pair.y};

@@ -71,17 +71,6 @@ GLenum WrapMode(const std::string& word)
     return GL_REPEAT;
 }
 
-// Four comma fields, each later missing field repeating the one before, in
-// [min, max]; a "#" value is a hex colour.
-Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode& element, const char* name, Vector4<float> fallback,
-                        float min, float max)
-{
-    const std::string& text = element.GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
-    return numbers.Float4(element, name, fallback, min, max);
-}
-
 // The attribute's value read by `read`, or the default when it is absent or
 // empty.
 template <class T, class Read>
@@ -173,7 +162,7 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     }
 
     const Vector4<float> uvs =
-        ReadFour(numbers, element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxCoordinate, kMaxCoordinate);
+        numbers.Float4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxCoordinate, kMaxCoordinate);
     if (uvs != Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f))
     {
         record.matrix.Scale(Vector3<float>(uvs.z - uvs.x, uvs.w - uvs.y, 1.0f));
@@ -184,7 +173,7 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.filter = static_cast<int>(ReadOr(element, "filter", GLenum(2), filters));
     record.envMode = ReadOr(element, "mode", GLenum(GL_MODULATE), envModes);
     // The combiner's constant colour, which GL holds to [0, 1].
-    record.colour = ReadFour(numbers, element, "colour", Vector4<float>(), 0.0f, 1.0f);
+    record.colour = numbers.Float4(element, "colour", Vector4<float>(), 0.0f, 1.0f);
 
     record.combineRgb = ReadOr(element, "combine-rgb", GLenum(GL_MODULATE), combines);
     record.sourceRgb[0] = ReadOr(element, "src0-rgb", GLenum(GL_TEXTURE), sources);
@@ -192,7 +181,8 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.sourceRgb[2] = ReadOr(element, "src2-rgb", GLenum(GL_CONSTANT), sources);
     record.operandRgb[0] = ReadOr(element, "operand0-rgb", GLenum(GL_SRC_COLOR), colourOperands);
     record.operandRgb[1] = ReadOr(element, "operand1-rgb", GLenum(GL_SRC_COLOR), colourOperands);
-    record.rgbScale = numbers.Float(element, "scale-rgb", 1.0f, 0.0f, kMaxCoordinate);
+    // A combiner scale multiplies what the stage gives: 0 would blacken it.
+    record.rgbScale = numbers.Float(element, "scale-rgb", 1.0f, CNumberReader::Above(0.0f), kMaxCoordinate);
 
     record.combineAlpha = ReadOr(element, "combine-alpha", GLenum(GL_MODULATE), combines);
     record.sourceAlpha[0] = ReadOr(element, "src0-alpha", GLenum(GL_TEXTURE), sources);
@@ -200,6 +190,6 @@ CTextureUnit CTextureUnit::Parse(CXmlNode& element)
     record.sourceAlpha[2] = ReadOr(element, "src2-alpha", GLenum(GL_CONSTANT), sources);
     record.operandAlpha[0] = ReadOr(element, "operand0-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
     record.operandAlpha[1] = ReadOr(element, "operand1-alpha", GLenum(GL_SRC_ALPHA), alphaOperands);
-    record.alphaScale = numbers.Float(element, "scale-alpha", 1.0f, 0.0f, kMaxCoordinate);
+    record.alphaScale = numbers.Float(element, "scale-alpha", 1.0f, CNumberReader::Above(0.0f), kMaxCoordinate);
     return record;
 }

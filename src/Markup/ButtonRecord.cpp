@@ -1,8 +1,6 @@
 // The touchable button record; see ButtonRecord.h.
 #include "Markup/ButtonRecord.h"
 
-#include "Shell/Cursor.h"
-#include "Shell/Input.h"
 #include "Audio/Audio.h"
 #include "Core/FrameClock.h"
 #include "Core/Game.h"
@@ -11,13 +9,14 @@
 #include "Core/NumberReader.h"
 #include "Core/Preferences.h"
 #include "Core/Rule.h"
-#include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 #include "Graphics/View.h"
 #include "Markup/ButtonTransition.h"
 #include "Markup/Buttons.h"
 #include "Markup/Floater.h"
 #include "Markup/Milliseconds.h"
+#include "Shell/Cursor.h"
+#include "Shell/Input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,13 +65,10 @@ Vector4<float> CButtonRecord::ParseColour(CXmlNode* element, const char* name, c
 }
 
 Vector4<float> CButtonRecord::ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback,
-                                          float min, float max)
+                                          CLowerBound<float> min, float max)
 {
     if (!element)
         return fallback;
-    const std::string& text = element->GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
     return CNumberReader(*element).Float4(*element, name, fallback, min, max);
 }
 

@@ -74,8 +74,8 @@ public:
     // document). Without a range the numbers are texture coordinates, any
     // within reason.
     static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback);
-    static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback, float min,
-                                      float max);
+    static Vector4<float> ParseColour(CXmlNode* element, const char* name, const Vector4<float>& fallback,
+                                      CLowerBound<float> min, float max);
     // A colour component may tint brighter than white, within reason.
     static constexpr float kMaxColour = 16.0f;
     static constexpr float kMaxCoordinate = 1.0e6f;

@@ -25,12 +25,14 @@ CRule<float> s_tooltipSize("ui/tooltipsize");
 constexpr float kMaxSize = 1.0e6f;
 constexpr float kMaxAngle = 360.0f;
 
-Vector2<float> ReadPair(CXmlNode* element, const char* name, const Vector2<float>& fallback)
+Vector2<float> ReadPair(CXmlNode* element, const char* name, const Vector2<float>& fallback,
+                        CLowerBound<float> min = -kMaxSize)
 {
-    return CNumberReader(*element).Float2(*element, name, fallback, -kMaxSize, kMaxSize);
+    return CNumberReader(*element).Float2(*element, name, fallback, min, kMaxSize);
 }
 
-float ReadFloat(CXmlNode* element, const char* name, float fallback, float min = -kMaxSize, float max = kMaxSize)
+float ReadFloat(CXmlNode* element, const char* name, float fallback, CLowerBound<float> min = -kMaxSize,
+                float max = kMaxSize)
 {
     return CNumberReader(*element).Float(*element, name, fallback, min, max);
 }
@@ -98,16 +100,20 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     record.origin[0] = origin.x;
     record.origin[1] = origin.y;
     record.position = numbers.Float3(*element, "position", Vector3<float>(0.0f, 0.0f, 0.0f), -kMaxSize, kMaxSize);
-    record.colour =
-        CButtonRecord::ParseColour(element, "colour", Vector4<float>::One, 0.0f, CButtonRecord::kMaxColour);
-    const float instanceScale = numbers.Float(*element, "scale", 1.0f, 0.0f, kMaxSize);
+    // A button of no size, of a picture of no area or of a colour that does
+    // not show (its alpha 0) is not seen, and one of no size not hit either.
+    const auto aboveZero = CNumberReader::Above(0.0f);
+    const auto& visible = CNumberReader::kVisible;
+    const float bright = CButtonRecord::kMaxColour;
+    record.colour = numbers.Float4(*element, "colour", Vector4<float>::One, visible, bright);
+    const float instanceScale = numbers.Float(*element, "scale", 1.0f, aboveZero, kMaxSize);
     record.scale = 1.0f;
 
     CXmlNode* definition = FindNode(element->GetAttribute("type"));
     if (!definition)
         return;
-    record.radius = ReadPair(definition, "radius", Vector2<float>(1.0f, 1.0f)) * instanceScale;
-    record.activeRadius = ReadPair(definition, "activeradius", record.radius) * instanceScale;
+    record.radius = ReadPair(definition, "radius", Vector2<float>(1.0f, 1.0f), aboveZero) * instanceScale;
+    record.activeRadius = ReadPair(definition, "activeradius", record.radius, aboveZero) * instanceScale;
     // A "mask" element is looked for, but no form of it is read yet.
     (void)FindChild(definition, "mask");
 
@@ -122,14 +128,14 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
         if (!IsElement(child))
             continue;
         CButtonRecord::CFrame frame;
-        frame.uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        CNumberReader look(*child);
+        frame.uvs = look.Rect(*child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
         // Milliseconds, within ten minutes, so the frame clock's sums stay in
         // range.
-        frame.duration = CNumberReader(*child).Int(*child, "duration", 33, 0, 600000);
-        const float bright = CButtonRecord::kMaxColour;
-        const Vector4<float> colour = CButtonRecord::ParseColour(child, "colour", Vector4<float>::One, 0.0f, bright);
-        frame.colour2 = CButtonRecord::ParseColour(child, "colour2", colour, 0.0f, bright);
-        frame.colour1 = CButtonRecord::ParseColour(child, "colour1", colour, 0.0f, bright);
+        frame.duration = look.Int(*child, "duration", 33, 0, 600000);
+        const Vector4<float> colour = look.Float4(*child, "colour", Vector4<float>::One, visible, bright);
+        frame.colour2 = look.Float4(*child, "colour2", colour, visible, bright);
+        frame.colour1 = look.Float4(*child, "colour1", colour, visible, bright);
         frame.throb = ReadFloat(child, "throb", 0.0f);
         frame.quads.SetMaterial(materials->FindMaterial(child->GetAttribute("material")).Get());
         frame.quads.AddQuadSimple(Vector4<float>(-record.radius.x, -record.radius.y, record.radius.x, record.radius.y),
@@ -151,7 +157,7 @@ void CButtons::ParseDefinition(CButtonRecord& record, CXmlNode* element)
     }
     const std::string& tip = element->GetAttribute("tip");
     record.tip = tip.empty() ? std::string() : CDictionary::Get()->GetText(tip);
-    record.tipSize = ReadFloat(element, "tipsize", s_tooltipSize.value, 0.0f, kMaxSize);
+    record.tipSize = ReadFloat(element, "tipsize", s_tooltipSize.value, aboveZero, kMaxSize);
     record.tipPosition = ReadPair(element, "tipposition",
                                   Vector2<float>(2.0f * record.radius.x, -0.5f * record.tipSize));
     record.tipDelay = ReadFloat(element, "tipdelay", s_tooltipDelay.value, 0.0f, kMaxSize);

@@ -118,8 +118,9 @@ void CDaisy::Load()
         return;
     // Bounded so that a broken document cannot ask for more quads than a
     // batch holds.
-    const int perLayer = numbers.Int(*petals, "perlayer", 12, 0, 256);
-    const int layers = numbers.Int(*petals, "layers", 3, 0, 32);
+    // A daisy of no petals or no rings of them is no daisy.
+    const int perLayer = numbers.Int(*petals, "perlayer", 12, CNumberReader::Above(0), 256);
+    const int layers = numbers.Int(*petals, "layers", 3, CNumberReader::Above(0), 32);
     // Degrees each ring turns from the one before.
     const float offset = numbers.Float(*petals, "offset", 105.0f, -360.0f, 360.0f);
     const Vector4<float> dimmest =
@@ -130,7 +131,9 @@ void CDaisy::Load()
     {
         if (child->Name() == "__content")
             continue;
-        const Vector4<float> uvs = CButtonRecord::ParseColour(child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        // A petal is as large as its cell of the sheet.
+        const Vector4<float> uvs =
+            numbers.Rect(*child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
         const Vector2<float> c = ReadCentre(numbers, child);
         shapes.push_back({uvs, Vector4<float>(uvs.x - c.x, uvs.y - c.y, uvs.z - c.x, uvs.w - c.y)});
     }
@@ -174,9 +177,10 @@ void CDaisy::Load()
                      [](const CPetal& a, const CPetal& b) { return a.threshold < b.threshold; });
     if (CXmlNode* pollen = FindChild(root, "pollen"))
     {
-        const Vector4<float> uvs = CButtonRecord::ParseColour(pollen, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f));
+        const Vector4<float> uvs =
+            numbers.Rect(*pollen, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
         const Vector2<float> c = ReadCentre(numbers, pollen);
-        const float s = numbers.Float(*pollen, "scale", 1.0f, 0.0f, kMaxSize);
+        const float s = numbers.Float(*pollen, "scale", 1.0f, CNumberReader::Above(0.0f), kMaxSize);
         m_petalQuads.AddQuadSimple(Vector4<float>(uvs.x - c.x, uvs.y - c.y, uvs.z - c.x, uvs.w - c.y) * s, uvs,
                                    Vector4<float>::One);
         m_petalQuads.SetQuadColourAt(quad, Vector4<float>::One);

@@ -88,8 +88,14 @@ void CDiv::LoadAttributes(CXmlNode* node)
     m_onClick = node->GetAttribute("onclick");
     if (!m_onClick.empty())
         MarkAncestors(kRouteClick);
-    m_explicitSize.x = numbers.Float(*node, "width", m_explicitSize.x, -kMaxLength, kMaxLength);
-    m_explicitSize.y = numbers.Float(*node, "height", m_explicitSize.y, -kMaxLength, kMaxLength);
+    // A box of no size shows nothing and takes no tap.
+    for (const auto& [name, size] : {std::pair{"width", &m_explicitSize.x}, std::pair{"height", &m_explicitSize.y}})
+    {
+        const std::string& text = node->GetAttribute(name);
+        if (!text.empty())
+            *size = ParseNumber(numbers, text, CNumberReader::Where(*node, name), *size, CNumberReader::Above(0.0f),
+                                kMaxLength);
+    }
     for (const char* name : {"align", "halign"})
     {
         const std::string& value = node->GetAttribute(name);

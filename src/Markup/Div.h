@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Core/Base.h"
+#include "Core/LowerBound.h"
 #include "Core/MathsConstants.h"
 #include "Core/RefPtr.h"
 #include "Core/Vector.h"
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDivLine;
@@ -188,7 +190,12 @@ public:
     // the one before it, each in [min, max] and read through `numbers` (a
     // number that fails reads 0); `what` names it in the line.
     static Vector4<float> ParseColour(CNumberReader& numbers, const std::string& text, const std::string& what,
-                                      float min = 0.0f, float max = kMaxColour);
+                                      CLowerBound<float> min = 0.0f, float max = kMaxColour);
+    // A number in [min, max] read through `numbers`; one that fails keeps
+    // `current`, which may be unset (inherited, or left to the layout: the
+    // line then says "left unset").
+    static float ParseNumber(CNumberReader& numbers, std::string_view text, const std::string& what, float current,
+                             CLowerBound<float> min, float max);
     // What the style's numbers may be: a colour component (brighter than
     // white tints), a length in pane units, a time in seconds.
     static constexpr float kMaxColour = 16.0f;

@@ -30,7 +30,7 @@ void CDivDaisy::LoadAttributes(CXmlNode* node)
     if (!node)
         return;
     CNumberReader numbers(*node);
-    m_daisyScale = numbers.Float(*node, "scale", 1.0f, 0.0f, kMaxLength);
+    m_daisyScale = numbers.Float(*node, "scale", 1.0f, CNumberReader::Above(0.0f), kMaxLength);
     m_daisy.SetShadowOffset(numbers.Float2(*node, "shadow", Vector2<float>(0.0f, 0.0f), -kMaxLength, kMaxLength));
     m_daisy.SetHold(numbers.Bool(*node, "hold", false));
 }

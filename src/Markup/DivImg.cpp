@@ -18,9 +18,9 @@ CRefPtr<CDiv> MakeImg()
     return CRefPtr<CDiv>::Adopt(new CDivImg);
 }
 
-float ReadFloat(CXmlNode* node, const char* name, float fallback)
+float ReadFloat(CXmlNode* node, const char* name, float fallback, CLowerBound<float> min = -CDiv::kMaxLength)
 {
-    return CNumberReader(*node).Float(*node, name, fallback, -CDiv::kMaxLength, CDiv::kMaxLength);
+    return CNumberReader(*node).Float(*node, name, fallback, min, CDiv::kMaxLength);
 }
 } // namespace
 
@@ -36,9 +36,11 @@ void CDivImg::LoadAttributes(CXmlNode* node)
     const std::string& src = node->GetAttribute("src");
     if (!src.empty())
         m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(src).Get());
+    // A picture of no size is not seen.
     Vector2<float> size = m_explicitSize;
-    size.x = ReadFloat(node, "width", m_explicitSize.x == kUnset ? m_size.x : m_explicitSize.x);
-    size.y = ReadFloat(node, "height", m_explicitSize.y == kUnset ? m_size.y : m_explicitSize.y);
+    const auto aboveZero = CNumberReader::Above(0.0f);
+    size.x = ReadFloat(node, "width", m_explicitSize.x == kUnset ? m_size.x : m_explicitSize.x, aboveZero);
+    size.y = ReadFloat(node, "height", m_explicitSize.y == kUnset ? m_size.y : m_explicitSize.y, aboveZero);
     m_explicitSize = size;
     m_size = size;
     // A frame the strip does not have shows the nearest one.

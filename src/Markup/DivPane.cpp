@@ -74,14 +74,17 @@ Vector4<float> ReadNumbers(CNumberReader& numbers, CXmlNode& node, const char* n
 }
 
 // A pane's place on the screen: up to four numbers, missing ones repeating
-// the one before. One that is no number leaves the pane with no place at all
-// (not a number in every field), so that whoever opens it can tell.
+// the one before, the last two its width and height, which must be above 0.
+// One that is no such number leaves the pane with no place at all (not a
+// number in every field), so that whoever opens it can tell.
 Vector4<float> ReadPlacement(CNumberReader& numbers, CXmlNode& node)
 {
     const float none = std::numeric_limits<float>::quiet_NaN();
     Vector4<float> placement(none, none, none, none);
-    numbers.CheckFloat4(node.GetAttribute("placement"), CNumberReader::Where(node, "placement"), -CDiv::kMaxLength,
-                        CDiv::kMaxLength, "the pane cannot be placed", placement);
+    const CLowerBound<float> mins[4] = {-CDiv::kMaxLength, -CDiv::kMaxLength, CNumberReader::Above(0.0f),
+                                        CNumberReader::Above(0.0f)};
+    numbers.CheckFloat4(node.GetAttribute("placement"), CNumberReader::Where(node, "placement"), mins, CDiv::kMaxLength,
+                        "the pane cannot be placed", placement);
     return placement;
 }
 

@@ -63,12 +63,20 @@ int CDiv::ParseAlign(const std::string& text)
     return kAlignInherit;
 }
 
-Vector4<float> CDiv::ParseColour(CNumberReader& numbers, const std::string& text, const std::string& what, float min,
-                                 float max)
+Vector4<float> CDiv::ParseColour(CNumberReader& numbers, const std::string& text, const std::string& what,
+                                 CLowerBound<float> min, float max)
 {
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
     return numbers.Float4(text, what, Vector4<float>(0.0f, 0.0f, 0.0f, 0.0f), min, max);
+}
+
+float CDiv::ParseNumber(CNumberReader& numbers, std::string_view text, const std::string& what, float current,
+                        CLowerBound<float> min, float max)
+{
+    if (IsSet(current))
+        return numbers.Float(text, what, current, min, max);
+    float read = current;
+    numbers.CheckFloat(text, what, min, max, "left unset", read);
+    return read;
 }
 
 void CDiv::ParseStyle(const std::string& text)
@@ -80,10 +88,14 @@ void CDiv::ParseStyle(const std::string& text)
 void CDiv::ParseStyle(const std::string& text, CNumberReader& numbers, const std::string& what)
 {
     // A property's number, in [min, max]; one that fails keeps `current`.
-    const auto number = [&](const std::string& name, const std::string& value, float current, float min, float max)
-    { return numbers.Float(value, what + " " + name, current, min, max); };
+    const auto number = [&](const std::string& name, const std::string& value, float current, CLowerBound<float> min,
+                            float max) { return ParseNumber(numbers, value, what + " " + name, current, min, max); };
     const auto length = [&](const std::string& name, const std::string& value, float current)
     { return number(name, value, current, -kMaxLength, kMaxLength); };
+    // Text of no height and a box of no size show nothing and take no tap.
+    const auto size = [&](const std::string& name, const std::string& value, float current) {
+        return number(name, value, current, CNumberReader::Above(0.0f), kMaxLength);
+    };
     const auto seconds = [&](const std::string& name, const std::string& value, float current)
     { return number(name, value, current, 0.0f, kMaxSeconds); };
     const auto colour = [&](const std::string& name, const std::string& value)
@@ -109,7 +121,7 @@ void CDiv::ParseStyle(const std::string& text, CNumberReader& numbers, const std
         at = valueEnd;
 
         if (name == "font-size")
-            m_fontSize = number(name, value, m_fontSize, 0.0f, kMaxLength);
+            m_fontSize = size(name, value, m_fontSize);
         else if (name == "font-face")
             m_fontFace = value;
         else if (name == "font-style")
@@ -129,9 +141,9 @@ void CDiv::ParseStyle(const std::string& text, CNumberReader& numbers, const std
         else if (name == "bottom")
             m_offsets.w = length(name, value, m_offsets.w);
         else if (name == "width")
-            m_explicitSize.x = length(name, value, m_explicitSize.x);
+            m_explicitSize.x = size(name, value, m_explicitSize.x);
         else if (name == "height")
-            m_explicitSize.y = length(name, value, m_explicitSize.y);
+            m_explicitSize.y = size(name, value, m_explicitSize.y);
         else if (name == "padding")
             m_padding = Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f) * length(name, value, 0.0f);
         else if (name == "padding-left")

@@ -71,14 +71,17 @@ void CSliderState::Load(CXmlNode* element)
     // A look whose numbers cannot be used keeps its defaults: said once for
     // the document, and the slider still works.
     CNumberReader numbers(*definition);
-    size = numbers.Float2(*definition, "size", kUsualSize, 0.0f, kMaxSize);
+    // A track, a knob or a reach of no size, or a picture of no area, leaves
+    // nothing to see or take.
+    const auto aboveZero = CNumberReader::Above(0.0f);
+    size = numbers.Float2(*definition, "size", kUsualSize, aboveZero, kMaxSize);
     CMaterialSet* materials = CMaterialSet::Get();
     trackMaterial = materials->FindMaterial(definition->GetAttribute("material"));
-    trackUvs = numbers.Float4(*definition, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+    trackUvs = numbers.Rect(*definition, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
     CXmlNode* knob = FindChild(definition, "knob");
     if (!knob)
         return;
-    knobRadius = numbers.Float(*knob, "radius", 0.5f, 0.0f, kMaxSize);
+    knobRadius = numbers.Float(*knob, "radius", 0.5f, aboveZero, kMaxSize);
     knobOffset = numbers.Float2(*knob, "offset", Vector2<float>(), -kMaxSize, kMaxSize);
     knobFrames.clear();
     for (CXmlNode* child = knob->FirstChild(); child; child = child->NextSibling())
@@ -87,8 +90,8 @@ void CSliderState::Load(CXmlNode* element)
             continue;
         CKnobFrame frame;
         frame.material = materials->FindMaterial(child->GetAttribute("material"));
-        frame.uvs = numbers.Float4(*child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
-        frame.active = numbers.Float(*child, "active", 1.0f, 0.0f, kMaxActive);
+        frame.uvs = numbers.Rect(*child, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), 0.0f, 1.0f);
+        frame.active = numbers.Float(*child, "active", 1.0f, aboveZero, kMaxActive);
         knobFrames.push_back(frame);
     }
     value = 0.5f;

@@ -4,6 +4,7 @@
 
 #include "Core/Game.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
@@ -111,7 +112,7 @@ void CFly::Load(CXmlNode& element)
     m_body.Clear();
     m_body.SetMaterial(CMaterialSet::Get()->FindMaterial(element.GetAttribute("material")).Get());
     m_body.SetQuadRect(0, Vector4<float>(-1.0f, -1.0f, 1.0f, 1.0f));
-    const float scale = CLayer::ReadFloat(element, "scale", 1.0f);
+    const float scale = CLayer::ReadFloat(element, "scale", 1.0f, CNumberReader::Above(0.0f));
     m_body.scale = Vector2<float>(scale, scale);
 
     std::map<std::string, Vector4<float>> frames;

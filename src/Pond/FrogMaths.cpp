@@ -2,19 +2,19 @@
 #include "Pond/FrogMaths.h"
 
 #include "Core/NumberReader.h"
-#include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 
 #include <algorithm>
 
 namespace frogmaths
 {
-float ReadFloat(CXmlNode& element, const char* name, float fallback, float min, float max)
+float ReadFloat(CXmlNode& element, const char* name, float fallback, CLowerBound<float> min, float max)
 {
     return CNumberReader(element).Float(element, name, fallback, min, max);
 }
 
-Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback, float min, float max)
+Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback, CLowerBound<float> min,
+                           float max)
 {
     return CNumberReader(element).Float2(element, name, fallback, min, max);
 }
@@ -22,9 +22,6 @@ Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<fl
 Vector4<float> ReadUvs(CXmlNode& element, const char* name)
 {
     const Vector4<float> whole(0.0f, 0.0f, 1.0f, 1.0f);
-    const std::string& text = element.GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
     return CNumberReader(element).Float4(element, name, whole, -kMaxMagnitude, kMaxMagnitude);
 }
 

@@ -3,6 +3,7 @@
 // the species document and the quadratic ease the blinks and steps use.
 #pragma once
 
+#include "Core/LowerBound.h"
 #include "Core/Vector.h"
 #include "Puzzle/FastAtan2.h"
 
@@ -55,10 +56,10 @@ inline constexpr float kMaxMagnitude = 1.0e6f;
 // does a number outside [min, max], said once for the document; vectors are
 // comma lists whose missing fields repeat the one before; four-vectors may
 // be "#" and hex digits.
-float ReadFloat(CXmlNode& element, const char* name, float fallback, float min = -kMaxMagnitude,
+float ReadFloat(CXmlNode& element, const char* name, float fallback, CLowerBound<float> min = -kMaxMagnitude,
                 float max = kMaxMagnitude);
 Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback,
-                           float min = -kMaxMagnitude, float max = kMaxMagnitude);
+                           CLowerBound<float> min = -kMaxMagnitude, float max = kMaxMagnitude);
 Vector4<float> ReadUvs(CXmlNode& element, const char* name);
 bool ReadBool(CXmlNode& element, const char* name, bool fallback);
 // Seconds as whole milliseconds, clamped to what an int holds.

@@ -3,6 +3,7 @@
 
 #include "Core/FrameClock.h"
 #include "Core/Matrix.h"
+#include "Core/NumberReader.h"
 #include "Core/Rule.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
@@ -72,15 +73,23 @@ int CKnob::LimbOf(const std::string& type)
 
 void CKnob::Load(CXmlNode& element)
 {
-    m_radius = CLayer::ReadFloat(element, "radius", 0.0f);
+    // A knob of no size, a picture of no area or a look that cannot be seen
+    // (its alpha 0) hides the knob and the marks drawn with it. A radius
+    // written so takes half a cell (one left out is none); either look may
+    // be any colour that shows.
+    CNumberReader numbers(element);
+    const float most = CLayer::kMaxMagnitude;
+    m_radius = element.HasAttribute("radius") ? numbers.Float(element, "radius", 0.5f, CNumberReader::Above(0.0f), most)
+                                              : 0.0f;
     m_quads.SetQuadRect(0, Vector4<float>(-m_radius, -m_radius, m_radius, m_radius));
     m_quads.SetMaterial(CMaterialSet::Get()->FindMaterial(element.GetAttribute("material")).Get());
-    m_quads.SetQuadUVs(0, 0, CLayer::ReadVector4(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f)));
+    m_quads.SetQuadUVs(0, 0, numbers.Rect(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -most, most));
     m_quads.rotation = CLayer::ReadFloat(element, "angle", 0.0f);
     m_lod = CLayer::ReadFloat(element, "lod", 0.0f);
     m_fadeLod = CLayer::ReadFloat(element, "fadelod", 1.0f);
-    m_colour = CLayer::ReadColour(element, "colour", Vector4<float>::One);
-    m_fadeColour = CLayer::ReadColour(element, "fade", Vector4<float>::One);
+    const auto& visible = CNumberReader::kVisible;
+    m_colour = numbers.Float4(element, "colour", Vector4<float>::One, visible, CLayer::kMaxColour);
+    m_fadeColour = numbers.Float4(element, "fade", Vector4<float>::One, visible, CLayer::kMaxColour);
     const std::string& type = element.GetAttribute("type");
     m_type = type.empty() ? CString("drop") : CString(type);
     m_limb = LimbOf(m_type);

@@ -42,22 +42,19 @@ bool ViewShift(Vector2<float>& shift)
 // ---------------------------------------------------------------------------
 // Attribute readers
 
-Vector4<float> CLayer::ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback, float min,
-                                   float max)
+Vector4<float> CLayer::ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback,
+                                   CLowerBound<float> min, float max)
 {
-    const std::string& text = element.GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
     return CNumberReader(element).Float4(element, name, fallback, min, max);
 }
 
-Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback, float min,
-                                   float max)
+Vector2<float> CLayer::ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback,
+                                   CLowerBound<float> min, float max)
 {
     return CNumberReader(element).Float2(element, name, fallback, min, max);
 }
 
-float CLayer::ReadFloat(CXmlNode& element, const char* name, float fallback, float min, float max)
+float CLayer::ReadFloat(CXmlNode& element, const char* name, float fallback, CLowerBound<float> min, float max)
 {
     return CNumberReader(element).Float(element, name, fallback, min, max);
 }

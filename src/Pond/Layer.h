@@ -9,11 +9,12 @@
 
 #include "Core/Base.h"
 #include "Core/Broadcasts.h"
+#include "Core/Drawing.h"
+#include "Core/LowerBound.h"
 #include "Core/RefPtr.h"
 #include "Core/String.h"
 #include "Core/Vector.h"
 #include "Core/WeakPtr.h"
-#include "Core/Drawing.h"
 #include "Graphics/Material.h"
 #include "Graphics/QuadList.h"
 #include "Graphics/UvAnim.h"
@@ -151,10 +152,10 @@ public:
     static constexpr float kMaxMagnitude = 1.0e6f;
     static constexpr float kMaxColour = 16.0f;
     static Vector4<float> ReadVector4(CXmlNode& element, const char* name, const Vector4<float>& fallback,
-                                      float min = -kMaxMagnitude, float max = kMaxMagnitude);
+                                      CLowerBound<float> min = -kMaxMagnitude, float max = kMaxMagnitude);
     static Vector2<float> ReadVector2(CXmlNode& element, const char* name, const Vector2<float>& fallback,
-                                      float min = -kMaxMagnitude, float max = kMaxMagnitude);
-    static float ReadFloat(CXmlNode& element, const char* name, float fallback, float min = -kMaxMagnitude,
+                                      CLowerBound<float> min = -kMaxMagnitude, float max = kMaxMagnitude);
+    static float ReadFloat(CXmlNode& element, const char* name, float fallback, CLowerBound<float> min = -kMaxMagnitude,
                            float max = kMaxMagnitude);
     // A colour: "#" and hex digits, or four comma numbers in [0, kMaxColour].
     static Vector4<float> ReadColour(CXmlNode& element, const char* name, const Vector4<float>& fallback)

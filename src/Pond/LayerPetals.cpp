@@ -3,6 +3,7 @@
 
 #include "Core/FrameClock.h"
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/XmlNode.h"
 
 #include <cmath>
@@ -30,7 +31,9 @@ void CLayerPetals::Load(CXmlNode& element)
     // The shower's gravity comes with the first petals layer even where the
     // main game's petals were never made.
     CPetals::GetShower();
-    const Vector2<float> period = ReadVector2(element, "period", Vector2<float>(1.0f, 5.0f));
+    // Seconds between petals: none would launch one every frame.
+    const Vector2<float> period =
+        ReadVector2(element, "period", Vector2<float>(1.0f, 5.0f), CNumberReader::Above(0.0f));
     m_periodMin = Milliseconds(period.x);
     m_periodMax = Milliseconds(period.y);
     m_depth = ReadVector2(element, "depth", Vector2<float>(0.0f, 1.0f));

@@ -2,14 +2,15 @@
 #include "Pond/LayerSmallFront.h"
 
 #include "Core/MersenneTwister.h"
+#include "Core/NumberReader.h"
 #include "Core/StringUtil.h"
 #include "Core/XmlNode.h"
 #include "Graphics/Material.h"
 #include "Graphics/OpenGL.h"
 #include "Graphics/Texture.h"
 #include "Graphics/View.h"
-#include "Markup/Buttons.h"
 #include "Markup/ButtonTransition.h"
+#include "Markup/Buttons.h"
 #include "Pond/Pond.h"
 #include "Puzzle/Puzzle.h"
 #include "Puzzle/Puzzles.h"
@@ -67,14 +68,20 @@ void CLayerSmallFront::SetOpenInfo(OpenInfo open)
 void CLayerSmallFront::Load(CXmlNode& element)
 {
     CLayer::Load(element);
+    // A pad may be tinted any colour that shows: one of alpha 0 would hide
+    // it.
     const Vector4<float> white = Vector4<float>::One;
-    m_colourNew = ReadColour(element, "colournew", white);
-    m_colourLow = ReadColour(element, "colourlow", white);
-    m_colourHigh = ReadColour(element, "colourhigh", white);
-    m_colourPerfect = ReadColour(element, "colourperfect", white);
+    const auto& visible = CNumberReader::kVisible;
+    CNumberReader numbers(element);
+    m_colourNew = numbers.Float4(element, "colournew", white, visible, kMaxColour);
+    m_colourLow = numbers.Float4(element, "colourlow", white, visible, kMaxColour);
+    m_colourHigh = numbers.Float4(element, "colourhigh", white, visible, kMaxColour);
+    m_colourPerfect = numbers.Float4(element, "colourperfect", white, visible, kMaxColour);
     m_damping = ReadFloat(element, "damping", 0.1f);
     m_origin = ReadVector2(element, "origin", Vector2<float>(0.0f, 0.0f));
-    m_grid = ReadVector2(element, "grid", Vector2<float>(1.0f, 1.0f));
+    // Pads a grid of no spacing would lie on one another, and pads of no
+    // scale not be seen.
+    m_grid = ReadVector2(element, "grid", Vector2<float>(1.0f, 1.0f), CNumberReader::Above(0.0f));
     // Counts beyond any catalogue are as good as endless.
     const Vector2<float> bounds = ReadVector2(element, "bounds", Vector2<float>(1.0f, 0.0f), -1.0f, 1e6f);
     const int columns = static_cast<int>(bounds.x);
@@ -82,7 +89,7 @@ void CLayerSmallFront::Load(CXmlNode& element)
     const Vector2<float> heighty = ReadVector2(element, "heighty", Vector2<float>(0.6f, 0.7f));
     const Vector2<float> angly = ReadVector2(element, "angly", Vector2<float>(0.0f, 0.0f));
     const Vector2<float> posy = ReadVector2(element, "posy", Vector2<float>(0.0f, 0.0f));
-    m_scale = ReadFloat(element, "scale", 1.0f);
+    m_scale = ReadFloat(element, "scale", 1.0f, CNumberReader::Above(0.0f));
 
     m_buttons.clear();
     Vector2<float> low = m_origin, high = m_origin;

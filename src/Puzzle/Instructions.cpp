@@ -8,9 +8,8 @@
 #include "Core/Game.h"
 #include "Core/NumberReader.h"
 #include "Core/Rule.h"
-#include "Core/ScopeContext.h"
 #include "Core/Scheduler.h"
-#include "Core/StringUtil.h"
+#include "Core/ScopeContext.h"
 #include "Core/Warning.h"
 #include "Core/XmlNode.h"
 #include "Puzzle/Puzzle.h"
@@ -40,17 +39,6 @@ constexpr float kMaxFingerScale = 1000.0f;
 constexpr float kMaxUv = 16.0f;
 constexpr float kMaxBlur = 16.0f;
 constexpr float kMaxSeconds = 86400.0f;
-
-// A comma list of up to four numbers, a missing one repeating the one
-// before; "#" and hex digits read as a colour.
-Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode* node, const char* name, const Vector4<float>& otherwise,
-                        float limit)
-{
-    const std::string& text = node->GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
-    return numbers.Float4(*node, name, otherwise, -limit, limit);
-}
 
 int64_t Due(int64_t now, float seconds)
 {
@@ -179,11 +167,12 @@ void CInstructions::Start(const std::string& name)
     {
         m_finger.present = true;
         m_fingerAngle = numbers.Float(*finger, "angle", 0.0f, -kMaxAngle, kMaxAngle);
-        const Vector4<float> toAngle = ReadFour(numbers, finger, "screen2angle", Vector4<float>(), kMaxAngle);
+        const Vector4<float> toAngle = numbers.Float4(*finger, "screen2angle", Vector4<float>(), -kMaxAngle, kMaxAngle);
         m_screenToAngle = Vector2<float>(toAngle.x, toAngle.y);
-        m_finger.extent = ReadFour(numbers, finger, "extent", m_finger.extent, kMaxExtent);
-        m_finger.scale = numbers.Float(*finger, "scale", 1.0f, 0.0f, kMaxFingerScale);
-        m_finger.uvs = ReadFour(numbers, finger, "uvs", m_finger.uvs, kMaxUv);
+        // A finger of no size shows the player nothing.
+        m_finger.extent = numbers.Rect(*finger, "extent", m_finger.extent, -kMaxExtent, kMaxExtent);
+        m_finger.scale = numbers.Float(*finger, "scale", 1.0f, CNumberReader::Above(0.0f), kMaxFingerScale);
+        m_finger.uvs = numbers.Float4(*finger, "uvs", m_finger.uvs, -kMaxUv, kMaxUv);
         const std::string& material = finger->GetAttribute("material");
         if (!material.empty())
             m_finger.material = material;

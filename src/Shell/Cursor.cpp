@@ -1,12 +1,10 @@
 // The game's own pointer; see Cursor.h.
 #include "Shell/Cursor.h"
 
-#include "Shell/Input.h"
 #include "Core/FileSystem.h"
 #include "Core/FrameClock.h"
 #include "Core/NumberReader.h"
 #include "Core/Rule.h"
-#include "Core/StringUtil.h"
 #include "Core/Warning.h"
 #include "Core/XmlHandle.h"
 #include "Core/XmlNode.h"
@@ -14,6 +12,7 @@
 #include "Graphics/Material.h"
 #include "Graphics/MaterialSet.h"
 #include "Graphics/View.h"
+#include "Shell/Input.h"
 
 #include <SDL/SDL.h>
 
@@ -28,17 +27,6 @@ namespace
 constexpr float kMaxSize = 1.0e6f;
 constexpr float kMaxColour = 16.0f;
 
-// Four comma-separated numbers in [min, max], each missing field repeating
-// the one before, or "#" and hex digits; absent keeps `fallback`.
-Vector4<float> ReadFour(CNumberReader& numbers, CXmlNode& element, const char* name, const Vector4<float>& fallback,
-                        float min, float max)
-{
-    const std::string& text = element.GetAttribute(name);
-    if (!text.empty() && text[0] == '#')
-        return ParseHexColour(text.c_str() + 1);
-    return numbers.Float4(element, name, fallback, min, max);
-}
-
 void ShowSystemPointer(bool show)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -50,11 +38,15 @@ CCursor::CLook CCursor::ReadLook(CXmlNode& element)
 {
     CLook look;
     CNumberReader numbers(element);
-    const Vector2<float> size = numbers.Float2(element, "size", Vector2<float>(0.5f, 0.5f), 0.0f, kMaxSize);
+    // A pointer of no size, of a picture of no area or of a colour that does
+    // not show (its alpha 0) is no pointer.
+    const auto aboveZero = CNumberReader::Above(0.0f);
+    const Vector2<float> size = numbers.Float2(element, "size", Vector2<float>(0.5f, 0.5f), aboveZero, kMaxSize);
     const Vector2<float> hotspot = numbers.Float2(element, "hotspot", Vector2<float>(), -kMaxSize, kMaxSize);
     look.material = CMaterialSet::Get()->FindMaterial(element.GetAttribute("material"));
-    look.colour = ReadFour(numbers, element, "colour", Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), 0.0f, kMaxColour);
-    look.uvs = ReadFour(numbers, element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
+    look.colour =
+        numbers.Float4(element, "colour", Vector4<float>(1.0f, 1.0f, 1.0f, 1.0f), CNumberReader::kVisible, kMaxColour);
+    look.uvs = numbers.Rect(element, "uvs", Vector4<float>(0.0f, 0.0f, 1.0f, 1.0f), -kMaxSize, kMaxSize);
     look.rect = Vector4<float>(-hotspot.x * size.x, -hotspot.y * size.y, (1.0f - hotspot.x) * size.x,
                                (1.0f - hotspot.y) * size.y);
     return look;

@@ -89,6 +89,117 @@ TEST(NumberReader, ChecksLeaveTheValueAndSayWhatIsDoneInstead)
                   "preferences.xml: \"puzzle1000\" moves is \"nan\", not a whole number; the record is dropped"}));
 }
 
+// A size, scale or interval that must be more than nothing takes an open
+// lower end: 0 and -0 fail it, however small a number above it passes.
+TEST(NumberReader, AnOpenLowerEndRefusesZeroAndMinusZero)
+{
+    const auto above = CNumberReader::Above(0.0f);
+    const struct
+    {
+        const char* text;
+        float expected;
+        const char* fault;
+    } cases[] = {
+        {"0", 25.0f, "a.xml: <w> \"x\" is \"0\", not above 0; using 25"},
+        {"-0", 25.0f, "a.xml: <w> \"x\" is \"-0\", not above 0; using 25"},
+        {"-0.0e5", 25.0f, "a.xml: <w> \"x\" is \"-0.0e5\", not above 0; using 25"},
+        {"-3", 25.0f, "a.xml: <w> \"x\" is \"-3\", not above 0; using 25"},
+        {"1e-30", 1e-30f, ""},
+        {"100", 100.0f, ""},
+        {"100.5", 25.0f, "a.xml: <w> \"x\" is \"100.5\", outside 0 to 100; using 25"},
+    };
+    for (const auto& c : cases)
+    {
+        CNumberReader reader("a.xml", CNumberReader::Mode::Keep);
+        EXPECT_EQ(reader.Float(c.text, "<w> \"x\"", 25.0f, above, 100.0f), c.expected) << c.text;
+        EXPECT_EQ(reader.Fault(), c.fault) << c.text;
+    }
+
+    // Whole numbers, lists and checks take it alike; a plain lower end
+    // still takes the end itself.
+    CNumberReader reader("a.xml", CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.Int("1", "<w> \"n\"", 4, CNumberReader::Above(0), 9), 1);
+    EXPECT_EQ(reader.Float2("2,1", "<w> \"grid\"", Vector2<float>(1, 1), above, 9.0f), Vector2<float>(2, 1));
+    EXPECT_EQ(reader.Float("0", "<w> \"x\"", 5.0f, 0.0f, 9.0f), 0.0f);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(reader.Float2("2,-0", "<w> \"grid\"", Vector2<float>(1, 1), above, 9.0f), Vector2<float>(2, 1));
+    EXPECT_EQ(reader.Fault(), "a.xml: <w> \"grid\" is \"-0\", not above 0; using 1");
+    CNumberReader whole("a.xml", CNumberReader::Mode::Keep);
+    EXPECT_EQ(whole.Int("-0", "<w> \"n\"", 4, CNumberReader::Above(0), 9), 4);
+    EXPECT_EQ(whole.Fault(), "a.xml: <w> \"n\" is \"-0\", not above 0; using 4");
+    int count = 7;
+    CNumberReader checked("a.xml", CNumberReader::Mode::Keep);
+    EXPECT_FALSE(checked.CheckInt("0", "<w> \"n\"", CNumberReader::Above(0), 9, "it is dropped", count));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(checked.Fault(), "a.xml: <w> \"n\" is \"0\", not above 0; it is dropped");
+}
+
+// "#" and hex digits are a colour only as "#rrggbb" or "#rrggbbaa"; anything
+// else that begins with "#" is damage, said with the default it takes.
+TEST(NumberReader, ReadsHexColoursOfSixOrEightDigitsOnly)
+{
+    const Vector4<float> fallback(1.0f, 1.0f, 1.0f, 1.0f);
+    const struct
+    {
+        const char* text;
+        Vector4<float> expected;
+        const char* why;
+    } cases[] = {
+        {"#ff8000", Vector4<float>(1.0f, 128 / 255.0f, 0.0f, 1.0f), nullptr},
+        {" #FF8000 ", Vector4<float>(1.0f, 128 / 255.0f, 0.0f, 1.0f), nullptr},
+        {"#0c1a0880", Vector4<float>(12 / 255.0f, 26 / 255.0f, 8 / 255.0f, 128 / 255.0f), nullptr},
+        {"#12345G", fallback, "not a colour of 6 or 8 hex digits"},
+        {"#1234", fallback, "not a colour of 6 or 8 hex digits"},
+        {"#", fallback, "not a colour of 6 or 8 hex digits"},
+        {"#1234567", fallback, "not a colour of 6 or 8 hex digits"},
+        {"#ff8000ff00", fallback, "not a colour of 6 or 8 hex digits"},
+        {"# ff8000", fallback, "not a colour of 6 or 8 hex digits"},
+        {"#ff8000,1", fallback, "not a colour of 6 or 8 hex digits"},
+    };
+    for (const auto& c : cases)
+    {
+        CNumberReader reader("daisy.xml", CNumberReader::Mode::Keep);
+        EXPECT_EQ(reader.Float4(c.text, "<a> \"colour\"", fallback, 0.0f, 16.0f), c.expected) << c.text;
+        const std::string fault = c.why ? std::string("daisy.xml: <a> \"colour\" is ") + CNumberReader::Quoted(c.text) +
+                                              ", " + c.why + "; using 1,1,1,1"
+                                        : std::string();
+        EXPECT_EQ(reader.Fault(), fault) << c.text;
+    }
+
+    // A colour's components keep to the range as numbers do.
+    CNumberReader reader("daisy.xml", CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.Float4("#00000000", "<a> \"size\"", fallback, CNumberReader::Above(0.0f), 16.0f), fallback);
+    EXPECT_EQ(reader.Fault(), "daisy.xml: <a> \"size\" is \"#00000000\", not above 0; using 1,1,1,1");
+}
+
+// What takes its size from a rectangle needs one of some area: corners on
+// one row or one column are refused whole; mirrored corners are a picture
+// turned over, not damage.
+TEST(NumberReader, ARectangleOfNoAreaTakesTheDefault)
+{
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(
+        handle, "<a whole=\"0,0,1,1\" mirrored=\"1,0,0,1\" row=\"0,0.5,1,0.5\" zero=\"-0\" hex=\"#00000000\" />",
+        false));
+    handle.Reset(handle.Root(), "daisy");
+    const CXmlNode& a = *handle.Root();
+    const Vector4<float> fallback(0, 0, 1, 1);
+    CNumberReader reader(a, CNumberReader::Mode::Keep);
+    EXPECT_EQ(reader.Rect(a, "whole", Vector4<float>(), -9.0f, 9.0f), fallback);
+    EXPECT_EQ(reader.Rect(a, "mirrored", fallback, -9.0f, 9.0f), Vector4<float>(1, 0, 0, 1));
+    EXPECT_EQ(reader.Rect(a, "absent", fallback, -9.0f, 9.0f), fallback);
+    EXPECT_FALSE(reader.Failed());
+    for (const char* flat : {"row", "zero", "hex"})
+    {
+        CNumberReader said(a, CNumberReader::Mode::Keep);
+        EXPECT_EQ(said.Rect(a, flat, fallback, -9.0f, 9.0f), fallback) << flat;
+        EXPECT_EQ(said.Fault(), "daisy.xml: <a> \"" + std::string(flat) + "\" is " +
+                                    CNumberReader::Quoted(a.Attributes().at(flat)) +
+                                    ", a rectangle of no area; using 0,0,1,1")
+            << flat;
+    }
+}
+
 TEST(NumberReader, KeepModeSaysNothing)
 {
     CWarningLines lines;

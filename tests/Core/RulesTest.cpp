@@ -191,6 +191,32 @@ TEST_F(RulesTest, ABadNumberRefusesTheRules)
     EXPECT_EQ(lines.Get()[0], "rules.xml: <puzzle> \"late\" is \"1.5\", not a whole number; using 0");
 }
 
+// What the game steps, draws or reaches by must be above zero: 0 or -0
+// there refuses the rules at the start, whoever reads the rule and when. A
+// view's place may be anything, its size not; a missing field stands for
+// the one before.
+TEST_F(RulesTest, ARuleTheGameNeedsAboveZeroRefusesZero)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<interval animation=\"0\" />", "rules.xml: <interval> \"animation\" is \"0\", not above 0"},
+        {"<puzzle closeenough=\"-0\" />", "rules.xml: <puzzle> \"closeenough\" is \"-0\", not above 0"},
+        {"<ui criticalview=\"0,0,0,0\" />", "rules.xml: <ui> \"criticalview\" is \"0\", not above 0"},
+        {"<ui criticalview=\"-1.5,-4\" />", "rules.xml: <ui> \"criticalview\" is \"-4\", not above 0"},
+        {"<ui criticalview=\"-1.5,-4,10,15\" />", ""},
+        {"<ui criticalview=\"-1.5,-4,10\" />", ""},
+        {"<ui criticalview=\"2\" />", ""},
+        {"<ui letterboxmin=\"0\" />", ""},
+        {"<default fontsize=\"-0\" />", "rules.xml: <default> \"fontsize\" is \"-0\", not above 0"},
+    };
+    for (const auto& [element, error] : cases)
+    {
+        SCOPED_TRACE(element);
+        m_dir.Release();
+        WriteRules(std::string("<rules>") + element + "</rules>");
+        EXPECT_EQ(Start()->GetLoadError(), error);
+    }
+}
+
 TEST_F(RulesTest, WithoutADocumentEverythingReadsZero)
 {
     CRule<int> count("entice/count");

@@ -11,6 +11,7 @@
 #include "Markup/ButtonRecord.h"
 #include "Markup/ButtonTransition.h"
 #include "Markup/Buttons.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,9 @@ const char* const kButtons = R"(<buttons>
     <frames><a /><b /><c /><d /></frames>
     <state><active frame="-4" /><hover frame="9" /><pressed frame="1" variance="3" /></state>
   </wild>
+  <flat radius="-0" activeradius="2,0">
+    <frames><a /></frames>
+  </flat>
   <toggle>
     <frames><off /><on /></frames>
     <state><active frame="0" /></state>
@@ -123,6 +127,21 @@ TEST_F(ButtonRecordTest, ReadsItsLookFromTheDocument)
     EXPECT_TRUE(missing.frames.empty());
     EXPECT_EQ(missing.radius, Vector2<float>());
     EXPECT_FALSE(missing.Contains(Vector2<float>()));
+}
+
+// A button of no size is neither seen nor hit: a radius or scale of nothing
+// takes the default, with a line for each document.
+TEST_F(ButtonRecordTest, ASizeOfNothingTakesTheDefault)
+{
+    CWarningLines lines;
+    CButtonRecord record = Make("type=\"flat\" scale=\"-0\" action=\"go\"");
+    EXPECT_EQ(record.radius, Vector2<float>(1.0f, 1.0f));
+    EXPECT_EQ(record.activeRadius, Vector2<float>(2.0f, 1.0f));
+    EXPECT_TRUE(record.Contains(Vector2<float>(1.9f, 0.9f)));
+    EXPECT_EQ(lines.Get(), (std::vector<std::string>{
+                               "a document: <button> \"scale\" is \"-0\", not above 0; using 1",
+                               "buttons.xml: <flat> \"radius\" is \"-0\", not above 0; using 1",
+                           }));
 }
 
 TEST_F(ButtonRecordTest, LooksNamingFramesBeyondTheStripAreClamped)

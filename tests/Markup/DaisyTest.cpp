@@ -1,8 +1,10 @@
 // The daisy ornament: the flower built from its document, and its petals
 // dropping and popping one at a time as the score moves, on a stepped clock.
 #include "InstallDir.h"
+#include "WarningLines.h"
 
 #include "Core/FrameClock.h"
+#include "Graphics/MaterialSet.h"
 #include "Markup/Daisy.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ protected:
             <pollen uvs="0.5,0.5,1,1" centre="0.75,0.75" /></daisy>)");
         CDaisy::SetScoreSource(&TestScore);
         s_score = 1.0f;
+        // The materials are read once, by whichever flower comes first: not
+        // within a test that listens for the flower's own lines.
+        CMaterialSet::Get();
         CFrameClock::SetFrame(50);
     }
     void TearDown() override { CDaisy::SetScoreSource(nullptr); }
@@ -46,6 +51,22 @@ protected:
     CInstallDir install{"daisytest"};
 };
 } // namespace
+
+// Counts, sizes and scales of nothing would leave no flower: they take their
+// defaults (a petal the size of the whole sheet), said in one line.
+TEST_F(DaisyTest, NumbersOfNothingStillMakeAFlower)
+{
+    CWarningLines lines;
+    install.Write("data/daisy.xml", R"(<daisy popdelay="-0" dropdelay="-0" poptime="-0" droptime="-0">
+        <petals perlayer="-0" layers="-0" offset="-0"><a uvs="-0,-0,-0,-0" centre="-0" /></petals>
+        <pollen uvs="-0,-0,-0,-0" centre="-0" scale="-0" /></daisy>)");
+    CDaisy daisy;
+    ASSERT_EQ(daisy.GetPetals().size(), 36u);
+    EXPECT_EQ(daisy.GetPetals()[0].rect, Vector4<float>(0, 0, 1, 1));
+    EXPECT_EQ(daisy.GetPetalQuads().GetQuadRect(36), Vector4<float>(0, 0, 1, 1));
+    EXPECT_EQ(lines.Get(),
+              std::vector<std::string>{"daisy.xml: <petals> \"perlayer\" is \"-0\", not above 0; using 12"});
+}
 
 TEST_F(DaisyTest, BuildsRingsOfPetalsSortedByThreshold)
 {

@@ -117,6 +117,12 @@ TEST_F(DivPaneTest, OnlyAPaneWithContentAtANumberedPlaceCanBeShown)
         {"<pane placement=\"0,0,100,100\"/>", false},
         {"<pane placement=\"nan,0,100,100\"><div height=\"5\"/></pane>", false},
         {"<pane placement=\"0,0,1e308,100\"><div height=\"5\"/></pane>", false},
+        // A place may be anything; a width or height must be above 0, also
+        // where a missing field repeats the one before.
+        {"<pane placement=\"-0,-0,-0,-0\"><div height=\"5\"/></pane>", false},
+        {"<pane placement=\"-4,-3,8,0\"><div height=\"5\"/></pane>", false},
+        {"<pane placement=\"-4,-3\"><div height=\"5\"/></pane>", false},
+        {"<pane placement=\"-4,-3,8\"><div height=\"5\"/></pane>", true},
         {"<pane><div></pane>", false},
     };
     for (const auto& c : cases)
@@ -128,7 +134,7 @@ TEST_F(DivPaneTest, AModalPaneCanBeShownOnlyWithAButtonOnTheScreen)
 {
     REQUIRE_GL();
     // The screen is 64 pixels square; a pane unit is a pixel. "round" is a
-    // button 13 pixels across; "bare" has no look to press.
+    // button 13 pixels across; "bare" is read with a radius of nothing.
     install.Write("data/buttons.xml", R"(<buttons><round radius="0.1"><frames><a/></frames></round>
         <bare radius="0"><frames><a/></frames></bare></buttons>)");
     CButtons::Get()->Reload();
@@ -156,8 +162,11 @@ TEST_F(DivPaneTest, AModalPaneCanBeShownOnlyWithAButtonOnTheScreen)
         {R"(placement="0,0,0,0")", R"(<div onclick="go" height="10"/>)", false},
         {R"(placement="-0,-0,-0,-0")", R"(<div onclick="go" height="-0"/>)", false},
         {R"(placement="0,0,0.6,0.6")", R"(<div onclick="go" height="0"/>)", false},
-        {R"(placement="0,0,0.6,0.6")", R"(<button type="bare" action="go"/><button type="gone" action="go"/>)", false},
-        {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="go" scale="0"/>)", false},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="gone" action="go"/>)", false},
+        // A radius or scale of nothing is refused as it is read: the
+        // button keeps its default size.
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="bare" action="go"/>)", true},
+        {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="go" scale="0"/>)", true},
         {R"(placement="0,0,0.6,0.6")", R"(<div id="hidden"><div onclick="go" height="10"/></div>)", false},
         {R"(placement="0,0,0.6,0.6")", R"(<button type="round" action="off"/>)", false},
     };

@@ -2,9 +2,11 @@
 // scale, inherited getters, keyword case, pane transitions by name.
 #include "MarkupTestSupport.h"
 
+#include "Core/XmlNode.h"
 #include "Graphics/MaterialSet.h"
 #include "InstallDir.h"
 #include "Markup/PaneTransition.h"
+#include "WarningLines.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,30 @@ TEST_F(DivStyleTest, DeclarationsMustBeClosedAndNamesMatchExactly)
     e->SetScale(2.0f);
     EXPECT_EQ(e->GetPadding(), Vector4<float>(0, 8, 8, 8));
     EXPECT_EQ(e->GetMargin(), Vector4<float>());
+}
+
+// Text of no height and a box of no size show nothing and take no tap: 0 or
+// -0 there keeps what was set before (unset: inherited, laid out), with a
+// line; sides and paddings may well be 0.
+TEST_F(DivStyleTest, SizesOfNothingAreRefused)
+{
+    CWarningLines lines;
+    CRefPtr<CDiv> e = Styled("font-size: 20; width: 30; font-size: -0; width: 0; height: -0; padding: 0; left: -0;");
+    EXPECT_FLOAT_EQ(e->GetFontSize(), 20.0f);
+    EXPECT_EQ(e->GetExplicitSize().x, 30.0f);
+    EXPECT_FALSE(CDiv::IsSet(e->GetExplicitSize().y));
+    EXPECT_EQ(e->GetPadding(), Vector4<float>());
+    ASSERT_EQ(lines.Get().size(), 1u);
+    EXPECT_EQ(lines.Get()[0], "a style: \"style\" font-size is \"-0\", not above 0; using 20");
+
+    CXmlHandle handle;
+    ASSERT_TRUE(CXmlNode::ParseText(handle, "<div width=\"-0\" height=\"12\"/>", false));
+    CRefPtr<CDiv> box = CRefPtr<CDiv>::Adopt(new CDiv());
+    box->LoadAttributes(handle.Root());
+    EXPECT_FALSE(CDiv::IsSet(box->GetExplicitSize().x));
+    EXPECT_EQ(box->GetExplicitSize().y, 12.0f);
+    ASSERT_EQ(lines.Get().size(), 2u);
+    EXPECT_EQ(lines.Get()[1], "a document: <div> \"width\" is \"-0\", not above 0; left unset");
 }
 
 TEST_F(DivStyleTest, KeywordsIgnoreCaseButNotTrailingBlanks)

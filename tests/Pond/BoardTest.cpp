@@ -111,7 +111,7 @@ TEST_F(Board, NoShadowWithoutAFrogOrAtQualityZero)
 
 TEST_F(Board, AZeroFadeTimeSnapsInsteadOfDividingByZero)
 {
-    install.Write("data/rules.xml", "<rules><interval animation=\"0\" /><graphics knobfadetime=\"0\" /></rules>");
+    install.Write("data/rules.xml", "<rules><interval animation=\"25\" /><graphics knobfadetime=\"0\" /></rules>");
     CRules::Get()->Load();
     board.changeCount = 1;
     board.knobs = {{Vector2<int>(1, 1), Vector2<float>(1, 1), true, false}};

@@ -9,6 +9,7 @@
 #include "Puzzle/Skeleton.h"
 
 #include "Puzzle/Pose.h"
+#include "WarningLines.h"
 
 #include <filesystem>
 
@@ -97,6 +98,27 @@ TEST_F(Knobs, ElementDefaultsAndLimbs)
     EXPECT_EQ(Knob("<knob type=\"footlw\" fizz=\"sparks\" />")->GetLimb(), 2);
     EXPECT_EQ(fizzName, "sparks");
     EXPECT_EQ(CKnob::LimbOf("foot"), -1);
+}
+
+// A knob written of no size, or in a colour that cannot be seen, would hide
+// the knob and the marks drawn with it: it is half a cell, and white, with a
+// line.
+TEST_F(Knobs, AKnobOfNoSizeOrNoAlphaStillShows)
+{
+    CWarningLines lines;
+    for (const char* radius : {"0", "-0", "-1"})
+        EXPECT_EQ(Knob(std::string("<knob radius=\"") + radius + "\" />")->GetQuads().GetQuadRect(0),
+                  Vector4<float>(-0.5f, -0.5f, 0.5f, 0.5f))
+            << radius;
+    EXPECT_EQ(lines.Get(), std::vector<std::string>{"a document: <knob> \"radius\" is \"0\", not above 0; using 0.5"});
+
+    // Each field that fails takes its own default: "-0" for all four fields
+    // is black, seen.
+    CRefPtr<CKnob> clear = Knob("<knob radius=\"0.5\" colour=\"1,0.5,1,0\" fade=\"-0\" />");
+    EXPECT_EQ(clear->GetColour(), Vector4<float>(1, 0.5f, 1, 1));
+    EXPECT_EQ(clear->GetFadeColour(), Vector4<float>(0, 0, 0, 1));
+    // Black is a colour like any other.
+    EXPECT_EQ(Knob("<knob colour=\"0,0,0,1\" />")->GetColour(), Vector4<float>(0, 0, 0, 1));
 }
 
 TEST_F(Knobs, HalfFadedLookAndBias)

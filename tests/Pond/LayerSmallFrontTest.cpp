@@ -87,6 +87,8 @@ TEST_F(SmallFronts, PadsFillTheGridByColumnsOrByRows)
         {"", {0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6}},
         // Fewer rows than columns: along a row, then the next row.
         {"bounds=\"3,1\" grid=\"2,1.5\" origin=\"1\"", {1, 3, 5, 1, 3, 5, 1}, {1, 1, 1, 2.5f, 2.5f, 2.5f, 4}},
+        // A spacing of nothing would pile the pads up: it is the default 1.
+        {"bounds=\"3,1\" grid=\"-0,2\"", {0, 1, 2, 0, 1, 2, 0}, {0, 0, 0, 2, 2, 2, 4}},
     };
     for (const Case& c : cases)
     {
@@ -317,10 +319,11 @@ TEST_F(SmallFronts, TheGridOffersAPadOnlyWhereOneShowsOnTheScreenToBePressed)
         // pad is half on the screen.
         {"bounds=\"3,1\" grid=\"100,1\"", nullptr, ""},
         {"bounds=\"3,1\" grid=\"100,1\" origin=\"20,0\"", nullptr, offThe},
-        {"bounds=\"3,1\" colournew=\"1,1,1,0\"", nullptr, offThe},
+        // A tint that shows nothing is refused as it is read.
+        {"bounds=\"3,1\" colournew=\"1,1,1,0\"", nullptr, ""},
         {"bounds=\"3,1\"", "<button type=\"puzzle\" action=\"puzzleinfo\" scale=\"0.001\" />", offThe},
-        {"bounds=\"3,1\"", "<button type=\"puzzle\" action=\"puzzleinfo\" scale=\"0\" />",
-         "its pads have no look of some size in buttons.xml"},
+        // A scale of nothing is refused as it is read: the pad keeps its size.
+        {"bounds=\"3,1\"", "<button type=\"puzzle\" action=\"puzzleinfo\" scale=\"0\" />", ""},
         {"bounds=\"3,1\"", "<button type=\"gone\" action=\"puzzleinfo\" />",
          "its pads have no look of some size in buttons.xml"},
         {"bounds=\"3,1\"", "", "its grid holds no pad"},

@@ -102,17 +102,34 @@ TEST_F(Ponds, ABrokenPondIsSaidOnceHoweverManyPuzzlesLoadIt)
     EXPECT_EQ(said[1], "pond \"odd\" (pond/odd.xml): a layer of type \"Teapot\" is not a kind of layer; skipped");
 }
 
+// A light of no length would leave every lit leaf dark: it is said, and the
+// default light shines.
+// A light of no length would leave every lit leaf dark: it is said, and the
+// default light shines.
 TEST_F(Ponds, LightVectorDefaultsAndZero)
 {
-    WritePond("plain", "<pond><treatment /></pond>");
-    CPond::Create("plain");
-    const Vector3<float>& light = CPond::GetLightVector();
-    EXPECT_NEAR(light.x, -0.7682f, 1e-4f);
-    EXPECT_NEAR(light.y, 0.3841f, 1e-4f);
-    EXPECT_NEAR(light.z, -0.5121f, 1e-4f);
-    WritePond("dark", "<pond><treatment lightvector=\"0,0,0\" /></pond>");
-    CPond::Create("dark");
-    EXPECT_EQ(CPond::GetLightVector(), Vector3<float>(0, 0, 0));
+    const struct
+    {
+        const char* treatment;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"<treatment />", {}},
+        {"<treatment lightvector=\"0,-0,0\" />",
+         {"pond/plain.xml: <treatment> \"lightvector\" is \"0,-0,0\", a direction of no length; using "
+          "-0.3,0.15,-0.2"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.treatment);
+        CWarningLines lines;
+        WritePond("plain", std::string("<pond>") + c.treatment + "</pond>");
+        CPond::Create("plain");
+        const Vector3<float>& light = CPond::GetLightVector();
+        EXPECT_NEAR(light.x, -0.7682f, 1e-4f);
+        EXPECT_NEAR(light.y, 0.3841f, 1e-4f);
+        EXPECT_NEAR(light.z, -0.5121f, 1e-4f);
+        EXPECT_EQ(lines.Get(), c.said);
+    }
 }
 
 TEST_F(Ponds, FitModesAgainstALandscapeView)

@@ -71,8 +71,11 @@ TEST(CursorLook, SizeHotspotColourAndUvsRepeatTheirLastField)
         {"", {0, 0, 0.5f, 0.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}},
         {"size=\"1\" hotspot=\"0.5\"", {-0.5f, -0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}, {0, 0, 1, 1}},
         {"size=\"8,4\" hotspot=\"0.25,1\"", {-2, -4, 6, 0}, {1, 1, 1, 1}, {0, 0, 1, 1}},
-        {"uvs=\"0,0,0.5\" colour=\"1,0\"", {0, 0, 0.5f, 0.5f}, {1, 0, 0, 0}, {0, 0, 0.5f, 0.5f}},
+        {"uvs=\"0,0,0.5\" colour=\"1,0,0,0.5\"", {0, 0, 0.5f, 0.5f}, {1, 0, 0, 0.5f}, {0, 0, 0.5f, 0.5f}},
         {"colour=\"#ff000080\"", {0, 0, 0.5f, 0.5f}, {1, 0, 0, 128 / 255.0f}, {0, 0, 1, 1}},
+        // A pointer must show: no size, a picture of no area or an alpha of 0
+        // (here repeated from the field before) take the defaults.
+        {"size=\"-0\" uvs=\"0.5,0.5,0.5\" colour=\"1,0\"", {0, 0, 0.5f, 0.5f}, {1, 0, 0, 1}, {0, 0, 1, 1}},
     };
     for (const auto& c : cases)
     {
