@@ -52,7 +52,7 @@ expect_refusal 'head -c 300 "$pristine/data/pond/menu.xml" > pond/menu.xml' 'no 
 expect_refusal 'rm pond/menu.xml; mkdir pond/menu.xml' 'no puzzle grid: pond/menu.xml: not a file'
 expect_refusal ': > buttons.xml' 'no puzzle grid: buttons.xml: empty'
 expect_refusal 'sed -i "/<button type=\"puzzle\"/d" pond/menu.xml' 'no puzzle grid: pond/menu.xml: its grid holds no pad'
-expect_refusal 'sed -i "s/colournew=\"[^\"]*\"/colournew=\"0.8,0.96,0.7,0\"/" pond/menu.xml' \
+expect_refusal 'sed -i "s/origin=\"0,-1.5\" grid=\"1.45,1.45\"/origin=\"20,-1.5\" grid=\"100,1.45\"/" pond/menu.xml' \
   'no puzzle grid: pond/menu.xml: no pad of its grid lies on the screen'
-expect_refusal 'sed -i "s/<puzzle radius=\"[^\"]*\"/<puzzle radius=\"0\"/" buttons.xml' \
+expect_refusal 'perl -0pi -e "s|(<puzzle [^>]*>\\s*)<frames>.*?</frames>|\\1|s" buttons.xml' \
   'no puzzle grid: pond/menu.xml: its pads have no look of some size in buttons.xml'
