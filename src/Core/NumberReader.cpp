@@ -176,6 +176,13 @@ void CNumberReader::Fail(const std::string& what, std::string_view text, const s
         WarningOnce("numbers of " + m_file, line);
 }
 
+void CNumberReader::Refuse(const CXmlNode& element, const std::string& attribute, const std::string& why,
+                           const std::string& instead)
+{
+    const std::string* text = FindAttribute(element, attribute);
+    Fail(Where(element, attribute), text ? std::string_view(*text) : std::string_view(), why, instead);
+}
+
 std::string CNumberReader::Reason(bool refused) const
 {
     if (m_fault.empty())

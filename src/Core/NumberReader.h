@@ -135,6 +135,12 @@ public:
     std::vector<float> FloatList(const CXmlNode& element, const std::string& attribute, float fallback,
                                  CLowerBound<float> min, float max, size_t maxCount);
 
+    // Refuses a value that reads but cannot be used as it stands (a
+    // direction of no length, say): kept and said as the reader's own
+    // failures are, once per file.
+    void Refuse(const CXmlNode& element, const std::string& attribute, const std::string& why,
+                const std::string& instead);
+
     // Says the kept failure as Say mode would have (once per file per run),
     // for a loader that knows only at its end whether a line of its own
     // says more.

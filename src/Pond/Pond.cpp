@@ -170,16 +170,13 @@ bool CPond::LoadFromRoot(CXmlNode& root)
 
     // A direction: its length is divided away, and must stay finite.
     const Vector3<float> defaultLight(-0.3f, 0.15f, -0.2f);
-    Vector3<float> light = CNumberReader(*treatment).Float3(*treatment, "lightvector", defaultLight, -1.0e6f, 1.0e6f);
+    CNumberReader numbers(*treatment);
+    Vector3<float> light = numbers.Float3(*treatment, "lightvector", defaultLight, -1.0e6f, 1.0e6f);
     float lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
     if (!(lengthSquared > 1e-8f))
     {
         // No length points nowhere: every lit leaf would go dark.
-        const std::string line = CNumberReader::DocumentFile(*treatment) + ": " +
-                                 CNumberReader::Where(*treatment, "lightvector") + " is " +
-                                 CNumberReader::Quoted(treatment->GetAttribute("lightvector")) +
-                                 ", a direction of no length; using -0.3,0.15,-0.2";
-        WarningOnce(line, line);
+        numbers.Refuse(*treatment, "lightvector", "a direction of no length", "using -0.3,0.15,-0.2");
         light = defaultLight;
         lengthSquared = light.x * light.x + light.y * light.y + light.z * light.z;
     }

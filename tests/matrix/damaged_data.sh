@@ -188,10 +188,10 @@ reason_of() {
     huge) echo "too long" ;;
     closetag) echo "well-formed|closing tag|does not match|mismatch" ;;
     nulpage) echo "page|control|NUL" ;;
-    zero) echo "\"[^\"]*0[^\"]*\".*(not a|outside|neither true nor false)" ;;
+    zero) echo "\"[^\"]*0[^\"]*\".*(not a|outside|of no|neither true nor false)" ;;
     colour*) echo "\"[^\"]*${1#colour}[^\"]*\".*not a colour" ;;
-    *@*) echo "\"[^\"]*${1##*=}[^\"]*\".*(not a|outside|neither true nor false)" ;;
-    *) echo "\"[^\"]*$1[^\"]*\".*(not a|outside|neither true nor false)" ;;
+    *@*) echo "\"[^\"]*${1##*=}[^\"]*\".*(not a|outside|of no|neither true nor false)" ;;
+    *) echo "\"[^\"]*$1[^\"]*\".*(not a|outside|of no|neither true nor false)" ;;
   esac
 }
 
