@@ -121,7 +121,9 @@ bool ParseStrictDouble(std::string_view text, double& value)
     const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(parsed))
         return false;
-    value = parsed;
+    // A document's -0 means nothing other than 0, yet divides to -infinity:
+    // a time of -0 would make a flip that never ends. It reads as 0.
+    value = parsed + 0.0;
     return true;
 }
 

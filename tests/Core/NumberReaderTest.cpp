@@ -36,6 +36,10 @@ TEST(NumberReader, StrictParseTakesDecimalsOnly)
         else
             EXPECT_EQ(value, -99.0) << c.text;
     }
+    // -0 reads as 0, so that nothing divides by it to -infinity.
+    double zero = -99.0;
+    ASSERT_TRUE(ParseStrictDouble("-0", zero));
+    EXPECT_FALSE(std::signbit(zero));
     long long whole = 0;
     EXPECT_TRUE(ParseStrictInt("-2147483649", whole));
     EXPECT_EQ(whole, -2147483649LL);
