@@ -6,7 +6,7 @@
 # comments, in text and in "#" colours have none.
 #
 #   document_damage.pl places FILE        every place once, in the order met
-#   document_damage.pl set FILE SPEC TEXT puts TEXT at SPEC:
+#   document_damage.pl set FILE PLACE TEXT puts TEXT at PLACE:
 #     ELEMENT@ATTRIBUTE     the whole value, in every such element;
 #     ELEMENT@*             every number of every such element;
 #     ELEMENT@ATTRIBUTE:N   the number at that place in the first element
@@ -85,11 +85,11 @@ if ($mode eq 'places') {
     my %seen;
     each_number(sub { print "$_[0]\n" unless $seen{$_[0]}++ });
 } elsif ($mode eq 'set') {
-    my ($spec, $put) = @args;
-    my ($element, $attribute, $n) = $spec =~ /^([^@]+)@([^:]+)(?::(\d+))?$/ or die "no such damage: $spec\n";
+    my ($place, $put) = @args;
+    my ($element, $attribute, $n) = $place =~ /^([^@]+)@([^:]+)(?::(\d+))?$/ or die "no such damage: $place\n";
     my @edits;
     if (defined $n) {
-        each_number(sub { push @edits, [$_[1], $_[2], $put] if !@edits && $_[0] eq $spec });
+        each_number(sub { push @edits, [$_[1], $_[2], $put] if !@edits && $_[0] eq $place });
     } elsif ($attribute eq '*') {
         each_number(sub { push @edits, [$_[1], $_[2], $put] if $_[0] =~ /^\Q$element\E@/ });
     } else {
