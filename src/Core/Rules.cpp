@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
-#include <string_view>
-#include <vector>
 
 REGISTER_SINGLETON(CRules, "hanging", 50)
 
@@ -314,26 +312,19 @@ const CAboveZero kAboveZero[] = {
 
 void CRules::CheckAboveZero(CNumberReader& numbers, CXmlNode& root)
 {
-    constexpr size_t kMaxFields = 4;
     const float most = std::numeric_limits<float>::max();
     for (const CAboveZero& rule : kAboveZero)
     {
         const std::string& text = root.GetAttribute(rule.key);
         if (text.empty())
             continue;
-        std::vector<std::string_view> fields;
-        std::string_view rest(text);
-        for (size_t comma = 0; comma != std::string_view::npos && fields.size() < kMaxFields;)
-        {
-            comma = rest.find(',');
-            fields.push_back(rest.substr(0, comma));
-            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-        }
-        // A missing field repeats the one before: the last one written
-        // stands for the fields after it.
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (i >= rule.firstField || i + 1 == fields.size())
-                numbers.Float(fields[i], RuleWhere(rule.key), 0.0f, CNumberReader::Above(0.0f), most);
+        // A missing field repeats the one before, and meets its own field's
+        // end: the last one written stands for the fields after it.
+        CLowerBound<float> mins[4] = {-most, -most, -most, -most};
+        for (size_t i = rule.firstField; i < 4; ++i)
+            mins[i] = CNumberReader::Above(0.0f);
+        Vector4<float> unused;
+        numbers.CheckFloat4(text, RuleWhere(rule.key), mins, most, "using 0", unused);
     }
 }
 
